@@ -1,0 +1,63 @@
+#pragma once
+// The command file model: a tree of entries (CItem) and menus (CMenuData), and
+// the reader and writer of the command file format.
+#include <cstdio>
+#include <vector>
+#include "TString.h"
+
+enum { INFO_NAME = 0, INFO_TARGET = 1, INFO_ICON = 2 };
+
+class CItem {
+public:
+    CItem(const TString& name, const TString& target, const TString& icon);
+    virtual ~CItem() = default;
+    CItem(const CItem&) = delete;
+    CItem& operator=(const CItem&) = delete;
+
+    TString& Name() { return m_info[INFO_NAME]; }
+    TString& Target() { return m_info[INFO_TARGET]; }
+    TString& Icon() { return m_info[INFO_ICON]; }
+    const TString& Name() const { return m_info[INFO_NAME]; }
+    const TString& Target() const { return m_info[INFO_TARGET]; }
+    const TString& Icon() const { return m_info[INFO_ICON]; }
+
+    // Writes this entry's text (no line break). Separators write nothing.
+    bool WriteInfo(FILE* file, wchar_t indentChar, int count) const;
+    void AppendInfo(TString& out, wchar_t indentChar, int count) const;
+
+    std::vector<TString> m_info;
+};
+
+class CMenuData : public CItem {
+public:
+    CMenuData(const TString& name, const TString& target, const TString& icon);
+    ~CMenuData() override;
+
+    size_t Count() const { return m_items.size(); }
+    CItem* Item(size_t pos) const { return pos < m_items.size() ? m_items[pos] : nullptr; }
+    bool IsMenu(size_t pos) const { return Menu(pos) != nullptr; }
+    CMenuData* Menu(size_t pos) const;
+
+    bool AddItem(size_t pos, const TString& name, const TString& target, const TString& icon);
+    bool AddMenu(size_t pos, const TString& name, const TString& target, const TString& icon);
+    void Clear();
+
+    // Reads a whole command file; 0 (and nothing changed) when the file cannot be
+    // opened or does not start with the byte order mark.
+    int Load(const TString& path);
+    // Appends the entries of the following lines; nesting is handled without
+    // recursion, so any depth is safe.
+    int Read(FILE* file);
+
+    // Replaces the file with the children of this menu. The old file is only
+    // replaced after the new one was written completely.
+    bool Save(const TString& path, wchar_t indentChar, int indent, int step) const;
+    bool Write(FILE* file, wchar_t indentChar, int indent, int step) const;
+    // The text that Write produces.
+    TString Serialize(wchar_t indentChar, int indent, int step) const;
+
+    std::vector<CItem*> m_items;
+
+private:
+    bool Insert(size_t pos, CItem* item);
+};

@@ -1,0 +1,116 @@
+// Line reading, trimming, suffixes and file times on real UTF-16 files.
+#include <gtest/gtest.h>
+
+#include "FileStrFnc.h"
+#include "TestSupport.h"
+
+using nbtest::TempDir;
+
+namespace {
+
+struct ReadResult {
+    TString line;
+    bool more;
+};
+
+// Reads every line of `units` (written without a byte order mark) the way the
+// readers do, until ReadLine returns false.
+std::vector<ReadResult> ReadAll(const TString& units) {
+    TempDir dir;
+    TString path = dir / L"lines.txt";
+    EXPECT_TRUE(nbtest::WriteUtf16(path, units, false));
+    FILE* f = _wfopen(path.c_str(), L"rb");
+    std::vector<ReadResult> results;
+    if (!f)
+        return results;
+    TString line;
+    for (;;) {
+        bool more = ReadLine(f, line);
+        results.push_back({line, more});
+        if (!more || results.size() > 20)
+            break;
+    }
+    fclose(f);
+    return results;
+}
+
+} // namespace
+
+TEST(ReadLine, LineBreaksAndEndOfFile) {
+    struct Case {
+        const wchar_t* name;
+        TString units;
+        std::vector<ReadResult> expected;
+    };
+    const Case cases[] = {
+        {L"crlf, lf, cr", L"a\r\nb\nc\rd\r\n", {{L"a", true}, {L"b", true}, {L"c", true},
+                                                {L"d", true}, {L"", false}}},
+        {L"last line without break", L"one\ntwo", {{L"one", true}, {L"two", false}}},
+        {L"a CR b EOF", L"a\rb", {{L"a", true}, {L"b", false}}},
+        {L"lone CR at the end", L"x\r", {{L"x", false}}},
+        {L"empty lines", L"\n\r\n\r", {{L"", true}, {L"", true}, {L"", false}}},
+        {L"empty file", L"", {{L"", false}}},
+        {L"U+FFFF ends like EOF", TString(L"ab") + wchar_t(0xFFFF) + L"cd\n",
+         {{L"ab", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nbtest::Narrow(c.name));
+        std::vector<ReadResult> got = ReadAll(c.units);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].line, c.expected[i].line) << "line " << i;
+            EXPECT_EQ(got[i].more, c.expected[i].more) << "line " << i;
+        }
+    }
+}
+
+TEST(TextHelpers, TrimAndTrimChars) {
+    EXPECT_EQ(Trim(L"  \t"), L"");
+    EXPECT_EQ(Trim(L""), L"");
+    EXPECT_EQ(Trim(L" a b \r\n"), L"a b");
+    EXPECT_EQ(Trim(L"\x3000x\x3000"), L"x") << "ideographic space is white space";
+
+    const TString set = L" \t\r\n";
+    TString text = L"\t x \r\n";
+    EXPECT_TRUE(TrimChars(text, set));
+    EXPECT_EQ(text, L"x");
+    text = L" \t\r\n ";
+    EXPECT_TRUE(TrimChars(text, set));
+    EXPECT_EQ(text, L"");
+    text = L"\va\v";
+    TrimChars(text, set);
+    EXPECT_EQ(text, L"\va\v") << "only the given set is trimmed";
+}
+
+TEST(TextHelpers, LowerDoubleAndEndsWith) {
+    TString text = L"ABC.Exe";
+    EXPECT_EQ(ToLower(text), L"abc.exe");
+
+    TString amp = L"R&D & Co";
+    EXPECT_EQ(DoubleChar(amp, L'&'), L"R&&D && Co");
+    TString twice = L"&&";
+    EXPECT_EQ(DoubleChar(twice, L'&'), L"&&&&");
+
+    EXPECT_TRUE(EndsWith(L"Setup.EXE", L".exe", false));
+    EXPECT_FALSE(EndsWith(L"Setup.EXE", L".exe", true));
+    EXPECT_FALSE(EndsWith(L"a", L".exe", false));
+    EXPECT_TRUE(EndsWith(L"a", L"", true));
+    EXPECT_FALSE(EndsWith(L"readme.exe.txt", L".exe", false));
+}
+
+TEST(TextHelpers, GetFileTimes) {
+    TempDir dir;
+    TString path = dir / L"f.txt";
+    ASSERT_TRUE(nbtest::WriteBytes(path, std::string("x")));
+    FILETIME creation = {}, write = {};
+    ASSERT_TRUE(GetFileTimes(path, &creation, nullptr, &write));
+    EXPECT_NE(write.dwLowDateTime | write.dwHighDateTime, 0u);
+
+    EXPECT_FALSE(GetFileTimes(dir / L"missing.txt", &creation, nullptr, &write));
+
+    // A writer that denies read sharing keeps the times out of reach.
+    HANDLE locked = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(GetFileTimes(path, &creation, nullptr, &write));
+    CloseHandle(locked);
+}

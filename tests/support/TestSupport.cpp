@@ -1,0 +1,179 @@
+#include "TestSupport.h"
+
+#include <cstdio>
+
+namespace nbtest {
+
+TempDir::TempDir() {
+    wchar_t base[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, base);
+    static unsigned counter = 0;
+    for (;;) {
+        wchar_t name[64];
+        swprintf(name, 64, L"nbtest-%lu-%u", GetCurrentProcessId(), ++counter);
+        TString candidate = TString(base) + name;
+        if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+            m_path = candidate;
+            break;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+}
+
+TempDir::~TempDir() {
+    if (!m_path.empty())
+        DeleteTree(m_path);
+}
+
+bool DeleteTree(const TString& path) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            TString name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            TString child = path + L"\\" + name;
+            SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                DeleteTree(child);
+            else
+                DeleteFileW(child.c_str());
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    return RemoveDirectoryW(path.c_str()) != FALSE;
+}
+
+std::vector<unsigned char> ReadBytes(const TString& path) {
+    std::vector<unsigned char> bytes;
+    FILE* f = _wfopen(path.c_str(), L"rb");
+    if (!f)
+        return bytes;
+    unsigned char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.insert(bytes.end(), buf, buf + n);
+    fclose(f);
+    return bytes;
+}
+
+bool WriteBytes(const TString& path, const std::vector<unsigned char>& bytes) {
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    if (!f)
+        return false;
+    bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+bool WriteBytes(const TString& path, const std::string& bytes) {
+    return WriteBytes(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+}
+
+bool WriteUtf16(const TString& path, const TString& text, bool bom) {
+    std::vector<unsigned char> bytes;
+    auto put = [&bytes](wchar_t c) {
+        bytes.push_back(static_cast<unsigned char>(c & 0xFF));
+        bytes.push_back(static_cast<unsigned char>((c >> 8) & 0xFF));
+    };
+    if (bom)
+        put(0xFEFF);
+    for (wchar_t c : text)
+        put(c);
+    return WriteBytes(path, bytes);
+}
+
+TString ReadUtf16(const TString& path) {
+    std::vector<unsigned char> bytes = ReadBytes(path);
+    TString text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8)));
+    return text;
+}
+
+bool MakeDirs(const TString& path) {
+    if (CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+        return true;
+    size_t slash = path.find_last_of(L"\\/");
+    if (slash == TString::npos || slash == 0)
+        return false;
+    return MakeDirs(path.substr(0, slash)) && CreateDirectoryW(path.c_str(), nullptr);
+}
+
+TString ProgramDir() {
+    wchar_t path[MAX_PATH + 1] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    TString dir = path;
+    return dir.substr(0, dir.find_last_of(L'\\'));
+}
+
+TString BuildDir() {
+    TString bin = ProgramDir();
+    return bin.substr(0, bin.find_last_of(L'\\'));
+}
+
+TString SaveScreenshot(const TString& name) {
+    TString dir = BuildDir() + L"\\screenshots";
+    MakeDirs(dir);
+    TString path = dir + L"\\" + name + L".bmp";
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = false;
+    if (dib) {
+        HGDIOBJ old = SelectObject(mem, dib);
+        BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+        GdiFlush();
+        DWORD stride = ((w * 3 + 3) / 4) * 4;
+        DWORD imageSize = stride * h;
+        BITMAPFILEHEADER file = {};
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+        file.bfSize = file.bfOffBits + imageSize;
+        FILE* f = _wfopen(path.c_str(), L"wb");
+        if (f) {
+            ok = fwrite(&file, sizeof file, 1, f) == 1 &&
+                 fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f) == 1 &&
+                 fwrite(bits, 1, imageSize, f) == imageSize;
+            ok = fclose(f) == 0 && ok;
+        }
+        SelectObject(mem, old);
+        DeleteObject(dib);
+    }
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return ok ? path : TString();
+}
+
+std::string Narrow(const TString& text) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr,
+                                0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], n,
+                        nullptr, nullptr);
+    return out;
+}
+
+void PumpMessages(DWORD ms) {
+    DWORD end = GetTickCount() + ms;
+    MSG msg;
+    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    }
+}
+
+} // namespace nbtest

@@ -1,0 +1,52 @@
+#pragma once
+// Helpers shared by the test programs: scratch folders, raw file access,
+// locating the build tree, screenshots.
+#include <string>
+#include <vector>
+#include <windows.h>
+
+#include "TString.h"
+
+namespace nbtest {
+
+// A fresh folder under the Wine prefix's temp folder, deleted with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const TString& Path() const { return m_path; }
+    // Path of a file or folder inside this folder ("a\\b" style relative name).
+    TString operator/(const TString& name) const { return m_path + L"\\" + name; }
+
+private:
+    TString m_path;
+};
+
+bool DeleteTree(const TString& path);
+
+std::vector<unsigned char> ReadBytes(const TString& path);
+bool WriteBytes(const TString& path, const std::vector<unsigned char>& bytes);
+bool WriteBytes(const TString& path, const std::string& bytes);
+// Writes UTF-16 LE units, with the byte order mark first when `bom` is true.
+bool WriteUtf16(const TString& path, const TString& text, bool bom = true);
+// Reads a UTF-16 LE file; the byte order mark, if any, stays in the result.
+TString ReadUtf16(const TString& path);
+bool MakeDirs(const TString& path);
+
+// Folder of the running test program (the build's bin folder).
+TString ProgramDir();
+// The build tree (parent of the bin folder).
+TString BuildDir();
+
+// Saves the whole screen as a 24-bit BMP under BuildDir()\screenshots\<name>.bmp
+// and returns its path (empty on failure).
+TString SaveScreenshot(const TString& name);
+
+std::string Narrow(const TString& text);
+
+// Runs a message loop for `ms` milliseconds.
+void PumpMessages(DWORD ms);
+
+} // namespace nbtest
