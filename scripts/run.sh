@@ -18,9 +18,11 @@ bin="$BUILD/x64/bin"
 
 demo="$BUILD/demo"
 mkdir -p "$demo"
-cp -f "$bin"/*.exe "$demo"/ 2>/dev/null || true
-cp -f "$bin"/*.dll "$demo"/ 2>/dev/null || true
-if [ -d "$bin/dist" ]; then cp -rf "$bin/dist/." "$demo"/; fi
+# The program folder: the programs and what ships beside them, no test programs.
+(cd "$bin" && for f in *; do
+   case "$f" in *_tests.exe|*_test.exe|*_bench.exe) continue ;; esac
+   cp -rf "$f" "$demo"/
+ done)
 
 if [ -z "${DISPLAY:-}" ]; then
   # shellcheck source=xvfb-display.sh
