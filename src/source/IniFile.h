@@ -1,0 +1,65 @@
+#pragma once
+// The settings file (NB.ini): UTF-16 LE with byte order mark, sections of
+// "key = value" lines. Read whole into memory, changed in memory, written whole.
+#include <map>
+#include <vector>
+#include "TString.h"
+
+class CIniFile {
+public:
+    // Reads the file when it opens; otherwise, when createIfMissing, creates a
+    // file holding only the byte order mark (an existing file is never
+    // overwritten here). In both latter cases the section list stays empty.
+    CIniFile(const TString& path, bool createIfMissing);
+    // Saves pending changes.
+    ~CIniFile();
+    CIniFile(const CIniFile&) = delete;
+    CIniFile& operator=(const CIniFile&) = delete;
+
+    // Rebuilds the sections from the file; the list always starts with the
+    // nameless section. False when the file does not open or has no byte order
+    // mark. Unsaved changes are discarded; the modified flag is kept.
+    bool Reload();
+
+    // Writes all sections to `path`, replacing the file only when the complete
+    // text was written. On success stores the path and clears the modified flag;
+    // on failure the old file and the modified flag stay as they were.
+    bool Save(const TString& path);
+    // Save to the current path when there are unsaved changes; false otherwise.
+    bool SaveIfModified();
+
+    // Empties `value`, then copies the key's value from the first section with
+    // that name. False when the section or the key is missing.
+    bool Get(const TString& section, const TString& key, TString& value) const;
+    // Stores a value in the first section with that name (never creates the
+    // section). With addIfMissing a missing key is added; storing the value it
+    // already has then does not count as a change. Without addIfMissing a missing
+    // key gives false.
+    bool Set(const TString& section, const TString& key, const TString& value, bool addIfMissing);
+    // Appends an empty section; false when one with that name exists.
+    bool AddSection(const TString& name);
+    // Removes all keys of the first section with that name; false if none.
+    bool ClearSection(const TString& name);
+    // The keys of a section and their values in key order; returns their number
+    // (0 when the section is missing).
+    size_t GetSectionEntries(const TString& section, std::vector<TString>& keys,
+                             std::vector<TString>& values) const;
+
+    bool IsModified() const { return m_modified; }
+    const TString& Path() const { return m_path; }
+
+private:
+    // Keys are ordered by UTF-16 code unit, case-sensitive.
+    struct Section {
+        TString name;
+        std::map<TString, TString> keys;
+    };
+
+    Section* FindSection(const TString& name);
+    const Section* FindSection(const TString& name) const;
+    TString Serialize() const;
+
+    std::vector<Section> m_sections;
+    bool m_modified = false;
+    TString m_path;
+};
