@@ -75,6 +75,11 @@ struct Module {
     static bool IsValid(HMODULE h) { return h != nullptr; }
     static void Close(HMODULE h) { FreeLibrary(h); }
 };
+struct Window {
+    static HWND Invalid() { return nullptr; }
+    static bool IsValid(HWND h) { return h != nullptr; }
+    static void Close(HWND h) { DestroyWindow(h); }
+};
 } // namespace winhandle_traits
 
 using UniqueHandle = UniqueWin<HANDLE, winhandle_traits::Kernel>;
@@ -88,6 +93,7 @@ using UniqueFont = UniqueWin<HFONT, winhandle_traits::GdiObject<HFONT>>;
 using UniqueMemoryDc = UniqueWin<HDC, winhandle_traits::MemoryDc>;
 using UniqueKey = UniqueWin<HKEY, winhandle_traits::RegKey>;
 using UniqueModule = UniqueWin<HMODULE, winhandle_traits::Module>;
+using UniqueWindow = UniqueWin<HWND, winhandle_traits::Window>;
 
 // A DC obtained with GetDC, released with ReleaseDC.
 class WindowDc {

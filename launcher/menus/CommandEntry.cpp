@@ -1,0 +1,62 @@
+#include "CommandEntry.h"
+
+#include "FileStrFnc.h"
+#include "MenuMnemonic.h"
+
+const wchar_t* const kDriveListTarget = L"\\\\**";
+
+EntryKind ClassifyEntry(bool isSubmenu, const TString& name, const TString& target) {
+    if (isSubmenu)
+        return EntryKind::Submenu;
+    if (target.size() > 1) {
+        if (target[0] == L'\\')
+            return target == kDriveListTarget ? EntryKind::Folder : EntryKind::Skipped;
+        if (target.back() == L'*')
+            return EntryKind::Folder;
+        return EntryKind::Command;
+    }
+    return name.empty() ? EntryKind::Separator : EntryKind::Title;
+}
+
+TargetAndIcon SplitIconText(const TString& targetText) {
+    TargetAndIcon out;
+    size_t marker = targetText.find(L"|||");
+    if (marker == TString::npos) {
+        out.target = targetText;
+        return out;
+    }
+    out.target = Trim(targetText.substr(0, marker));
+    TString icon = Trim(targetText.substr(marker + 3));
+    if (!icon.empty() && icon[0] == L'"') {
+        size_t close = icon.find(L'"', 1);
+        icon = close == TString::npos ? icon.substr(1) : icon.substr(1, close - 1);
+    }
+    out.iconText = icon;
+    return out;
+}
+
+TargetAndArguments SplitQuotedTarget(const TString& target) {
+    TargetAndArguments out;
+    size_t close = target.empty() || target[0] != L'"' ? TString::npos : target.find(L'"', 1);
+    if (close == TString::npos) {
+        out.target = target;
+        return out;
+    }
+    out.target = target.substr(1, close - 1);
+    size_t rest = close + 1;
+    while (rest < target.size() && IsWhiteSpace(target[rest]))
+        ++rest;
+    if (rest < target.size())
+        out.arguments = target.substr(rest);
+    return out;
+}
+
+TString CommandDisplayName(const TString& name) {
+    return name.empty() ? L"< ??? >" : name;
+}
+
+TString NameKey(const TString& itemText) {
+    TString lower = itemText;
+    ToLower(lower);
+    return StripMnemonicMarkers(lower);
+}

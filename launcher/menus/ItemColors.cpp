@@ -1,0 +1,92 @@
+#include "ItemColors.h"
+
+MenuColorTable DefaultMenuColors() {
+    MenuColorTable t{};
+    t[static_cast<size_t>(MenuColor::Background)] = RGB(255, 255, 255);
+    t[static_cast<size_t>(MenuColor::GrayedBackground)] = RGB(200, 200, 200);
+    t[static_cast<size_t>(MenuColor::TitleBackground)] = RGB(128, 128, 128);
+    t[static_cast<size_t>(MenuColor::Text)] = RGB(0, 0, 0);
+    t[static_cast<size_t>(MenuColor::GrayedText)] = RGB(150, 150, 150);
+    t[static_cast<size_t>(MenuColor::TitleText)] = RGB(255, 255, 255);
+    t[static_cast<size_t>(MenuColor::SelectedBackground)] = RGB(235, 235, 255);
+    t[static_cast<size_t>(MenuColor::SelectionFrame)] = RGB(0, 0, 255);
+    t[static_cast<size_t>(MenuColor::SideBand)] = RGB(55, 109, 184);
+    t[static_cast<size_t>(MenuColor::SeparatorLine)] = RGB(166, 166, 166);
+    return t;
+}
+
+COLORREF ColorOf(const MenuColorTable& table, MenuColor role) {
+    size_t index = static_cast<size_t>(role);
+    return index < table.size() ? table[index] : RGB(0, 0, 0);
+}
+
+PaintedKind ClassifyPaintedItem(UINT itemId, UINT itemState) {
+    if (itemId == 0)
+        return PaintedKind::Separator;
+    if (itemState & ODS_GRAYED)
+        return PaintedKind::Grayed;
+    if (itemState & ODS_DISABLED)
+        return PaintedKind::Title;
+    if (itemState & ODS_SELECTED)
+        return PaintedKind::Selected;
+    return PaintedKind::Normal;
+}
+
+ItemPaintStyle ChooseItemPaintStyle(PaintedKind kind, const SkinAvailability& skin) {
+    ItemPaintStyle style;
+    switch (kind) {
+    case PaintedKind::Separator:
+        if (skin.separator) {
+            style.source = BackgroundSource::SeparatorBitmap;
+        } else {
+            style.underlay = true;
+            style.underlayColor = MenuColor::Background;
+            style.lineOnly = true;
+            style.fill = MenuColor::SeparatorLine;
+        }
+        break;
+    case PaintedKind::Grayed:
+        style.fill = MenuColor::GrayedBackground;
+        style.text = MenuColor::GrayedText;
+        break;
+    case PaintedKind::Title:
+        if (skin.title) {
+            style.source = BackgroundSource::TitleBitmap;
+        } else {
+            style.underlay = true;
+            style.underlayColor = MenuColor::Background;
+            style.inset = {0, 1, 0, 1};
+            style.fill = MenuColor::TitleBackground;
+            style.text = MenuColor::TitleText;
+        }
+        break;
+    case PaintedKind::Selected:
+        if (skin.selection) {
+            style.source = BackgroundSource::SelectionBitmap;
+        } else {
+            style.underlay = true;
+            style.underlayColor = MenuColor::SelectionFrame;
+            style.inset = {1, 1, 1, 1};
+            style.fill = MenuColor::SelectedBackground;
+        }
+        break;
+    case PaintedKind::Normal:
+        style.fill = MenuColor::Background;
+        break;
+    }
+    return style;
+}
+
+RECT WorkingRect(const RECT& item, const ItemPaintStyle& style) {
+    RECT r = item;
+    if (style.lineOnly) {
+        r.top = item.top + 2;
+        r.bottom = item.top + 3;
+        return r;
+    }
+    r.left += style.inset.left;
+    r.top += style.inset.top;
+    r.right -= style.inset.right;
+    r.bottom -= style.inset.bottom;
+    return r;
+}

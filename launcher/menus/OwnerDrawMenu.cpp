@@ -1,0 +1,627 @@
+#include "OwnerDrawMenu.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ItemMetrics.h"
+#include "MenuMnemonic.h"
+
+const wchar_t* const COwnerDrawMenu::kWindowClass = L"Nimbar_Hidden_MenuWindowProcess_Class";
+
+namespace {
+
+constexpr int kIconSize = 16;
+constexpr int kTextBuffer = 260;
+
+// Every live menu; the hidden window's handlers look up their menu here.
+std::vector<COwnerDrawMenu*>& LiveMenus() {
+    static std::vector<COwnerDrawMenu*> menus;
+    return menus;
+}
+
+COwnerDrawMenu* FirstMenuOf(HWND wnd) {
+    for (COwnerDrawMenu* menu : LiveMenus())
+        if (menu->Window() == wnd)
+            return menu;
+    return nullptr;
+}
+
+// Menu handles travel through 32-bit item ids; user handles are sign-extended.
+HMENU MenuFromItemId(UINT id) {
+    return reinterpret_cast<HMENU>(static_cast<LONG_PTR>(static_cast<LONG>(id)));
+}
+
+LRESULT OnDrawItemMessage(HWND wnd, WPARAM wParam, LPARAM lParam) {
+    auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (wParam != 0 || !dis || dis->CtlType != ODT_MENU)
+        return 0;
+    COwnerDrawMenu* menu = FirstMenuOf(wnd);
+    if (!menu)
+        return 0;
+    menu->DrawItem(dis);
+    return 1;
+}
+
+LRESULT OnMeasureItemMessage(HWND wnd, WPARAM wParam, LPARAM lParam) {
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (wParam != 0 || !mis || mis->CtlType != ODT_MENU)
+        return 0;
+    for (COwnerDrawMenu* menu : std::vector<COwnerDrawMenu*>(LiveMenus()))
+        if (menu->Window() == wnd)
+            menu->MeasureItem(mis);
+    return 0;
+}
+
+LRESULT OnMenuSelectMessage(HWND wnd, WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == 0xFFFF && lParam == 0)
+        return 0; // the menu closed
+    if (COwnerDrawMenu* menu = FirstMenuOf(wnd))
+        menu->OnMenuSelect(reinterpret_cast<HMENU>(lParam), LOWORD(wParam), HIWORD(wParam));
+    return 0;
+}
+
+LRESULT OnMenuCharMessage(HWND wnd, WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) != MF_POPUP)
+        return 0;
+    if (COwnerDrawMenu* menu = FirstMenuOf(wnd))
+        return menu->OnMenuChar(reinterpret_cast<HMENU>(lParam),
+                                static_cast<wchar_t>(LOWORD(wParam)));
+    return 0;
+}
+
+using MessageHandler = LRESULT (*)(HWND, WPARAM, LPARAM);
+
+std::map<UINT, MessageHandler>& MessageTable() {
+    static std::map<UINT, MessageHandler> table;
+    return table;
+}
+
+LRESULT CALLBACK HiddenWindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto& table = MessageTable();
+    auto it = table.find(message);
+    if (it != table.end())
+        return it->second(wnd, wParam, lParam);
+    if (message == WM_CREATE) {
+        table.emplace(WM_DRAWITEM, &OnDrawItemMessage);
+        table.emplace(WM_MEASUREITEM, &OnMeasureItemMessage);
+        table.emplace(WM_MENUSELECT, &OnMenuSelectMessage);
+        table.emplace(WM_MENUCHAR, &OnMenuCharMessage);
+        return 0;
+    }
+    return DefWindowProcW(wnd, message, wParam, lParam);
+}
+
+} // namespace
+
+bool COwnerDrawMenu::RegisterWindowClass() {
+    static bool registered = false;
+    if (registered)
+        return true;
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &HiddenWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    wc.lpszClassName = kWindowClass;
+    registered = RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return registered;
+}
+
+COwnerDrawMenu::COwnerDrawMenu(HICON checkIcon, int sideWidth)
+    : m_checkIcon(checkIcon), m_colors(DefaultMenuColors()), m_sideWidth(sideWidth) {
+    RegisterWindowClass();
+    m_hwnd.reset(CreateWindowExW(0, kWindowClass, nullptr, 0, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+    m_hasWindow = static_cast<bool>(m_hwnd);
+    m_memDC.reset(CreateCompatibleDC(nullptr));
+    LiveMenus().push_back(this);
+    m_hMenu.reset(CreatePopupMenu());
+    if (m_hMenu) {
+        MENUINFO info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIM_BACKGROUND;
+        // A system colour brush: shared, never deleted.
+        info.hbrBack = GetSysColorBrush(COLOR_WINDOW);
+        SetMenuInfo(m_hMenu.get(), &info);
+    }
+}
+
+COwnerDrawMenu::~COwnerDrawMenu() {
+    auto& menus = LiveMenus();
+    menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
+    ClearItems();
+    SetSkinBitmaps(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, nullptr);
+    m_memDC.reset();
+    m_hwnd.reset();
+}
+
+// --- Lookups -----------------------------------------------------------------
+
+const TString* COwnerDrawMenu::ItemText(UINT id) const {
+    auto it = m_itemText.find(id);
+    return it == m_itemText.end() ? nullptr : &it->second;
+}
+
+const TString* COwnerDrawMenu::SubmenuText(HMENU submenu) const {
+    auto it = m_submenuText.find(submenu);
+    return it == m_submenuText.end() ? nullptr : &it->second;
+}
+
+HICON COwnerDrawMenu::ItemIcon(UINT id) const {
+    auto it = m_itemIcon.find(id);
+    return it == m_itemIcon.end() ? nullptr : it->second.get();
+}
+
+HICON COwnerDrawMenu::SubmenuIcon(HMENU submenu) const {
+    auto it = m_submenuIcon.find(submenu);
+    return it == m_submenuIcon.end() ? nullptr : it->second.get();
+}
+
+bool COwnerDrawMenu::IsSubmenuId(UINT id) const {
+    if (!m_itemText.empty() && id <= m_itemText.rbegin()->first)
+        return false;
+    return m_submenuText.count(MenuFromItemId(id)) != 0;
+}
+
+// --- Tracking ------------------------------------------------------------------
+
+int COwnerDrawMenu::Show(int x, int y, HWND owner, UINT flags) {
+    m_selected = -1;
+    flags |= TPM_NOANIMATION;
+    if (!owner || !IsWindow(owner)) {
+        flags |= TPM_NONOTIFY | TPM_RETURNCMD;
+        owner = m_hwnd.get();
+    }
+    AllowSetForegroundWindow(GetCurrentProcessId());
+    SetForegroundWindow(owner);
+    int result = TrackPopupMenuEx(m_hMenu.get(), flags, x, y, owner, nullptr);
+    PostMessageW(owner, WM_NULL, 0, 0);
+    return result;
+}
+
+void COwnerDrawMenu::OnMenuSelect(HMENU menu, UINT item, UINT flags) {
+    if (flags & (MF_GRAYED | MF_DISABLED))
+        return;
+    if (flags & MF_POPUP)
+        m_selected = reinterpret_cast<INT_PTR>(GetSubMenu(menu, static_cast<int>(item)));
+    else
+        m_selected = static_cast<INT_PTR>(item);
+}
+
+LRESULT COwnerDrawMenu::OnMenuChar(HMENU menu, wchar_t ch) {
+    std::vector<MenuCharMatch> matches;
+    int count = GetMenuItemCount(menu);
+    for (int pos = 0; pos < count; ++pos) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(pos), TRUE, &info))
+            continue;
+        if (info.fState & (MFS_GRAYED | MFS_DISABLED))
+            continue;
+        const TString* text;
+        INT_PTR key;
+        if (info.hSubMenu) {
+            key = reinterpret_cast<INT_PTR>(info.hSubMenu);
+            text = SubmenuText(info.hSubMenu);
+        } else {
+            key = static_cast<INT_PTR>(info.wID);
+            text = ItemText(info.wID);
+        }
+        if (text && MnemonicMatches(*text, ch))
+            matches.push_back({pos, key});
+    }
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    return MenuCharResult(DecideMenuChar(matches, m_selected, shift));
+}
+
+// --- Measuring -------------------------------------------------------------------
+
+int COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
+    if (!mis)
+        return 1;
+    auto apply = [mis](const ItemSize& size) {
+        mis->itemWidth = size.width;
+        mis->itemHeight = size.height;
+        return size.result;
+    };
+    if (mis->itemID == 0)
+        return apply(SeparatorSize());
+    ItemSize base = BaseItemSize(static_cast<bool>(m_backgroundBitmap), m_skin.backgroundHeight);
+    apply(base);
+
+    const TString* text = ItemText(mis->itemID);
+    if (!text && IsMenu(MenuFromItemId(mis->itemID)))
+        text = SubmenuText(MenuFromItemId(mis->itemID));
+    if (!text || text->empty())
+        return 0;
+    if (*text == kHiddenOpenItemText)
+        return apply(HiddenItemSize(base));
+
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    if (!dc)
+        return static_cast<int>(base.width);
+    SIZE extent = {};
+    if (!GetTextExtentPoint32W(dc.get(), text->c_str(), static_cast<int>(text->size()), &extent))
+        return static_cast<int>(base.width);
+    return apply(TextItemSize(base, extent, m_sideWidth));
+}
+
+// --- Painting --------------------------------------------------------------------
+
+void COwnerDrawMenu::FillColor(HDC dc, const RECT& rect, COLORREF color) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    UniqueBrush brush(CreateSolidBrush(color));
+    if (brush)
+        FillRect(dc, &rect, brush.get());
+}
+
+SIZE COwnerDrawMenu::IconDrawSize(HICON icon) const {
+    SIZE size = {kIconSize, kIconSize};
+    if (!m_useIconSize || !icon)
+        return size;
+    ICONINFO info = {};
+    if (GetIconInfo(icon, &info)) {
+        size.cx = static_cast<LONG>(info.xHotspot * 2);
+        size.cy = static_cast<LONG>(info.yHotspot * 2);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+    }
+    return size;
+}
+
+SkinAvailability COwnerDrawMenu::UsableSkinPieces() const {
+    SkinAvailability skin;
+    skin.separator = static_cast<bool>(m_separatorBitmap);
+    skin.title = m_titleBitmap && m_skin.titleWidth > 0;
+    skin.selection = static_cast<bool>(m_selectionBitmap);
+    skin.background = static_cast<bool>(m_backgroundBitmap);
+    return skin;
+}
+
+bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
+    if (!dis || dis->rcItem.top == dis->rcItem.bottom)
+        return false;
+    HDC dc = dis->hDC;
+    RECT rect = dis->rcItem;
+    SetBkMode(dc, TRANSPARENT);
+
+    // Side band, then everything else right of it.
+    if (m_sideWidth > 0) {
+        if (m_sideBitmap) {
+            DrawSideBitmap(dc, rect.left, rect.top);
+        } else {
+            int half = m_sideWidth / 2;
+            FillColor(dc, {rect.left, rect.top, rect.left + half, rect.bottom},
+                      Color(MenuColor::SideBand));
+            FillColor(dc, {rect.left + half, rect.top, rect.left + 2 * half, rect.bottom},
+                      Color(MenuColor::Background));
+        }
+    }
+    rect.left += m_sideWidth;
+
+    // Background.
+    PaintedKind kind = ClassifyPaintedItem(dis->itemID, dis->itemState);
+    ItemPaintStyle style = ChooseItemPaintStyle(kind, UsableSkinPieces());
+    switch (style.source) {
+    case BackgroundSource::SeparatorBitmap:
+        DrawSeparatorPieces(dc, rect);
+        break;
+    case BackgroundSource::TitleBitmap:
+        DrawTitleBitmap(dc, rect);
+        break;
+    case BackgroundSource::SelectionBitmap:
+        DrawSelectionPieces(dc, rect);
+        break;
+    case BackgroundSource::Fill:
+        if (style.underlay)
+            FillColor(dc, rect, Color(style.underlayColor));
+        break;
+    }
+    SetTextColor(dc, Color(style.text));
+    if (style.source == BackgroundSource::Fill) {
+        RECT work = WorkingRect(rect, style);
+        if (m_backgroundBitmap)
+            DrawBackgroundPieces(dc, work);
+        else
+            FillColor(dc, work, Color(style.fill));
+    }
+    if (kind == PaintedKind::Separator)
+        return false;
+
+    // Icon and check icon.
+    bool submenu = IsSubmenuId(dis->itemID);
+    HMENU submenuHandle = submenu ? MenuFromItemId(dis->itemID) : nullptr;
+    HICON icon = submenu ? SubmenuIcon(submenuHandle) : ItemIcon(dis->itemID);
+    SIZE iconSize = {kIconSize, kIconSize};
+    if (icon) {
+        iconSize = IconDrawSize(icon);
+        POINT at = IconOrigin(rect.left, rect.top, iconSize);
+        DrawIconEx(dc, at.x, at.y, icon, iconSize.cx, iconSize.cy, 0, nullptr, DI_NORMAL);
+    }
+    if ((dis->itemState & ODS_CHECKED) && m_checkIcon) {
+        SIZE checkSize = IconDrawSize(m_checkIcon);
+        int centre = CheckIconCentre(rect.left, icon != nullptr, iconSize.cx);
+        POINT at = IconOrigin(centre - kIconCentre, rect.top, checkSize);
+        DrawIconEx(dc, at.x, at.y, m_checkIcon, checkSize.cx, checkSize.cy, 0, nullptr, DI_NORMAL);
+    }
+
+    // Text.
+    const TString* text = submenu ? SubmenuText(submenuHandle) : ItemText(dis->itemID);
+    if (text && !text->empty()) {
+        RECT textRect = rect;
+        textRect.left = rect.left + kTextIndent;
+        DrawTextW(dc, text->c_str(), static_cast<int>(text->size()), &textRect,
+                  DT_SINGLELINE | DT_VCENTER);
+    }
+    return icon != nullptr;
+}
+
+// --- Skin painting ---------------------------------------------------------------
+
+void COwnerDrawMenu::DrawSideBitmap(HDC dc, int x, int y) {
+    if (!m_sideBitmap || !m_memDC)
+        return;
+    SelectGuard select(m_memDC.get(), m_sideBitmap.get());
+    BitBlt(dc, x, y, m_sideWidth, kItemHeight, m_memDC.get(), 0, 0, SRCCOPY);
+}
+
+void COwnerDrawMenu::DrawThreePiece(HDC dc, const RECT& rect, HBITMAP middle, int width, int height,
+                                    HBITMAP left, int leftWidth, HBITMAP right, int rightWidth) {
+    if (!middle || !m_memDC || width <= 0 || height <= 0)
+        return;
+    HDC mem = m_memDC.get();
+    {
+        SelectGuard select(mem, middle);
+        StretchBlt(dc, rect.left + leftWidth, rect.top,
+                   (rect.right - rightWidth) - (rect.left + leftWidth), rect.bottom - rect.top, mem,
+                   0, 0, width, height, SRCCOPY);
+    }
+    // End pieces are copied unscaled, but never below the item.
+    int rows = std::min<int>(height, rect.bottom - rect.top);
+    if (leftWidth > 0 && left) {
+        SelectGuard select(mem, left);
+        BitBlt(dc, rect.left, rect.top, leftWidth, rows, mem, 0, 0, SRCCOPY);
+    }
+    if (rightWidth > 0 && right) {
+        SelectGuard select(mem, right);
+        BitBlt(dc, rect.right - rightWidth, rect.top, rightWidth, rows, mem, 0, 0, SRCCOPY);
+    }
+}
+
+void COwnerDrawMenu::DrawBackgroundPieces(HDC dc, const RECT& rect) {
+    DrawThreePiece(dc, rect, m_backgroundBitmap.get(), m_skin.backgroundWidth,
+                   m_skin.backgroundHeight, m_backgroundLeftBitmap.get(),
+                   m_skin.backgroundLeftWidth, m_backgroundRightBitmap.get(),
+                   m_skin.backgroundRightWidth);
+}
+
+void COwnerDrawMenu::DrawSelectionPieces(HDC dc, const RECT& rect) {
+    DrawThreePiece(dc, rect, m_selectionBitmap.get(), m_skin.selectionWidth, m_skin.selectionHeight,
+                   m_selectionLeftBitmap.get(), m_skin.selectionLeftWidth,
+                   m_selectionRightBitmap.get(), m_skin.selectionRightWidth);
+}
+
+void COwnerDrawMenu::DrawSeparatorPieces(HDC dc, const RECT& rect) {
+    DrawThreePiece(dc, rect, m_separatorBitmap.get(), m_skin.separatorWidth, m_skin.separatorHeight,
+                   m_separatorLeftBitmap.get(), m_skin.separatorLeftWidth,
+                   m_separatorRightBitmap.get(), m_skin.separatorRightWidth);
+}
+
+void COwnerDrawMenu::DrawTitleBitmap(HDC dc, const RECT& rect) {
+    if (!m_titleBitmap || !m_memDC || m_skin.titleWidth <= 0)
+        return;
+    SelectGuard select(m_memDC.get(), m_titleBitmap.get());
+    StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               m_memDC.get(), 0, 0, m_skin.titleWidth, kItemHeight, SRCCOPY);
+}
+
+void COwnerDrawMenu::SetSkinBitmaps(HBITMAP side, HBITMAP background, HBITMAP backgroundLeft,
+                                    HBITMAP backgroundRight, HBITMAP selection,
+                                    HBITMAP selectionLeft, HBITMAP selectionRight,
+                                    HBITMAP separator, HBITMAP separatorLeft,
+                                    HBITMAP separatorRight, HBITMAP title) {
+    m_sideBitmap.reset(side);
+    m_backgroundBitmap.reset(background);
+    m_backgroundLeftBitmap.reset(backgroundLeft);
+    m_backgroundRightBitmap.reset(backgroundRight);
+    m_selectionBitmap.reset(selection);
+    m_selectionLeftBitmap.reset(selectionLeft);
+    m_selectionRightBitmap.reset(selectionRight);
+    m_separatorBitmap.reset(separator);
+    m_separatorLeftBitmap.reset(separatorLeft);
+    m_separatorRightBitmap.reset(separatorRight);
+    m_titleBitmap.reset(title);
+
+    SkinPieceSizes sizes;
+    sizes.side = PieceSizeOf(side);
+    sizes.background = PieceSizeOf(background);
+    sizes.backgroundLeft = PieceSizeOf(backgroundLeft);
+    sizes.backgroundRight = PieceSizeOf(backgroundRight);
+    sizes.selection = PieceSizeOf(selection);
+    sizes.selectionLeft = PieceSizeOf(selectionLeft);
+    sizes.selectionRight = PieceSizeOf(selectionRight);
+    sizes.separator = PieceSizeOf(separator);
+    sizes.separatorLeft = PieceSizeOf(separatorLeft);
+    sizes.separatorRight = PieceSizeOf(separatorRight);
+    sizes.title = PieceSizeOf(title);
+    m_skin = DeriveSkinMetrics(sizes);
+}
+
+// --- Item registry ---------------------------------------------------------------
+
+void COwnerDrawMenu::InsertItem(UINT id, const TString& text, int position, HICON icon) {
+    if (icon)
+        SetItemIcon(id, icon);
+    auto it = m_itemText.find(id);
+    if (it != m_itemText.end()) {
+        it->second = text;
+        UINT state = GetMenuState(m_hMenu.get(), id, MF_BYCOMMAND);
+        UINT keep = state == static_cast<UINT>(-1) ? 0 : (state & 0xFF);
+        ModifyMenuW(m_hMenu.get(), id, MF_BYCOMMAND | keep | MF_OWNERDRAW, id, nullptr);
+        return;
+    }
+    m_itemText[id] = text;
+    InsertMenuW(m_hMenu.get(), static_cast<UINT>(position), MF_BYPOSITION | MF_OWNERDRAW, id,
+                nullptr);
+}
+
+void COwnerDrawMenu::InsertSubmenu(HMENU submenu, const TString& text, int position, HICON icon) {
+    if (m_submenuText.count(submenu)) {
+        // The icon was handed over to the menu; it is not needed.
+        if (icon)
+            DestroyIcon(icon);
+        return;
+    }
+    if (icon)
+        SetSubmenuIcon(submenu, icon);
+    m_submenuText[submenu] = text;
+    MakeOwnerDrawn(submenu);
+    InsertMenuW(m_hMenu.get(), static_cast<UINT>(position), MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP,
+                reinterpret_cast<UINT_PTR>(submenu), nullptr);
+}
+
+void COwnerDrawMenu::InsertSeparator(int position, HMENU menu) {
+    InsertMenuW(menu ? menu : m_hMenu.get(), static_cast<UINT>(position),
+                MF_SEPARATOR | MF_BYPOSITION | MF_OWNERDRAW, 0, nullptr);
+}
+
+bool COwnerDrawMenu::SetItemText(UINT id, const TString& text) {
+    auto it = m_itemText.find(id);
+    if (it == m_itemText.end())
+        return false;
+    it->second = text;
+    return true;
+}
+
+bool COwnerDrawMenu::SetSubmenuText(HMENU submenu, const TString& text) {
+    auto it = m_submenuText.find(submenu);
+    if (it == m_submenuText.end())
+        return false;
+    it->second = text;
+    return true;
+}
+
+bool COwnerDrawMenu::SetTextAt(int position, const TString& text) {
+    HMENU menu = m_hMenu.get();
+    if (position < 0 || position >= GetMenuItemCount(menu))
+        return false;
+    if (HMENU submenu = GetSubMenu(menu, position))
+        return SetSubmenuText(submenu, text);
+    return SetItemText(GetMenuItemID(menu, position), text);
+}
+
+bool COwnerDrawMenu::SetItemIcon(UINT id, HICON icon) {
+    m_itemIcon.erase(id);
+    if (!icon)
+        return false;
+    m_itemIcon[id].reset(icon);
+    return true;
+}
+
+bool COwnerDrawMenu::SetSubmenuIcon(HMENU submenu, HICON icon) {
+    m_submenuIcon.erase(submenu);
+    if (!icon)
+        return false;
+    m_submenuIcon[submenu].reset(icon);
+    return true;
+}
+
+bool COwnerDrawMenu::SetIconAt(int position, HICON icon) {
+    HMENU menu = m_hMenu.get();
+    if (position < 0 || position >= GetMenuItemCount(menu))
+        return false;
+    if (HMENU submenu = GetSubMenu(menu, position))
+        return SetSubmenuIcon(submenu, icon);
+    UINT id = GetMenuItemID(menu, position);
+    if (id == 0 || id == static_cast<UINT>(-1))
+        return false;
+    return SetItemIcon(id, icon);
+}
+
+void COwnerDrawMenu::MakeOwnerDrawn(HMENU menu) {
+    int count = GetMenuItemCount(menu);
+    for (int pos = 0; pos < count; ++pos) {
+        wchar_t buffer[kTextBuffer] = {};
+        GetMenuStringW(menu, static_cast<UINT>(pos), buffer, kTextBuffer, MF_BYPOSITION);
+        UINT state = GetMenuState(menu, static_cast<UINT>(pos), MF_BYPOSITION);
+        if (state == static_cast<UINT>(-1))
+            continue;
+        if (HMENU submenu = GetSubMenu(menu, pos)) {
+            m_submenuText[submenu] = buffer;
+            MakeOwnerDrawn(submenu);
+            ModifyMenuW(menu, static_cast<UINT>(pos),
+                        MF_BYPOSITION | (state & 0xFF) | MF_OWNERDRAW | MF_POPUP,
+                        reinterpret_cast<UINT_PTR>(submenu), nullptr);
+        } else if (state & MF_SEPARATOR) {
+            // Stays a separator, so it can never be chosen.
+            ModifyMenuW(menu, static_cast<UINT>(pos), MF_BYPOSITION | MF_SEPARATOR | MF_OWNERDRAW,
+                        0, nullptr);
+        } else {
+            UINT id = GetMenuItemID(menu, pos);
+            m_itemText[id] = buffer;
+            ModifyMenuW(menu, static_cast<UINT>(pos), MF_BYPOSITION | (state & 0xFF) | MF_OWNERDRAW,
+                        id, nullptr);
+        }
+    }
+}
+
+bool COwnerDrawMenu::RecreateOwnerDrawn() {
+    HMENU old = m_hMenu.get();
+    if (!old)
+        return false;
+    UniqueMenu fresh(CreatePopupMenu());
+    if (!fresh)
+        return false;
+    struct Entry {
+        bool separator;
+        bool checked;
+        UINT id;
+        HMENU submenu;
+    };
+    std::vector<Entry> entries;
+    int count = GetMenuItemCount(old);
+    for (int pos = 0; pos < count; ++pos) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(old, static_cast<UINT>(pos), TRUE, &info))
+            continue;
+        entries.push_back({(info.fType & MFT_SEPARATOR) != 0, (info.fState & MFS_CHECKED) != 0,
+                           info.wID, info.hSubMenu});
+    }
+    // Detach the submenus first so that destroying the old popup leaves them alone.
+    for (int pos = count - 1; pos >= 0; --pos)
+        if (GetSubMenu(old, pos))
+            RemoveMenu(old, static_cast<UINT>(pos), MF_BYPOSITION);
+    for (const Entry& e : entries) {
+        UINT flags = MF_BYPOSITION | MF_OWNERDRAW | (e.checked ? MF_CHECKED : 0);
+        if (e.separator)
+            InsertMenuW(fresh.get(), static_cast<UINT>(-1), flags | MF_SEPARATOR, 0, nullptr);
+        else if (e.submenu)
+            InsertMenuW(fresh.get(), static_cast<UINT>(-1), flags | MF_POPUP,
+                        reinterpret_cast<UINT_PTR>(e.submenu), nullptr);
+        else
+            InsertMenuW(fresh.get(), static_cast<UINT>(-1), flags, e.id, nullptr);
+    }
+    m_hMenu = std::move(fresh);
+    return true;
+}
+
+void COwnerDrawMenu::ClearItems() {
+    m_itemText.clear();
+    m_submenuText.clear();
+    m_itemIcon.clear();
+    m_submenuIcon.clear();
+    m_hMenu.reset();
+}
+
+void COwnerDrawMenu::ResetItems() {
+    ClearItems();
+    m_hMenu.reset(CreatePopupMenu());
+}

@@ -1,0 +1,128 @@
+#pragma once
+// COwnerDrawMenu: a popup menu whose items are all owner-drawn. The menu keeps
+// the text and icon of every item, owns a hidden window that receives the
+// menu's drawing, measuring, selection and keyboard messages, and paints each
+// item itself: side band, background (colours or skin bitmaps), icon, check
+// icon and text.
+#include <map>
+#include <windows.h>
+
+#include "ItemColors.h"
+#include "SharedBitmap.h"
+#include "SkinMetrics.h"
+#include "TString.h"
+#include "WinHandles.h"
+
+class COwnerDrawMenu {
+public:
+    // Class of the hidden message window of every menu.
+    static const wchar_t* const kWindowClass;
+    // Registers the hidden window class; later calls do nothing. The constructor
+    // calls it, so calling it at program start is optional.
+    static bool RegisterWindowClass();
+
+    // `checkIcon` is drawn for checked items and is not owned; `sideWidth` is the
+    // width of the band at the left of every item.
+    COwnerDrawMenu(HICON checkIcon, int sideWidth);
+    virtual ~COwnerDrawMenu();
+    COwnerDrawMenu(const COwnerDrawMenu&) = delete;
+    COwnerDrawMenu& operator=(const COwnerDrawMenu&) = delete;
+
+    // Tracks the popup at screen point (x, y). Without an owner window the menu
+    // runs modally and returns the chosen command id (0 when cancelled).
+    virtual int Show(int x, int y, HWND owner, UINT flags);
+    // Paints one item; true when an icon from the menu's icon maps was drawn.
+    virtual bool DrawItem(const DRAWITEMSTRUCT* dis);
+    // Sets the item's size; returns the width set (see ItemMetrics.h).
+    virtual int MeasureItem(MEASUREITEMSTRUCT* mis);
+    // WM_MENUCHAR: picks the item whose mnemonic matches the typed character.
+    virtual LRESULT OnMenuChar(HMENU menu, wchar_t ch);
+    // WM_MENUSELECT: remembers the selected item.
+    virtual void OnMenuSelect(HMENU menu, UINT item, UINT flags);
+
+    // --- Item registry (texts keep their mnemonic markers) -------------------
+    // Position -1 appends. A given icon is owned by the menu from now on.
+    void InsertItem(UINT id, const TString& text, int position = -1, HICON icon = nullptr);
+    void InsertSubmenu(HMENU submenu, const TString& text, int position = -1, HICON icon = nullptr);
+    // `menu` none means the popup itself.
+    void InsertSeparator(int position = -1, HMENU menu = nullptr);
+    bool SetItemText(UINT id, const TString& text);
+    bool SetSubmenuText(HMENU submenu, const TString& text);
+    bool SetTextAt(int position, const TString& text);
+    bool SetItemIcon(UINT id, HICON icon);
+    bool SetSubmenuIcon(HMENU submenu, HICON icon);
+    bool SetIconAt(int position, HICON icon);
+    // Takes over the texts of an ordinary menu and makes all its items owner-drawn.
+    void MakeOwnerDrawn(HMENU menu);
+    // Rebuilds the popup with the same items, all owner-drawn, keeping only the
+    // checked state; the submenus move over to the new popup.
+    bool RecreateOwnerDrawn();
+    // The eleven skin pieces; none removes a piece. The bitmaps are shared with
+    // other menus and deleted when the last menu lets go of them.
+    void SetSkinBitmaps(HBITMAP side, HBITMAP background, HBITMAP backgroundLeft,
+                        HBITMAP backgroundRight, HBITMAP selection, HBITMAP selectionLeft,
+                        HBITMAP selectionRight, HBITMAP separator, HBITMAP separatorLeft,
+                        HBITMAP separatorRight, HBITMAP title);
+    // Forgets every text and icon and destroys the popup with its submenus.
+    void ClearItems();
+    // ClearItems, then a new empty popup.
+    void ResetItems();
+
+    // --- Read access -----------------------------------------------------------
+    HMENU Handle() const { return m_hMenu.get(); }
+    HWND Window() const { return m_hwnd.get(); }
+    bool HasWindow() const { return m_hasWindow; }
+    INT_PTR Selected() const { return m_selected; }
+    int SideWidth() const { return m_sideWidth; }
+    COLORREF Color(MenuColor role) const { return ColorOf(m_colors, role); }
+    const SkinMetrics& Skin() const { return m_skin; }
+    const TString* ItemText(UINT id) const;
+    const TString* SubmenuText(HMENU submenu) const;
+    HICON ItemIcon(UINT id) const;
+    HICON SubmenuIcon(HMENU submenu) const;
+
+    // Draw icons at their own size instead of 16 x 16.
+    bool m_useIconSize = false;
+
+protected:
+    // An item id stands for a submenu when it is above every command id and is a
+    // known submenu handle.
+    bool IsSubmenuId(UINT id) const;
+    // Size an icon is drawn at: 16 x 16, or its own size with m_useIconSize.
+    SIZE IconDrawSize(HICON icon) const;
+    // One solid fill.
+    static void FillColor(HDC dc, const RECT& rect, COLORREF color);
+
+    // --- Skin painting ----------------------------------------------------------
+    // The side bitmap's top-left side-width x 22 pixels at (x, y).
+    void DrawSideBitmap(HDC dc, int x, int y);
+    // A middle piece stretched between two unscaled end pieces.
+    void DrawThreePiece(HDC dc, const RECT& rect, HBITMAP middle, int width, int height,
+                        HBITMAP left, int leftWidth, HBITMAP right, int rightWidth);
+    void DrawBackgroundPieces(HDC dc, const RECT& rect);
+    void DrawSelectionPieces(HDC dc, const RECT& rect);
+    void DrawSeparatorPieces(HDC dc, const RECT& rect);
+    // The title bitmap's used width and 22 rows stretched over the rectangle.
+    void DrawTitleBitmap(HDC dc, const RECT& rect);
+    SkinAvailability UsableSkinPieces() const;
+
+    UniqueWindow m_hwnd;
+    bool m_hasWindow = false;
+    UniqueMenu m_hMenu;
+    HICON m_checkIcon = nullptr;
+    std::map<UINT, TString> m_itemText;
+    std::map<HMENU, TString> m_submenuText;
+    // A command id, a submenu handle, or -1.
+    INT_PTR m_selected = -1;
+    MenuColorTable m_colors;
+    std::map<UINT, UniqueIcon> m_itemIcon;
+    std::map<HMENU, UniqueIcon> m_submenuIcon;
+    UniqueMemoryDc m_memDC;
+    SharedBitmap m_sideBitmap;
+    SharedBitmap m_separatorBitmap, m_separatorLeftBitmap, m_separatorRightBitmap;
+    SharedBitmap m_backgroundBitmap, m_backgroundLeftBitmap, m_backgroundRightBitmap;
+    SharedBitmap m_selectionBitmap, m_selectionLeftBitmap, m_selectionRightBitmap;
+    SharedBitmap m_titleBitmap;
+    SkinMetrics m_skin;
+    int m_sideWidth = 0;
+};
