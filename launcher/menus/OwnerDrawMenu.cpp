@@ -91,6 +91,23 @@ LRESULT CALLBACK HiddenWindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(wnd, message, wParam, lParam);
 }
 
+// The drawing state of an item. Some systems report a disabled (not grayed)
+// item without ODS_DISABLED; the menu's own item state settles it.
+UINT ItemStateOf(const DRAWITEMSTRUCT* dis) {
+    UINT state = dis->itemState;
+    HMENU menu = reinterpret_cast<HMENU>(dis->hwndItem);
+    if (dis->itemID == 0 || !menu || !IsMenu(menu))
+        return state;
+    UINT menuState = GetMenuState(menu, dis->itemID, MF_BYCOMMAND);
+    if (menuState == static_cast<UINT>(-1))
+        return state;
+    if (menuState & MF_GRAYED)
+        state |= ODS_GRAYED;
+    else if (menuState & MF_DISABLED)
+        state |= ODS_DISABLED;
+    return state;
+}
+
 } // namespace
 
 bool COwnerDrawMenu::RegisterWindowClass() {
@@ -306,7 +323,7 @@ bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
     rect.left += m_sideWidth;
 
     // Background.
-    PaintedKind kind = ClassifyPaintedItem(dis->itemID, dis->itemState);
+    PaintedKind kind = ClassifyPaintedItem(dis->itemID, ItemStateOf(dis));
     ItemPaintStyle style = ChooseItemPaintStyle(kind, UsableSkinPieces());
     switch (style.source) {
     case BackgroundSource::SeparatorBitmap:

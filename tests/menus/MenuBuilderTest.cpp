@@ -1,0 +1,328 @@
+// CMenuWithIcon built from real command files: the items, kinds and ids the user
+// gets, the stored targets, arguments and icon texts, name lookups, discarding
+// what was expanded on open, and running an entry.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "MenuTestSupport.h"
+#include "MenuWithIcon.h"
+#include "TestSupport.h"
+
+using nbtest::TempDir;
+
+namespace {
+
+const UINT kFirst = 3500;
+
+// One token per item: "-" separator, "T:text#id" title, "C:text#id" command,
+// "[text: ...]" submenu.
+TString Describe(const CMenuWithIcon& menu, HMENU h) {
+    TString out;
+    int count = GetMenuItemCount(h);
+    for (int pos = 0; pos < count; ++pos) {
+        if (!out.empty())
+            out += L" ";
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
+        GetMenuItemInfoW(h, static_cast<UINT>(pos), TRUE, &info);
+        if (!(info.fType & MFT_OWNERDRAW))
+            out += L"!"; // every item must be owner-drawn
+        if (info.fType & MFT_SEPARATOR) {
+            out += L"-";
+        } else if (info.hSubMenu) {
+            const TString* text = menu.SubmenuText(info.hSubMenu);
+            out += L"[" + (text ? *text : L"?") + L":";
+            TString inner = Describe(menu, info.hSubMenu);
+            out += inner.empty() ? L"]" : L" " + inner + L"]";
+        } else {
+            const TString* text = menu.ItemText(info.wID);
+            UINT state = GetMenuState(h, static_cast<UINT>(pos), MF_BYPOSITION);
+            bool disabled = (state & MF_DISABLED) && !(state & MF_GRAYED);
+            out += disabled ? L"T:" : L"C:";
+            out += (text ? *text : L"?") + L"#" + std::to_wstring(info.wID);
+        }
+    }
+    return out;
+}
+
+class MenuFile {
+public:
+    explicit MenuFile(const TString& body) : m_path(m_dir / L"NBCmd.txt") {
+        EXPECT_TRUE(nbtest::WriteUtf16(m_path, body));
+    }
+    const TString& Path() const { return m_path; }
+    const TempDir& Dir() const { return m_dir; }
+
+private:
+    TempDir m_dir;
+    TString m_path;
+};
+
+const wchar_t* const kCommands = L"Notepad = notepad.exe\r\n"
+                                 L"&Notepad = C:\\Windows\\notepad.exe\r\n"
+                                 L"\r\n"
+                                 L"Section = x\r\n"
+                                 L" = C:\\app.exe\r\n"
+                                 L"Share = \\\\server\\share\\x.exe\r\n"
+                                 L">Sub\r\n"
+                                 L"\tInner = inner.exe\r\n"
+                                 L"\t>Deeper\r\n"
+                                 L"\t\tDeep = deep.exe\r\n"
+                                 L"\t<\r\n"
+                                 L"<\r\n"
+                                 L"App = \"C:\\Program Files\\App\\app.exe\" -a \"b c\"\r\n"
+                                 L"Plain = notepad.exe readme.txt\r\n"
+                                 L"Icon1 = notepad.exe ||| \"C:\\icons\\n.ico\",3\r\n"
+                                 L"Icon2 = notepad.exe|||shell32.dll,4\r\n"
+                                 L">Empty\r\n"
+                                 L"\tOnly = \\x\r\n"
+                                 L"<\r\n"
+                                 L">Seps\r\n"
+                                 L"\r\n"
+                                 L"<\r\n"
+                                 L"Tom && Jerry = tj.exe\r\n";
+
+TEST(MenuBuilder, CommandFileBecomesOwnerDrawnItems) {
+    MenuFile file(kCommands);
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    EXPECT_EQ(menu.LoadCommands(file.Path(), kFirst), 11);
+    EXPECT_EQ(Describe(menu, menu.Handle()),
+              L"C:Notepad#3500 C:&Notepad#3501 - T:Section#3502 C:< ??? >#3503 "
+              L"[Sub: C:Inner#3504 [Deeper: C:Deep#3505]] "
+              L"C:App#3506 C:Plain#3507 C:Icon1#3508 C:Icon2#3509 [Seps: -] "
+              L"C:Tom && Jerry#3510");
+    EXPECT_EQ(menu.FirstId(), kFirst);
+    EXPECT_EQ(menu.NextId(), 3511u);
+    EXPECT_EQ(menu.LoadedEndId(), 3511u);
+}
+
+TEST(MenuBuilder, TargetsArgumentsAndIconTexts) {
+    MenuFile file(kCommands);
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    menu.LoadCommands(file.Path(), kFirst);
+    struct Case {
+        UINT id;
+        const wchar_t* target;
+        const wchar_t* arguments;
+        const wchar_t* icon;
+    } cases[] = {
+        {3500, L"notepad.exe", L"", L""},
+        {3502, L"", L"", L""}, // title: nothing stored
+        {3503, L"C:\\app.exe", L"", L""},
+        {3506, L"C:\\Program Files\\App\\app.exe", L"-a \"b c\"", L""},
+        {3507, L"notepad.exe readme.txt", L"", L""},
+        {3508, L"notepad.exe", L"", L"C:\\icons\\n.ico"},
+        {3509, L"notepad.exe", L"", L"shell32.dll,4"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(menu.TargetOf(c.id), c.target) << c.id;
+        EXPECT_EQ(menu.ArgumentsOf(c.id), c.arguments) << c.id;
+        EXPECT_EQ(menu.IconTextOf(c.id), c.icon) << c.id;
+    }
+}
+
+TEST(MenuBuilder, UnreadableFileGivesAnEmptyMenuAndReloadStartsOver) {
+    TempDir dir;
+    CMenuWithIcon menu(nullptr, nullptr, nullptr, L"Leer");
+    EXPECT_EQ(menu.EmptyText(), L"Leer");
+    EXPECT_EQ(menu.LoadCommands(dir / L"missing.txt", kFirst), 0);
+    EXPECT_EQ(GetMenuItemCount(menu.Handle()), 0);
+
+    TString noBom = dir / L"nobom.txt";
+    nbtest::WriteUtf16(noBom, L"A = a.exe\r\n", false);
+    EXPECT_EQ(menu.LoadCommands(noBom, kFirst), 0);
+
+    MenuFile file(kCommands);
+    menu.LoadCommands(file.Path(), kFirst);
+    HMENU first = menu.Handle();
+    EXPECT_EQ(menu.LoadCommands(file.Path(), 4000), 11);
+    EXPECT_FALSE(IsMenu(first));
+    EXPECT_EQ(menu.FirstId(), 4000u);
+    EXPECT_EQ(menu.NextId(), 4011u);
+    EXPECT_EQ(menu.TargetOf(3500), L"");
+    EXPECT_EQ(menu.TargetOf(4000), L"notepad.exe");
+    EXPECT_EQ(GetMenuItemCount(menu.Handle()), 12);
+}
+
+TEST(MenuBuilder, DefaultEmptyText) {
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    EXPECT_EQ(menu.EmptyText(), L"Empty");
+}
+
+TEST(MenuBuilder, FindCommandByExactNameLaterEntryWins) {
+    MenuFile file(kCommands);
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    menu.LoadCommands(file.Path(), kFirst);
+    TString command;
+    EXPECT_EQ(menu.FindCommand(L"NOTEPAD", command), 3501u);
+    EXPECT_EQ(command, L"\"C:\\Windows\\notepad.exe\"");
+    EXPECT_EQ(menu.FindCommand(L"app", command), 3506u);
+    EXPECT_EQ(command, L"\"C:\\Program Files\\App\\app.exe\" -a \"b c\"");
+    EXPECT_EQ(menu.FindCommand(L"tom & jerry", command), 3510u);
+    EXPECT_EQ(menu.FindCommand(L"deep", command), 3505u);
+
+    command = L"unchanged";
+    EXPECT_EQ(menu.FindCommand(L"Section", command), 0u); // titles are never found
+    EXPECT_EQ(menu.FindCommand(L"note", command), 0u);
+    EXPECT_EQ(menu.FindCommand(L"", command), 0u);
+    EXPECT_EQ(menu.FindCommand(TString(260, L'a'), command), 0u);
+    EXPECT_EQ(command, L"unchanged");
+}
+
+TEST(MenuBuilder, FindMatchingNamesListsDisplayNames) {
+    MenuFile file(kCommands);
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    menu.LoadCommands(file.Path(), kFirst);
+
+    std::vector<TString> names;
+    EXPECT_EQ(menu.FindMatchingNames(L"PAD", names, false), 1);
+    EXPECT_EQ(names, std::vector<TString>{L"Notepad"});
+
+    names.assign({L"NOTEPAD"});
+    EXPECT_EQ(menu.FindMatchingNames(L"pad", names, false), 0);
+    EXPECT_EQ(menu.FindMatchingNames(L"pad", names, true), 1);
+    EXPECT_EQ(names.size(), 2u);
+
+    names.clear();
+    EXPECT_EQ(menu.FindMatchingNames(L"n", names, false), 5);
+    // In key order; the title "Section" is left out.
+    EXPECT_EQ(names, (std::vector<TString>{L"Icon1", L"Icon2", L"Inner", L"Notepad", L"Plain"}));
+    EXPECT_EQ(menu.FindMatchingNames(L"", names, false), 0);
+}
+
+// Stands in for folder expansion: registers submenus the way filling on open does.
+class ExpandingMenu : public CMenuWithIcon {
+public:
+    ExpandingMenu() : CMenuWithIcon(nullptr, nullptr, nullptr) {}
+    HMENU AddTopFolder(HMENU parent, const TString& name) {
+        HMENU sub = CreatePopupMenu();
+        m_topFolderPattern[sub] = L"C:\\Folder\\*";
+        m_topFolderFilter[sub] = InternString(L"*.exe");
+        AddSubmenu(parent, sub, name, L"C:\\Folder", 1);
+        return sub;
+    }
+    HMENU AddOpenedFolder(HMENU parent, const TString& name) {
+        HMENU sub = CreatePopupMenu();
+        m_folderPattern[sub] = L"C:\\Folder\\Sub\\*";
+        m_folderFilter[sub] = 0;
+        AddSubmenu(parent, sub, name, L"C:\\Folder\\Sub", 1);
+        SetSubmenuIcon(sub, menutest::MakeSolidIcon(RGB(1, 2, 3)));
+        return sub;
+    }
+};
+
+TEST(MenuBuilder, DiscardExpandedTakesBackIdsAndEmptiesTopFolders) {
+    MenuFile file(L"A = a.exe\r\nB = b.exe\r\n");
+    ExpandingMenu menu;
+    menu.LoadCommands(file.Path(), kFirst);
+    HMENU top = menu.AddTopFolder(menu.Handle(), L"Folder");
+
+    // What filling on open adds while the menu is shown.
+    menu.AddCommand(top, L"< . >", L"C:\\Folder\\", 0, L"");
+    HMENU opened = menu.AddOpenedFolder(top, L"Sub");
+    HICON openedIcon = menu.SubmenuIcon(opened);
+    menu.AddCommand(opened, L"x.exe", L"C:\\Folder\\Sub\\x.exe", 0, L"");
+    menu.AddCommand(top, L"tool.exe", L"C:\\Folder\\tool.exe", 0, L"");
+    EXPECT_EQ(menu.NextId(), 3505u);
+    EXPECT_EQ(GetMenuItemCount(top), 3);
+
+    menu.DiscardExpanded();
+    EXPECT_EQ(menu.NextId(), menu.LoadedEndId());
+    EXPECT_EQ(menu.LoadedEndId(), 3502u);
+    EXPECT_EQ(GetMenuItemCount(top), 0);
+    EXPECT_FALSE(IsMenu(opened));
+    EXPECT_FALSE(menutest::IconAlive(openedIcon));
+    EXPECT_EQ(menu.SubmenuText(opened), nullptr);
+    for (UINT id = 3502; id < 3505; ++id) {
+        EXPECT_EQ(menu.ItemText(id), nullptr) << id;
+        EXPECT_EQ(menu.TargetOf(id), L"") << id;
+        EXPECT_FALSE(menu.IsCommandId(id));
+    }
+    // The loaded entries and the top folder itself stay.
+    EXPECT_EQ(menu.TargetOf(3501), L"b.exe");
+    EXPECT_EQ(*menu.SubmenuText(top), L"Folder");
+    EXPECT_EQ(GetMenuItemCount(menu.Handle()), 3);
+
+    // The ids are handed out again next time.
+    EXPECT_EQ(menu.AddCommand(top, L"again.exe", L"C:\\Folder\\again.exe", 0, L""), 1);
+    EXPECT_EQ(GetMenuItemID(top, 0), 3502u);
+}
+
+// --- Running entries ---------------------------------------------------------------
+
+// Waits, within a bound, for the helper's record of its command line.
+bool WaitForFile(const TString& path, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return true;
+        nbtest::PumpMessages(20);
+    }
+    return false;
+}
+
+std::vector<TString> SplitArgs(const TString& commandLine) {
+    std::vector<TString> args;
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(commandLine.c_str(), &argc);
+    for (int i = 0; argv && i < argc; ++i)
+        args.push_back(argv[i]);
+    LocalFree(argv);
+    return args;
+}
+
+class RecordedRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The helper is copied into a folder with a blank in its name.
+        TString folder = m_dir / L"App Dir";
+        ASSERT_TRUE(nbtest::MakeDirs(folder));
+        m_helper = folder + L"\\record args.exe";
+        ASSERT_TRUE(CopyFileW((nbtest::ProgramDir() + L"\\nbrecordargs.exe").c_str(),
+                              m_helper.c_str(), FALSE));
+        m_record = m_dir / L"record.txt";
+        SetEnvironmentVariableW(L"NB_RECORD_FILE", m_record.c_str());
+    }
+    void TearDown() override { SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr); }
+
+    TempDir m_dir;
+    TString m_helper;
+    TString m_record;
+};
+
+TEST_F(RecordedRun, ExecuteStartsTheQuotedProgramWithItsArguments) {
+    MenuFile file(L"Title = -\r\nRun = \"" + m_helper + L"\" -a first\r\n");
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    menu.LoadCommands(file.Path(), kFirst);
+
+    EXPECT_FALSE(menu.Execute(0));          // cancelled menu
+    EXPECT_FALSE(menu.Execute(kFirst + 2)); // beyond the loaded ids
+    EXPECT_TRUE(menu.Execute(kFirst));      // a title runs nothing
+    EXPECT_FALSE(WaitForFile(m_record, 300));
+
+    EXPECT_TRUE(menu.Execute(kFirst + 1));
+    ASSERT_TRUE(WaitForFile(m_record, 10000));
+    std::vector<TString> args = SplitArgs(nbtest::ReadUtf16(m_record));
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(_wcsicmp(args[0].c_str(), m_helper.c_str()), 0) << nbtest::Narrow(args[0]);
+    EXPECT_EQ(args[1], L"-a");
+    EXPECT_EQ(args[2], L"first");
+}
+
+TEST_F(RecordedRun, UnquotedTargetIsOneProgramName) {
+    // The stored target 'C:\...\record args.exe' with a blank is passed whole, so
+    // the program with the blank in its name starts.
+    MenuFile file(L"Run = " + m_helper + L"\r\n");
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    menu.LoadCommands(file.Path(), kFirst);
+    EXPECT_TRUE(menu.Execute(kFirst));
+    ASSERT_TRUE(WaitForFile(m_record, 10000));
+    std::vector<TString> args = SplitArgs(nbtest::ReadUtf16(m_record));
+    ASSERT_EQ(args.size(), 1u);
+    EXPECT_EQ(_wcsicmp(args[0].c_str(), m_helper.c_str()), 0);
+}
+
+} // namespace

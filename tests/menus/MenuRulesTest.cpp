@@ -1,0 +1,237 @@
+// The pure rules of the owner-drawn menus and the main menu: entry kinds and
+// text splitting, mnemonics and the menu-char decision, measured sizes, paint
+// styles and the sizes derived from skin bitmaps.
+#include <gtest/gtest.h>
+
+#include "CommandEntry.h"
+#include "ItemColors.h"
+#include "ItemMetrics.h"
+#include "MenuMnemonic.h"
+#include "SkinMetrics.h"
+#include "TestSupport.h"
+
+namespace {
+
+TEST(CommandEntryRules, EntryKindFollowsTargetAndName) {
+    struct Case {
+        bool submenu;
+        const wchar_t* name;
+        const wchar_t* target;
+        EntryKind kind;
+    } cases[] = {
+        {true, L"Tools", L"", EntryKind::Submenu},
+        {false, L"Tools", L"C:\\t.exe", EntryKind::Command},
+        {false, L"Name", L"x", EntryKind::Title},
+        {false, L"Name", L"", EntryKind::Title},
+        {false, L"", L"x", EntryKind::Separator},
+        {false, L"", L"", EntryKind::Separator},
+        {false, L"", L"C:\\app.exe", EntryKind::Command},
+        {false, L"Share", L"\\\\server\\share", EntryKind::Skipped},
+        {false, L"Rel", L"\\x", EntryKind::Skipped},
+        {false, L"Drives", L"\\\\**", EntryKind::Folder},
+        {false, L"Drives", L"\\\\*", EntryKind::Skipped},
+        {false, L"*.exe", L"C:\\Tools\\**", EntryKind::Folder},
+        {false, L"", L"C:\\Tools*", EntryKind::Folder}, // rejected later by expansion
+        {false, L"Back", L"\\", EntryKind::Title},      // one character
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyEntry(c.submenu, c.name, c.target), c.kind)
+            << nbtest::Narrow(c.name) << " = " << nbtest::Narrow(c.target);
+}
+
+TEST(CommandEntryRules, IconTextIsSplitOffAfterThreeBars) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* target;
+        const wchar_t* icon;
+    } cases[] = {
+        {L"notepad.exe ||| \"C:\\icons\\n.ico\",3", L"notepad.exe", L"C:\\icons\\n.ico"},
+        {L"notepad.exe|||shell32.dll,4", L"notepad.exe", L"shell32.dll,4"},
+        {L"notepad.exe|||\"C:\\icons\\open", L"notepad.exe", L"C:\\icons\\open"},
+        {L"a.exe|||x.ico|||y.ico", L"a.exe", L"x.ico|||y.ico"},
+        {L"  spaced.exe  ", L"  spaced.exe  ", L""}, // no marker: untouched
+        {L"|||x.ico", L"", L"x.ico"},
+    };
+    for (const Case& c : cases) {
+        TargetAndIcon split = SplitIconText(c.text);
+        EXPECT_EQ(split.target, c.target) << nbtest::Narrow(c.text);
+        EXPECT_EQ(split.iconText, c.icon) << nbtest::Narrow(c.text);
+    }
+}
+
+TEST(CommandEntryRules, OnlyAQuotedProgramIsSplitFromItsArguments) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* target;
+        const wchar_t* arguments;
+    } cases[] = {
+        {L"\"C:\\Program Files\\App\\app.exe\" -a \"b c\"", L"C:\\Program Files\\App\\app.exe",
+         L"-a \"b c\""},
+        {L"notepad.exe readme.txt", L"notepad.exe readme.txt", L""},
+        {L"\"C:\\a b\\x.exe\"", L"C:\\a b\\x.exe", L""},
+        {L"\"C:\\a b\\x.exe\"   ", L"C:\\a b\\x.exe", L""},
+        {L"\"C:\\no close", L"\"C:\\no close", L""},
+        {L"\"\"", L"", L""},
+    };
+    for (const Case& c : cases) {
+        TargetAndArguments split = SplitQuotedTarget(c.text);
+        EXPECT_EQ(split.target, c.target) << nbtest::Narrow(c.text);
+        EXPECT_EQ(split.arguments, c.arguments) << nbtest::Narrow(c.text);
+    }
+}
+
+TEST(CommandEntryRules, NamesAndKeys) {
+    EXPECT_EQ(CommandDisplayName(L""), L"< ??? >");
+    EXPECT_EQ(CommandDisplayName(L"Edit"), L"Edit");
+    EXPECT_EQ(NameKey(L"&Notepad"), L"notepad");
+    EXPECT_EQ(NameKey(L"Tom && Jerry"), L"tom & jerry");
+    EXPECT_EQ(NameKey(L"End&"), L"end");
+    EXPECT_EQ(NameKey(L"&&&X"), L"&x");
+}
+
+TEST(Mnemonics, CharacterAfterTheLastSingleAmpersandElseTheFirst) {
+    struct Case {
+        const wchar_t* text;
+        wchar_t mnemonic;
+    } cases[] = {
+        {L"&Apple", L'A'},       {L"B&ell", L'e'}, {L"Ant", L'A'},
+        {L"Tom && Jerry", L'T'}, {L"a&b&c", L'c'}, {L"x&&&y", L'y'},
+        {L"End&", L'E'},         {L"", 0},         {L"&&", L'&'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MnemonicOf(c.text), c.mnemonic) << nbtest::Narrow(c.text);
+    EXPECT_TRUE(MnemonicMatches(L"&Apple", L'a'));
+    EXPECT_TRUE(MnemonicMatches(L"B&ell", L'E'));
+    EXPECT_FALSE(MnemonicMatches(L"B&ell", L'b'));
+    EXPECT_TRUE(MnemonicMatches(L"Tom && Jerry", L't'));
+}
+
+TEST(Mnemonics, RepeatedPressesCycleThroughMatchesAndWrap) {
+    std::vector<MenuCharMatch> matches = {{0, 101}, {1, 102}, {3, 0x10020}};
+    MenuCharDecision d = DecideMenuChar(matches, -1, false);
+    EXPECT_EQ(d.action, MenuCharAction::Select);
+    EXPECT_EQ(d.position, 0);
+    EXPECT_EQ(DecideMenuChar(matches, 101, false).position, 1);
+    EXPECT_EQ(DecideMenuChar(matches, 102, false).position, 3);     // submenu, by handle
+    EXPECT_EQ(DecideMenuChar(matches, 0x10020, false).position, 0); // wraps
+    EXPECT_EQ(DecideMenuChar(matches, 555, false).position, 0);     // selection elsewhere
+
+    std::vector<MenuCharMatch> single = {{2, 7}};
+    EXPECT_EQ(DecideMenuChar(single, -1, false).action, MenuCharAction::Execute);
+    EXPECT_EQ(DecideMenuChar(single, -1, false).position, 2);
+    EXPECT_EQ(DecideMenuChar(single, -1, true).action, MenuCharAction::Select);
+    EXPECT_EQ(DecideMenuChar({}, -1, false).action, MenuCharAction::Ignore);
+
+    EXPECT_EQ(MenuCharResult({MenuCharAction::Execute, 2}), MAKELRESULT(2, MNC_EXECUTE));
+    EXPECT_EQ(MenuCharResult({MenuCharAction::Select, 1}), MAKELRESULT(1, MNC_SELECT));
+    EXPECT_EQ(MenuCharResult({}), MAKELRESULT(0, MNC_IGNORE));
+}
+
+TEST(ItemMetricsRules, MeasuredSizes) {
+    ItemSize sep = SeparatorSize();
+    EXPECT_EQ(sep.width, 1u);
+    EXPECT_EQ(sep.height, 5u);
+    EXPECT_EQ(sep.result, 1);
+
+    ItemSize base = BaseItemSize(false, 30);
+    EXPECT_EQ(base.height, 22u);
+    EXPECT_EQ(base.width, 80u);
+    EXPECT_EQ(BaseItemSize(true, 30).height, 30u);
+
+    ItemSize text = TextItemSize(base, SIZE{100, 16}, 6);
+    EXPECT_EQ(text.width, 140u);
+    EXPECT_EQ(text.height, 22u);
+    EXPECT_EQ(text.result, 140);
+    EXPECT_EQ(TextItemSize(base, SIZE{100, 40}, 0).height, 40u);
+    EXPECT_EQ(TextItemSize(base, SIZE{500, 16}, 0).width, 384u);
+    EXPECT_EQ(TextItemSize(base, SIZE{350, 16}, 0).width, 384u);
+    EXPECT_EQ(TextItemSize(base, SIZE{349, 16}, 0).width, 383u);
+
+    ItemSize hidden = HiddenItemSize(base);
+    EXPECT_EQ(hidden.height, 0u);
+    EXPECT_EQ(hidden.result, 80);
+}
+
+TEST(ItemMetricsRules, IconAndCheckPositions) {
+    POINT p = IconOrigin(6, 10, SIZE{16, 16});
+    EXPECT_EQ(p.x, 12);
+    EXPECT_EQ(p.y, 13);
+    p = IconOrigin(0, 0, SIZE{32, 32});
+    EXPECT_EQ(p.x, -2);
+    EXPECT_EQ(p.y, -5);
+    EXPECT_EQ(CheckIconCentre(6, false, 16), 20);
+    EXPECT_EQ(CheckIconCentre(6, true, 16), 36);
+    EXPECT_EQ(CheckIconCentre(0, true, 32), 46);
+}
+
+TEST(ItemColorRules, TableAndStyles) {
+    MenuColorTable t = DefaultMenuColors();
+    EXPECT_EQ(ColorOf(t, MenuColor::SideBand), RGB(55, 109, 184));
+    EXPECT_EQ(ColorOf(t, MenuColor::SeparatorLine), RGB(166, 166, 166));
+    EXPECT_EQ(ColorOf(t, MenuColor::SelectedBackground), RGB(235, 235, 255));
+
+    EXPECT_EQ(ClassifyPaintedItem(0, ODS_SELECTED), PaintedKind::Separator);
+    EXPECT_EQ(ClassifyPaintedItem(5, ODS_GRAYED | ODS_DISABLED), PaintedKind::Grayed);
+    EXPECT_EQ(ClassifyPaintedItem(5, ODS_DISABLED | ODS_SELECTED), PaintedKind::Title);
+    EXPECT_EQ(ClassifyPaintedItem(5, ODS_SELECTED), PaintedKind::Selected);
+    EXPECT_EQ(ClassifyPaintedItem(5, 0), PaintedKind::Normal);
+
+    SkinAvailability none;
+    ItemPaintStyle sel = ChooseItemPaintStyle(PaintedKind::Selected, none);
+    RECT work = WorkingRect(RECT{10, 0, 110, 22}, sel);
+    EXPECT_EQ(sel.underlayColor, MenuColor::SelectionFrame);
+    EXPECT_EQ(sel.fill, MenuColor::SelectedBackground);
+    EXPECT_TRUE(work.left == 11 && work.top == 1 && work.right == 109 && work.bottom == 21);
+
+    ItemPaintStyle sepStyle = ChooseItemPaintStyle(PaintedKind::Separator, none);
+    work = WorkingRect(RECT{0, 40, 100, 45}, sepStyle);
+    EXPECT_TRUE(work.top == 42 && work.bottom == 43);
+
+    SkinAvailability skinned;
+    skinned.title = skinned.selection = skinned.separator = true;
+    EXPECT_EQ(ChooseItemPaintStyle(PaintedKind::Title, skinned).source,
+              BackgroundSource::TitleBitmap);
+    EXPECT_EQ(ChooseItemPaintStyle(PaintedKind::Selected, skinned).source,
+              BackgroundSource::SelectionBitmap);
+    EXPECT_EQ(ChooseItemPaintStyle(PaintedKind::Separator, skinned).source,
+              BackgroundSource::SeparatorBitmap);
+    EXPECT_EQ(ChooseItemPaintStyle(PaintedKind::Title, none).text, MenuColor::TitleText);
+}
+
+TEST(SkinMetricsRules, EndPiecesAreUsedOnlyAtTheirHeight) {
+    auto piece = [](int w, int h) { return PieceSize{true, w, h}; };
+    SkinPieceSizes none;
+    SkinMetrics m = DeriveSkinMetrics(none);
+    EXPECT_EQ(m.backgroundHeight, 22);
+    EXPECT_EQ(m.titleWidth, 0);
+
+    SkinPieceSizes p;
+    p.background = piece(10, 30);
+    p.backgroundLeft = piece(4, 25);  // wrong height: ignored
+    p.backgroundRight = piece(5, 30); // used
+    p.selection = piece(8, 30);
+    p.selectionLeft = piece(3, 22); // selection ends must be 22 high
+    p.selectionRight = piece(3, 30);
+    p.separator = piece(6, 4);
+    p.separatorLeft = piece(2, 4);
+    p.title = piece(50, 20); // not 22 high: unused
+    m = DeriveSkinMetrics(p);
+    EXPECT_EQ(m.backgroundHeight, 30);
+    EXPECT_EQ(m.backgroundWidth, 10);
+    EXPECT_EQ(m.backgroundLeftWidth, 0);
+    EXPECT_EQ(m.backgroundRightWidth, 5);
+    EXPECT_EQ(m.selectionHeight, 30);
+    EXPECT_EQ(m.selectionLeftWidth, 3);
+    EXPECT_EQ(m.selectionRightWidth, 0);
+    EXPECT_EQ(m.separatorLeftWidth, 2);
+    EXPECT_EQ(m.titleWidth, 0);
+
+    SkinPieceSizes noBackground;
+    noBackground.backgroundLeft = piece(4, 22);
+    noBackground.title = piece(40, 22);
+    m = DeriveSkinMetrics(noBackground);
+    EXPECT_EQ(m.backgroundLeftWidth, 4);
+    EXPECT_EQ(m.titleWidth, 40);
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+// The main menu as the user meets it: a real TrackPopupMenuEx popup under the X
+// server, driven by posted keys or closed by EndMenu from a timer, with a
+// screenshot; and handle hygiene over many load, show and discard cycles.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "MenuTestSupport.h"
+#include "MenuWithIcon.h"
+#include "TestSupport.h"
+
+using nbtest::TempDir;
+
+namespace {
+
+const UINT kFirst = 3500;
+
+// What the timer does while the popup runs modally.
+struct PopupScript {
+    CMenuWithIcon* menu = nullptr;
+    bool driveWithKeys = false;
+    TString screenshotName;
+    int tick = 0;
+    bool popupVisible = false;
+    INT_PTR selectedAfterDown = -1;
+    TString screenshot;
+};
+PopupScript* g_script = nullptr;
+
+HWND VisiblePopup() {
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    return popup && IsWindowVisible(popup) ? popup : nullptr;
+}
+
+void CALLBACK OnScriptTick(HWND, UINT, UINT_PTR, DWORD) {
+    PopupScript& s = *g_script;
+    ++s.tick;
+    HWND popup = VisiblePopup();
+    if (s.tick == 1) {
+        s.popupVisible = popup != nullptr;
+        if (!s.screenshotName.empty())
+            s.screenshot = nbtest::SaveScreenshot(s.screenshotName);
+        if (s.driveWithKeys && popup)
+            PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+        else
+            EndMenu();
+    } else if (s.tick == 2 && s.driveWithKeys && popup) {
+        s.selectedAfterDown = s.menu->Selected();
+        PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+    } else {
+        EndMenu(); // a safety net: never leave the test hanging in the menu
+    }
+}
+
+int ShowScripted(CMenuWithIcon& menu, PopupScript& script, UINT delayMs) {
+    script.menu = &menu;
+    g_script = &script;
+    UINT_PTR timer = SetTimer(nullptr, 0, delayMs, &OnScriptTick);
+    int result = menu.Show(40, 40, nullptr, 0);
+    KillTimer(nullptr, timer);
+    g_script = nullptr;
+    return result;
+}
+
+HICON ShellIcon(int index) {
+    HICON small = nullptr;
+    ExtractIconExW(L"shell32.dll", index, nullptr, &small, 1);
+    return small;
+}
+
+bool WaitForFile(const TString& path, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return true;
+        nbtest::PumpMessages(20);
+    }
+    return false;
+}
+
+TEST(MainMenuPopup, KeysChooseAnEntryThatThenRuns) {
+    TempDir dir;
+    TString helper = dir / L"rec.exe";
+    ASSERT_TRUE(
+        CopyFileW((nbtest::ProgramDir() + L"\\nbrecordargs.exe").c_str(), helper.c_str(), FALSE));
+    TString record = dir / L"record.txt";
+    SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str());
+
+    TString path = dir / L"NBCmd.txt";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"&Record = \"" + helper +
+                                             L"\" chosen\r\n"
+                                             L"Nimbar = -\r\n"
+                                             L"\r\n"
+                                             L">&Tools\r\n"
+                                             L"\tCalculator = calc.exe\r\n"
+                                             L"<\r\n"
+                                             L"&Notepad = notepad.exe\r\n"
+                                             L"Tom && Jerry = tj.exe\r\n"));
+    CMenuWithIcon menu(ShellIcon(4), ShellIcon(3), ShellIcon(2));
+    ASSERT_EQ(menu.LoadCommands(path, kFirst), 5);
+
+    PopupScript script;
+    script.driveWithKeys = true;
+    script.screenshotName = L"menus-main-menu";
+    int chosen = ShowScripted(menu, script, 700);
+    SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);
+
+    EXPECT_TRUE(script.popupVisible);
+    EXPECT_FALSE(script.screenshot.empty());
+    EXPECT_EQ(script.selectedAfterDown, static_cast<INT_PTR>(kFirst));
+    EXPECT_EQ(chosen, static_cast<int>(kFirst));
+    ASSERT_TRUE(WaitForFile(record, 10000));
+    EXPECT_NE(nbtest::ReadUtf16(record).find(L" chosen"), TString::npos);
+    EXPECT_EQ(menu.NextId(), menu.LoadedEndId());
+}
+
+TEST(MainMenuPopup, CancelledMenuRunsNothing) {
+    TempDir dir;
+    TString path = dir / L"NBCmd.txt";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"A = a.exe\r\nB = b.exe\r\n"));
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    menu.LoadCommands(path, kFirst);
+    PopupScript script;
+    EXPECT_EQ(ShowScripted(menu, script, 300), 0);
+    EXPECT_TRUE(script.popupVisible);
+    EXPECT_EQ(menu.Selected(), -1);
+    EXPECT_FALSE(VisiblePopup());
+}
+
+// --- Handle hygiene ----------------------------------------------------------------
+
+void CollectMenus(HMENU menu, std::vector<HMENU>& out) {
+    out.push_back(menu);
+    for (int pos = 0; pos < GetMenuItemCount(menu); ++pos)
+        if (HMENU sub = GetSubMenu(menu, pos))
+            CollectMenus(sub, out);
+}
+
+struct GuiCounts {
+    DWORD gdi, user;
+};
+GuiCounts Counts() {
+    return {GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+            GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)};
+}
+
+TEST(MenuHygiene, LoadShowDiscardReloadLeavesNothingBehind) {
+    TempDir dir;
+    TString path = dir / L"NBCmd.txt";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"A = a.exe\r\n\r\nT = -\r\n>S\r\n\tB = b.exe\r\n"
+                                         L"\t>Deep\r\n\t\tC = c.exe\r\n\t<\r\n<\r\n"));
+    CMenuWithIcon menu(menutest::MakeSolidIcon(RGB(1, 1, 1)), menutest::MakeSolidIcon(RGB(2, 2, 2)),
+                       menutest::MakeSolidIcon(RGB(3, 3, 3)));
+    menu.SetSkinBitmaps(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr);
+    GuiCounts baseline = {};
+    std::vector<HMENU> previousMenus;
+    std::vector<HICON> previousIcons;
+    for (int cycle = 0; cycle < 40; ++cycle) {
+        ASSERT_EQ(menu.LoadCommands(path, kFirst), 4);
+        for (HMENU old : previousMenus)
+            ASSERT_FALSE(IsMenu(old)) << "cycle " << cycle;
+        for (HICON old : previousIcons)
+            ASSERT_FALSE(menutest::IconAlive(old)) << "cycle " << cycle;
+        previousMenus.clear();
+        previousIcons.clear();
+        CollectMenus(menu.Handle(), previousMenus);
+        for (UINT id : {kFirst, kFirst + 2, kFirst + 3}) {
+            HICON icon = menutest::MakeSolidIcon(RGB(9, 9, 9));
+            menu.SetItemIcon(id, icon);
+            previousIcons.push_back(icon);
+        }
+        if (cycle % 10 == 0) { // the popup itself, now and then: it is slow
+            PopupScript script;
+            ShowScripted(menu, script, 50);
+        }
+        menu.DiscardExpanded();
+        if (cycle == 4)
+            baseline = Counts();
+    }
+    GuiCounts after = Counts();
+    // Wine reports no counts (0); Windows does, and they must not grow.
+    EXPECT_LE(after.gdi, baseline.gdi + 2);
+    EXPECT_LE(after.user, baseline.user + 2);
+}
+
+TEST(MenuHygiene, MenusComeAndGoWithoutLeavingWindowsOrBitmaps) {
+    HBITMAP side = menutest::MakeSolidBitmap(RGB(5, 5, 5), 6, 22);
+    std::vector<HWND> windows;
+    for (int i = 0; i < 30; ++i) {
+        COwnerDrawMenu menu(nullptr, 6);
+        menu.SetSkinBitmaps(side, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr);
+        windows.push_back(menu.Window());
+        // The bitmap outlives every menu but the last one to hold it.
+        CMenuWithIcon other(nullptr, nullptr, nullptr);
+        other.SetSkinBitmaps(side, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr);
+        if (i == 29)
+            break;
+        menu.SetSkinBitmaps(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr);
+    }
+    for (HWND w : windows)
+        EXPECT_FALSE(IsWindow(w));
+    BITMAP info;
+    EXPECT_EQ(GetObjectW(side, sizeof info, &info), 0);
+}
+
+// Painting creates one brush per fill and measuring one DC per item; any of them
+// left behind would use up the process's GDI handles long before this ends.
+TEST(MenuHygiene, PaintingAndMeasuringKeepNoGdiObjects) {
+    COwnerDrawMenu menu(nullptr, 6);
+    menu.InsertItem(1, L"Item", -1, menutest::MakeSolidIcon(RGB(255, 0, 0)));
+    menu.SetSkinBitmaps(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        menutest::MakeSolidBitmap(RGB(0, 9, 0), 4, 5), nullptr, nullptr, nullptr);
+    menutest::Canvas canvas(120, 22, RGB(255, 0, 255));
+    const UINT states[] = {0, ODS_SELECTED, ODS_DISABLED, ODS_GRAYED | ODS_DISABLED, ODS_CHECKED};
+    // Wine's table holds 65536 GDI handles, Windows gives a process 10000; every
+    // paint fills at least twice.
+    GuiCounts before = Counts();
+    for (int i = 0; i < 35000; ++i) {
+        DRAWITEMSTRUCT dis = menutest::DrawRequest(canvas.dc(), (i % 7) ? 1u : 0u, states[i % 5],
+                                                   RECT{0, 0, 120, 22});
+        menu.DrawItem(&dis);
+    }
+    for (int i = 0; i < 70000; ++i) {
+        MEASUREITEMSTRUCT mis = {ODT_MENU, 0, 1, 0, 0, 0};
+        menu.MeasureItem(&mis);
+    }
+    GuiCounts after = Counts();
+    EXPECT_LE(after.gdi, before.gdi + 2);
+    UniqueBrush probe(CreateSolidBrush(RGB(1, 2, 3)));
+    EXPECT_TRUE(probe);
+    DRAWITEMSTRUCT dis = menutest::DrawRequest(canvas.dc(), 1, ODS_SELECTED, RECT{0, 0, 120, 22});
+    menu.DrawItem(&dis);
+    EXPECT_EQ(canvas.At(6, 10), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.At(0, 10), RGB(55, 109, 184));
+}
+
+} // namespace
