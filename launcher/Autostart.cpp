@@ -1,0 +1,82 @@
+#include "Autostart.h"
+
+#include <windows.h>
+#include "WinHandles.h"
+
+namespace {
+
+const wchar_t* const kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t* const kValueName = L"Nimbar";
+
+// The program's full path; empty when it cannot be read completely.
+TString ModulePath() {
+    wchar_t path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return TString();
+    return TString(path, length);
+}
+
+// The stored value as text; false when it is absent, not a string, or too long.
+bool QueryValue(HKEY key, TString& value) {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    DWORD type = 0;
+    DWORD bytes = MAX_PATH * sizeof(wchar_t);
+    if (RegQueryValueExW(key, kValueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                         &bytes) != ERROR_SUCCESS)
+        return false;
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        return false;
+    // The stored data need not end with a terminator.
+    buffer[bytes / sizeof(wchar_t)] = L'\0';
+    value = buffer;
+    return true;
+}
+
+} // namespace
+
+TString QuoteText(const TString& text, wchar_t quote, bool quoteEmpty) {
+    if (text.empty())
+        return quoteEmpty ? TString(2, quote) : TString();
+    TString quoted = text;
+    if (quoted.front() != quote)
+        quoted.insert(quoted.begin(), quote);
+    if (quoted.size() == 1 || quoted.back() != quote)
+        quoted.push_back(quote);
+    return quoted;
+}
+
+int AutostartFor(int action, const TString& programPath) {
+    REGSAM rights = action == AUTOSTART_QUERY ? KEY_QUERY_VALUE : KEY_SET_VALUE;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, rights, &opened) != ERROR_SUCCESS)
+        return -1;
+    UniqueKey key(opened);
+    switch (action) {
+    case AUTOSTART_REMOVE:
+        RegDeleteValueW(key.get(), kValueName);
+        return 0;
+    case AUTOSTART_QUERY: {
+        TString stored;
+        if (!QueryValue(key.get(), stored))
+            return 0;
+        return stored == QuoteText(programPath, L'"', false) ? 1 : 2;
+    }
+    case AUTOSTART_SET: {
+        if (programPath.empty())
+            return 0;
+        TString quoted = QuoteText(programPath, L'"', false);
+        DWORD bytes = static_cast<DWORD>((quoted.size() + 1) * sizeof(wchar_t));
+        return RegSetValueExW(key.get(), kValueName, 0, REG_SZ,
+                              reinterpret_cast<const BYTE*>(quoted.c_str()), bytes) == ERROR_SUCCESS
+                   ? 1
+                   : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int Autostart(int action) {
+    return AutostartFor(action, ModulePath());
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Starting the launcher with Windows: the value "Nimbar" under the current
+// user's Run key holds the quoted module path.
+#include "TString.h"
+
+enum AutostartAction { AUTOSTART_SET = 0, AUTOSTART_REMOVE = 1, AUTOSTART_QUERY = 2 };
+
+// -1: the Run key cannot be opened with the rights the action needs.
+// AUTOSTART_SET: 1 written, 0 module path unreadable or write failed.
+// AUTOSTART_REMOVE: 0.
+// AUTOSTART_QUERY: 0 absent or unreadable, 1 names this program exactly
+// (case-sensitive), 2 holds something else.
+int Autostart(int action);
+
+// The same for a given program path (the module path in Autostart).
+int AutostartFor(int action, const TString& programPath);
+
+// Puts `quote` around a non-empty text, at each end where it is not already
+// there. An empty text becomes two quotes when `quoteEmpty`, else stays empty.
+TString QuoteText(const TString& text, wchar_t quote, bool quoteEmpty);

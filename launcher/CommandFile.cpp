@@ -1,0 +1,99 @@
+#include "CommandFile.h"
+
+#include <cstdio>
+#include <dbt.h>
+#include "FileStrFnc.h"
+#include "LauncherState.h"
+#include "MainMenu.h"
+#include "Settings.h"
+#include "TextStore.h"
+#include "TrayIcon.h"
+
+namespace {
+
+TString g_commandFile = L".\\NBCmd.txt";
+CommandFileTimes g_loadedTimes;
+
+} // namespace
+
+const TString& CommandFilePath() {
+    return g_commandFile;
+}
+
+void InitCommandFilePath() {
+    TString path;
+    if (ReadDefaultedSetting(GetSettings(), L"command", L".\\NBCmd.txt", path)) {
+        g_commandFile = path;
+        return;
+    }
+    g_commandFile = path;
+    CopyFileW(L".\\nbcmd.example", g_commandFile.c_str(), TRUE);
+}
+
+bool CommandFileChanged(const CommandFileTimes& stored, const CommandFileTimes& current) {
+    return CompareFileTime(&stored.creation, &current.creation) != 0 ||
+           CompareFileTime(&stored.lastWrite, &current.lastWrite) != 0;
+}
+
+void CheckCommandFile(bool force) {
+    CommandFileTimes current;
+    FILETIME lastAccess;
+    if (GetFileTimes(g_commandFile, &current.creation, &lastAccess, &current.lastWrite)) {
+        if (!force && !CommandFileChanged(g_loadedTimes, current))
+            return;
+        // Stored before loading, so a file that cannot be loaded is reported
+        // once per change, not before every menu.
+        g_loadedTimes = current;
+    } else if (!force) {
+        return;
+    }
+    SetTrayIcon(g_hMainWnd, NIM_MODIFY, TrayIconHandle(), GetText(STR_Refreshing));
+    ReloadMainMenu(g_commandFile);
+    SetTrayIcon(g_hMainWnd, NIM_MODIFY, TrayIconHandle(), TString());
+}
+
+TextFileKind ClassifyTextFile(const TString& path) {
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+        return TextFileKind::CannotOpen;
+    unsigned char mark[2] = {0, 0};
+    size_t got = fread(mark, 1, 2, file);
+    fclose(file);
+    return got == 2 && mark[0] == 0xFF && mark[1] == 0xFE ? TextFileKind::Unicode
+                                                          : TextFileKind::NotUnicode;
+}
+
+int ReloadMainMenu(const TString& path) {
+    switch (ClassifyTextFile(path)) {
+    case TextFileKind::CannotOpen:
+        return -1;
+    case TextFileKind::NotUnicode:
+        MessageBoxW(nullptr, GetText(STR_cmd_file_not_UNICODE).c_str(), nullptr, MB_OK);
+        return 0;
+    case TextFileKind::Unicode:
+        break;
+    }
+    return LoadMainMenuCommands(path);
+}
+
+bool IsMediaChange(WPARAM event, LPARAM data) {
+    if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE)
+        return false;
+    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+    if (!header || header->dbch_devicetype != DBT_DEVTYP_VOLUME)
+        return false;
+    const auto* volume = reinterpret_cast<const DEV_BROADCAST_VOLUME*>(data);
+    return (volume->dbcv_flags & DBTF_MEDIA) != 0;
+}
+
+LRESULT OnDeviceChange(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+    if (IsMediaChange(wParam, lParam))
+        PostMessageW(window, WM_MEDIA_CHANGED, 0, 0);
+    return 0;
+}
+
+LRESULT OnMediaChanged(HWND, UINT, WPARAM, LPARAM) {
+    if (MainMenuListsDrives())
+        CheckCommandFile(true);
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "MainMenu.h"
+
+#include <memory>
+#include "LauncherState.h"
+#include "MenuWithIcon.h"
+#include "TextStore.h"
+#include "resource.h"
+
+namespace {
+
+std::unique_ptr<CMenuWithIcon>& Holder() {
+    static std::unique_ptr<CMenuWithIcon> menu;
+    return menu;
+}
+
+} // namespace
+
+CMenuWithIcon* MainMenu() {
+    return Holder().get();
+}
+
+void CreateMainMenu() {
+    // The menu owns its icons, so they are loaded as private copies.
+    HICON open = LoadResourceIcon(IDI_FOLDER_OPEN, 16);
+    HICON closed = LoadResourceIcon(IDI_FOLDER_CLOSED, 16);
+    HICON generic = LoadResourceIcon(IDI_GENERIC, 16);
+    Holder().reset();
+    Holder() = std::make_unique<CMenuWithIcon>(open, closed, generic, GetText(STR_Empty));
+}
+
+void DestroyMainMenu() {
+    Holder().reset();
+}
+
+void SetMainMenuShowHidden(bool showHidden) {
+    if (MainMenu())
+        MainMenu()->m_showHidden = showHidden;
+}
+
+int LoadMainMenuCommands(const TString& path) {
+    return MainMenu() ? MainMenu()->LoadCommands(path, ID_FIRST_COMMAND) : -1;
+}
+
+bool MainMenuListsDrives() {
+    return MainMenu() && MainMenu()->m_hasDriveList;
+}
+
+int ShowMainMenuAt(POINT point) {
+    return MainMenu() ? MainMenu()->Show(point.x, point.y, nullptr, 0) : 0;
+}

@@ -1,0 +1,126 @@
+#include "MainWindow.h"
+
+#include "Autostart.h"
+#include "CommandFile.h"
+#include "HookLibrary.h"
+#include "Hotkeys.h"
+#include "InternalMenu.h"
+#include "LauncherState.h"
+#include "MainMenu.h"
+#include "MessageHandlers.h"
+#include "MouseTriggers.h"
+#include "NBHook.h"
+#include "Options.h"
+#include "RunDialogLink.h"
+#include "Settings.h"
+#include "TrayIcon.h"
+#include "resource.h"
+
+namespace {
+
+LRESULT OnShellRestart(HWND window, UINT, WPARAM, LPARAM) {
+    // Give the new taskbar time to set up its notification area.
+    Sleep(2000);
+    SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());
+    return 0;
+}
+
+LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
+    g_hMainWnd = window;
+    UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    if (taskbarCreated != 0)
+        MessageHandlers()[taskbarCreated] = OnShellRestart;
+
+    CIniFile& ini = GetSettings();
+    BuildInternalMenu(window);
+    CreateMainMenu();
+    ApplySkin(ReadGeneral(ini, L"skin"));
+    ApplyLanguage(ReadGeneral(ini, L"language"));
+    SetMainMenuShowHidden(ReadOnOffSetting(ini, L"showhidden"));
+    InitCommandFilePath();
+    CheckCommandFile(false);
+    CheckInternalMenuEntry(IDM_START_WITH_OS, Autostart(AUTOSTART_QUERY) == 1);
+    CreateHotkeys(window);
+    LoadRunDialogIconFromSettings();
+    LoadTrayIconFromSettings();
+    SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());
+    HandHistoryToRunDialog(ReadHistory(ini));
+    bool hookLoaded = EnableMidClickHook(true, ReadOnOffSetting(ini, L"midclick"));
+    CheckInternalMenuEntry(IDM_USE_MIDCLICK, hookLoaded);
+    SetRunDialogPosition(ReadRunPosition(ini));
+    TrimWorkingSet();
+    return 0;
+}
+
+LRESULT OnDestroy(HWND window, UINT, WPARAM, LPARAM) {
+    g_busy = true;
+    SetTrayIcon(window, NIM_DELETE, TrayIconHandle(), TString());
+    for (int id = 1; id <= 5; ++id)
+        UnregisterHotKey(window, id);
+    DestroyInternalMenu();
+    DestroyMainMenu();
+    WriteRunPosition(GetSettings(), RunDialogPosition());
+    GetSettings().SaveIfModified();
+    PostQuitMessage(0);
+    return 0;
+}
+
+// Alt+F4 or a close request from another program does not end the launcher.
+LRESULT OnClose(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
+// The session ends: the process may be ended without a WM_DESTROY, so save now.
+LRESULT OnEndSession(HWND, UINT, WPARAM wParam, LPARAM) {
+    if (wParam) {
+        WriteRunPosition(GetSettings(), RunDialogPosition());
+        GetSettings().SaveIfModified();
+    }
+    return 0;
+}
+
+// A second launcher with the same instance name was started.
+LRESULT OnShowInstance(HWND window, UINT, WPARAM, LPARAM) {
+    Sleep(100);
+    // Puts the icon back if it went missing; fails harmlessly when it is there.
+    SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());
+    ShowMainMenu(nullptr, false);
+    return 0;
+}
+
+} // namespace
+
+void RegisterMainWindowHandlers() {
+    auto& handlers = MessageHandlers();
+    handlers[WM_CREATE] = OnCreate;
+    handlers[WM_DESTROY] = OnDestroy;
+    handlers[WM_CLOSE] = OnClose;
+    handlers[WM_ENDSESSION] = OnEndSession;
+    handlers[WM_HOTKEY] = OnHotKey;
+    handlers[WM_DEVICECHANGE] = OnDeviceChange;
+    handlers[WM_TRAY_CALLBACK] = OnTrayCallback;
+    handlers[WM_SHOW_INSTANCE] = OnShowInstance;
+    handlers[WM_HOOK_CLICK] = OnHookClick;
+    handlers[WM_MEDIA_CHANGED] = OnMediaChanged;
+}
+
+void RegisterMainWindowClass(HINSTANCE instance) {
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainWindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_NIMBAR));
+    wc.hIconSm = LoadIconW(instance, MAKEINTRESOURCEW(IDI_NIMBAR_SMALL));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    wc.lpszClassName = kMainWindowClass;
+    RegisterClassExW(&wc);
+}
+
+HWND CreateMainWindow(HINSTANCE instance) {
+    g_hInstance = instance;
+    RegisterMainWindowHandlers();
+    return CreateWindowExW(0, kMainWindowClass, Option(L"sid").c_str(), 0, CW_USEDEFAULT, 0,
+                           CW_USEDEFAULT, 0, nullptr, nullptr, instance, nullptr);
+}

@@ -1,0 +1,59 @@
+#include "MouseTriggers.h"
+
+#include "CommandFile.h"
+#include "InternalMenu.h"
+#include "LauncherState.h"
+#include "MainMenu.h"
+#include "TriggerRules.h"
+
+namespace {
+
+TrayClickState g_trayClicks;
+POINT g_lastMenuPoint = {0, 0};
+
+POINT CursorPosition() {
+    POINT pt = {0, 0};
+    GetCursorPos(&pt);
+    return pt;
+}
+
+} // namespace
+
+POINT LastMenuPoint() {
+    return g_lastMenuPoint;
+}
+
+void ShowMainMenu(const POINT* point, bool reuse) {
+    if (g_busy)
+        return;
+    POINT at = PlaceMainMenu(g_lastMenuPoint, point, reuse, CursorPosition());
+    CheckCommandFile(false);
+    if (ShowMainMenuAt(at) != 0)
+        TrimWorkingSet();
+}
+
+LRESULT OnTrayCallback(HWND window, UINT, WPARAM, LPARAM lParam) {
+    if (g_busy)
+        return 0;
+    switch (TrayClickStep(g_trayClicks, LOWORD(lParam), CursorPosition())) {
+    case TrayAction::MainMenu:
+        ShowMainMenu(nullptr, false);
+        break;
+    case TrayAction::InternalMenu:
+        ShowInternalMenu(window, nullptr);
+        break;
+    case TrayAction::None:
+        break;
+    }
+    return 0;
+}
+
+LRESULT OnHookClick(HWND window, UINT, WPARAM wParam, LPARAM) {
+    if (ChooseMidClickMenu(wParam, GetKeyState(VK_LBUTTON) < 0) == MidClickMenu::Internal) {
+        ShowInternalMenu(window, nullptr);
+        return 0;
+    }
+    Sleep(100);
+    ShowMainMenu(nullptr, false);
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The mouse triggers: clicks on the tray icon and the middle click reported by
+// the hook library, and ShowMainMenu, which places the main menu.
+#include <windows.h>
+
+// The point where the main menu was last shown (the Refresh command reuses it).
+POINT LastMenuPoint();
+
+// Shows the main menu (nothing while g_busy): at `point`, else at the mouse or,
+// with `reuse`, at the last point. A changed command file is reloaded first.
+// After a choice the working set is trimmed.
+void ShowMainMenu(const POINT* point, bool reuse);
+
+// WM_TRAY_CALLBACK: lParam is the tray icon's mouse message.
+LRESULT OnTrayCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_HOOK_CLICK from NB.dll.
+LRESULT OnHookClick(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

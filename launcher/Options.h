@@ -1,0 +1,22 @@
+#pragma once
+// The launcher's command-line options: arguments of the form --key=value.
+#include <map>
+#include <vector>
+#include "TString.h"
+
+using OptionTable = std::map<TString, TString>;
+
+// The process-wide option table, filled once by ParseCommandLine.
+OptionTable& Options();
+
+// The value of an option; empty when it was not given.
+TString Option(const TString& key);
+
+// Stores every --key=value argument (the program name already removed) in
+// `table`: the key is the text between "--" and the first "=", the value all
+// after it. Arguments without "--", without "=" or with an empty key are
+// ignored; a later argument replaces an earlier one with the same key.
+void ParseArguments(const std::vector<TString>& arguments, OptionTable& table);
+
+// Splits the process command line as CommandLineToArgvW does and fills Options().
+void ParseCommandLine();

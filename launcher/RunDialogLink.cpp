@@ -1,0 +1,51 @@
+#include "RunDialogLink.h"
+
+#include "Settings.h"
+#include "WinHandles.h"
+
+namespace {
+
+HWND g_runDialog = nullptr;
+POINT g_runPosition = {300, 400};
+
+UniqueIcon& RunIconHolder() {
+    static UniqueIcon icon;
+    return icon;
+}
+
+} // namespace
+
+HWND RunDialogWindow() {
+    return g_runDialog;
+}
+
+void SetRunDialogWindow(HWND dialog) {
+    g_runDialog = dialog;
+}
+
+HICON RunDialogIcon() {
+    return RunIconHolder().get();
+}
+
+void LoadRunDialogIconFromSettings() {
+    TString path;
+    ReadDefaultedSetting(GetSettings(), L"runicon", L".\\NBRun.ico", path);
+    HICON loaded =
+        static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+    if (loaded != RunIconHolder().get())
+        RunIconHolder().reset(loaded);
+}
+
+POINT RunDialogPosition() {
+    return g_runPosition;
+}
+
+void SetRunDialogPosition(POINT position) {
+    g_runPosition = position;
+}
+
+void HandHistoryToRunDialog(const std::vector<TString>& history) {
+    // Seam for the run dialog: it will take these texts into its history list
+    // (AddAllToHistory). Until the dialog exists there is no list to fill.
+    (void)history;
+}

@@ -1,0 +1,119 @@
+#include "Settings.h"
+
+#include <cstdlib>
+#include <cwchar>
+#include "Options.h"
+#include "TextStore.h"
+
+const wchar_t* const kGeneralSection = L"general";
+const wchar_t* const kHotkeySection = L"hotkey";
+const wchar_t* const kHistorySection = L"history";
+
+const HotkeySetting kHotkeySettings[5] = {
+    {1, L"ShowMenu", L"Alt + LWin"},
+    {2, L"ShowContextMenu", L"Alt + RWin"},
+    {4, L"ShowMenuAtMouse", L"Shift + LWin"},
+    {3, L"RunDialog", L"Ctrl + LWin"},
+    {5, L"ShowContextMenu_alt", L"Ctrl + Alt + LWin"},
+};
+
+TString SettingsPath(const TString& iniOption) {
+    return iniOption.empty() ? TString(L"NB.ini") : iniOption;
+}
+
+CIniFile& GetSettings() {
+    static CIniFile settings(SettingsPath(Option(L"ini")), true);
+    return settings;
+}
+
+void LoadStartupLanguage() {
+    CIniFile& ini = GetSettings();
+    ini.AddSection(kGeneralSection);
+    TString language;
+    if (!ini.Get(kGeneralSection, L"language", language))
+        ini.Set(kGeneralSection, L"language", L"", true);
+    LoadLanguage(language);
+}
+
+bool IsOnValue(const TString& value) {
+    return value == L"true" || value == L"1";
+}
+
+bool IsNoSysMenuValue(const TString& value) {
+    return IsOnValue(value) || value == L"TRUE" || value == L"True";
+}
+
+TString ReadGeneral(CIniFile& ini, const TString& key) {
+    TString value;
+    ini.Get(kGeneralSection, key, value);
+    return value;
+}
+
+bool ReadOnOffSetting(CIniFile& ini, const TString& key) {
+    TString value = ReadGeneral(ini, key);
+    if (IsOnValue(value))
+        return true;
+    if (value != L"0")
+        ini.Set(kGeneralSection, key, L"0", true);
+    return false;
+}
+
+bool ReadDefaultedSetting(CIniFile& ini, const TString& key, const TString& defaultValue,
+                          TString& value) {
+    if (ini.Get(kGeneralSection, key, value))
+        return true;
+    value = defaultValue;
+    ini.Set(kGeneralSection, key, value, true);
+    return false;
+}
+
+bool ConfirmExitWanted(CIniFile& ini) {
+    TString value;
+    if (!ini.Get(kGeneralSection, L"confirm_exit", value)) {
+        ini.Set(kGeneralSection, L"confirm_exit", L"1", true);
+        return true;
+    }
+    return IsOnValue(value);
+}
+
+bool InternalMenuSuppressed(CIniFile& ini) {
+    TString value;
+    return ini.Get(kGeneralSection, L"nosysmenu", value) && IsNoSysMenuValue(value);
+}
+
+POINT ReadRunPosition(CIniFile& ini) {
+    POINT position = {300, 400};
+    TString value;
+    if (ini.Get(kGeneralSection, L"runposx", value))
+        position.x = _wtoi(value.c_str());
+    if (ini.Get(kGeneralSection, L"runposy", value))
+        position.y = _wtoi(value.c_str());
+    return position;
+}
+
+void WriteRunPosition(CIniFile& ini, POINT position) {
+    wchar_t text[128];
+    swprintf(text, 128, L"%d", static_cast<int>(position.x));
+    ini.Set(kGeneralSection, L"runposx", text, true);
+    swprintf(text, 128, L"%d", static_cast<int>(position.y));
+    ini.Set(kGeneralSection, L"runposy", text, true);
+}
+
+std::vector<std::pair<int, TString>> ReadHotkeySettings(CIniFile& ini) {
+    ini.AddSection(kHotkeySection);
+    std::vector<std::pair<int, TString>> present;
+    for (const HotkeySetting& setting : kHotkeySettings) {
+        TString text;
+        if (ini.Get(kHotkeySection, setting.key, text))
+            present.emplace_back(setting.number, text);
+        else
+            ini.Set(kHotkeySection, setting.key, setting.defaultText, true);
+    }
+    return present;
+}
+
+std::vector<TString> ReadHistory(CIniFile& ini) {
+    std::vector<TString> keys, values;
+    ini.GetSectionEntries(kHistorySection, keys, values);
+    return values;
+}

@@ -1,0 +1,72 @@
+#include "TrayIcon.h"
+
+#include <algorithm>
+#include <cwchar>
+#include "LauncherState.h"
+#include "Options.h"
+#include "Settings.h"
+#include "WinHandles.h"
+#include "resource.h"
+
+namespace {
+
+void CopyCut(wchar_t* dest, size_t capacity, const TString& text, size_t maxChars) {
+    size_t n = std::min({text.size(), maxChars, capacity - 1});
+    wmemcpy(dest, text.data(), n);
+    dest[n] = L'\0';
+}
+
+UniqueIcon& TrayIconHolder() {
+    static UniqueIcon icon;
+    return icon;
+}
+
+} // namespace
+
+TString TrayTip(const TString& sid) {
+    TString tip = L"Nimbar";
+    if (!sid.empty())
+        tip += L" [" + sid + L"]";
+    if (tip.size() > 127)
+        tip.resize(127);
+    return tip;
+}
+
+NOTIFYICONDATAW MakeTrayIconData(HWND window, HICON icon, HICON fallback, const TString& tip,
+                                 const TString& balloon) {
+    NOTIFYICONDATAW data = {};
+    data.cbSize = NOTIFYICONDATAW_V3_SIZE;
+    data.hWnd = window;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
+    data.uCallbackMessage = WM_TRAY_CALLBACK;
+    data.hIcon = icon ? icon : fallback;
+    CopyCut(data.szTip, ARRAYSIZE(data.szTip), tip, 127);
+    CopyCut(data.szInfo, ARRAYSIZE(data.szInfo), balloon, 255);
+    if (!balloon.empty()) {
+        CopyCut(data.szInfoTitle, ARRAYSIZE(data.szInfoTitle), tip, 63);
+        data.uTimeout = 5000;
+    }
+    return data;
+}
+
+HICON TrayIconHandle() {
+    return TrayIconHolder().get();
+}
+
+void LoadTrayIconFromSettings() {
+    TString path;
+    ReadDefaultedSetting(GetSettings(), L"trayicon", L".\\NBTray.ico", path);
+    HICON loaded =
+        static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+    if (loaded != TrayIconHolder().get())
+        TrayIconHolder().reset(loaded);
+}
+
+BOOL SetTrayIcon(HWND window, DWORD action, HICON icon, const TString& balloon) {
+    // The application icon is a shared resource icon: never destroyed here.
+    static HICON appIcon = LoadIconW(g_hInstance, MAKEINTRESOURCEW(IDI_NIMBAR));
+    NOTIFYICONDATAW data =
+        MakeTrayIconData(window, icon, appIcon, TrayTip(Option(L"sid")), balloon);
+    return Shell_NotifyIconW(action, &data);
+}

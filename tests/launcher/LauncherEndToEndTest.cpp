@@ -1,0 +1,286 @@
+// The real Nimbar.exe under Wine: first start, single instance, the main
+// window's close and session end, tray clicks, the command file watch and the
+// middle-click hook.
+#include <gtest/gtest.h>
+
+#include "IniFile.h"
+#include "LauncherHarness.h"
+
+using namespace nbtest;
+
+namespace {
+
+constexpr UINT WM_TRAY_CALLBACK = WM_USER + 1;
+
+TString SettingValue(const TString& iniPath, const TString& section, const TString& key) {
+    CIniFile ini(iniPath, false);
+    TString value;
+    return ini.Get(section, key, value) ? value : TString(L"<absent>");
+}
+
+// Ends the session for the launcher, which then writes its settings.
+void EndSession(LauncherProcess& launcher, HWND window) {
+    ASSERT_TRUE(launcher.Send(window, WM_ENDSESSION, TRUE, 0));
+}
+
+// The press is handled before the release is posted (the release opens a
+// modal menu, so it cannot be sent).
+void LeftTrayClick(LauncherProcess& launcher, HWND window, POINT at) {
+    SetCursorPos(at.x, at.y);
+    ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_LBUTTONDOWN));
+    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_LBUTTONUP);
+}
+
+int MenuHeight(HWND menu) {
+    RECT r = {};
+    GetWindowRect(menu, &r);
+    return r.bottom - r.top;
+}
+
+// A command file of `count` commands, with or without the byte order mark.
+void WriteCommandFile(const TString& path, int count, bool bom) {
+    TString text;
+    for (int i = 0; i < count; ++i)
+        text += L"Entry " + std::to_wstring(i) + L" = notepad.exe\r\n";
+    ASSERT_TRUE(WriteUtf16(path, text, bom));
+}
+
+// Moves a file's write time, so that a change within the clock's resolution
+// still counts as a change.
+void BumpWriteTime(const TString& path, int seconds) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t;
+    t.LowPart = now.dwLowDateTime;
+    t.HighPart = now.dwHighDateTime;
+    t.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ull;
+    now.dwLowDateTime = t.LowPart;
+    now.dwHighDateTime = t.HighPart;
+    SetFileTime(file, nullptr, nullptr, &now);
+    CloseHandle(file);
+}
+
+void MiddleClickAt(POINT at) {
+    SetCursorPos(at.x, at.y);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MIDDLEDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_MIDDLEUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+} // namespace
+
+TEST(LauncherEndToEnd, FirstStartWritesEveryDefaultAndCopiesTheExample) {
+    ProgramFolderCopy folder;
+    LauncherProcess launcher(folder, L"");
+    ASSERT_TRUE(launcher.Started());
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+
+    EXPECT_EQ(ReadBytes(folder / L"NBCmd.txt"), ReadBytes(folder / L"nbcmd.example"));
+
+    // Closing the window is ignored.
+    ASSERT_TRUE(launcher.Send(window, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(launcher.Running());
+
+    // Nothing reaches the disk before a save point; the session's end is one.
+    EndSession(launcher, window);
+    const TString ini = folder / L"NB.ini";
+    const struct {
+        const wchar_t* section;
+        const wchar_t* key;
+        const wchar_t* value;
+    } expected[] = {
+        {L"general", L"language", L""},
+        {L"general", L"skin", L""},
+        {L"general", L"command", L".\\NBCmd.txt"},
+        {L"general", L"runicon", L".\\NBRun.ico"},
+        {L"general", L"trayicon", L".\\NBTray.ico"},
+        {L"general", L"midclick", L"0"},
+        {L"general", L"showhidden", L"0"},
+        {L"general", L"runposx", L"300"},
+        {L"general", L"runposy", L"400"},
+        {L"general", L"confirm_exit", L"<absent>"},
+        {L"general", L"priority", L"<absent>"},
+        {L"general", L"nosysmenu", L"<absent>"},
+        {L"hotkey", L"ShowMenu", L"Alt + LWin"},
+        {L"hotkey", L"ShowContextMenu", L"Alt + RWin"},
+        {L"hotkey", L"RunDialog", L"Ctrl + LWin"},
+        {L"hotkey", L"ShowMenuAtMouse", L"Shift + LWin"},
+        {L"hotkey", L"ShowContextMenu_alt", L"Ctrl + Alt + LWin"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(SettingValue(ini, e.section, e.key), e.value) << Narrow(e.key);
+    EXPECT_TRUE(launcher.Running()) << "the session's end alone does not end the launcher";
+}
+
+TEST(LauncherEndToEnd, OwnSettingsFileKeepsAnExistingCommandFile) {
+    ProgramFolderCopy folder;
+    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
+    const auto before = ReadBytes(folder / L"NBCmd.txt");
+    WriteUtf16(folder / L"my.ini",
+               L"[general]\r\nrunposx = 12\r\nmidclick = yes\r\npriority = High\r\n");
+
+    LauncherProcess launcher(folder, L"--ini=my.ini --sid=own");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    EndSession(launcher, window);
+
+    EXPECT_EQ(ReadBytes(folder / L"NBCmd.txt"), before) << "never copied over an existing file";
+    const TString ini = folder / L"my.ini";
+    EXPECT_EQ(SettingValue(ini, L"general", L"command"), L".\\NBCmd.txt");
+    EXPECT_EQ(SettingValue(ini, L"general", L"runposx"), L"12");
+    EXPECT_EQ(SettingValue(ini, L"general", L"runposy"), L"400");
+    EXPECT_EQ(SettingValue(ini, L"general", L"midclick"), L"0") << "yes is not on";
+    EXPECT_EQ(SettingValue(ini, L"general", L"priority"), L"High") << "never written";
+    EXPECT_EQ(GetFileAttributesW((folder / L"NB.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetPriorityClass(launcher.Handle()), static_cast<DWORD>(HIGH_PRIORITY_CLASS));
+}
+
+TEST(LauncherEndToEnd, SingleInstancePerName) {
+    ProgramFolderCopy folder;
+    LauncherProcess first(folder, L"--sid=one");
+    HWND firstWindow = first.WaitForMainWindow();
+    ASSERT_TRUE(firstWindow);
+
+    // Another name runs beside it, a very long one too.
+    LauncherProcess other(folder, L"--sid=two");
+    LauncherProcess longName(folder, L"--sid=" + TString(200, L'n'));
+    ASSERT_TRUE(other.WaitForMainWindow());
+    ASSERT_TRUE(longName.WaitForMainWindow());
+
+    // The same name hands over: the first shows its main menu, the second ends.
+    LauncherProcess second(folder, L"--sid=one");
+    DWORD code = 99;
+    ASSERT_TRUE(second.WaitForExit(20000, &code));
+    EXPECT_EQ(code, 0u);
+    HWND menu = first.WaitForMenu();
+    ASSERT_TRUE(menu) << "the running launcher shows its main menu";
+    EXPECT_TRUE(CloseMenu(first, menu));
+    EXPECT_TRUE(other.Running());
+    EXPECT_TRUE(ProcessWindows(other.Id(), L"#32768").empty());
+
+    // "false" switches the test off; "False" does not.
+    LauncherProcess free1(folder, L"--sid=one --single-instance=false");
+    LauncherProcess free2(folder, L"--sid=one --single-instance=false");
+    EXPECT_TRUE(free1.WaitForMainWindow());
+    EXPECT_TRUE(free2.WaitForMainWindow());
+    LauncherProcess notFree(folder, L"--sid=one --single-instance=False");
+    EXPECT_TRUE(notFree.WaitForExit(20000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST(LauncherEndToEnd, TrayClickOpensTheMainMenuAtTheMouse) {
+    ProgramFolderCopy folder;
+    LauncherProcess launcher(folder, L"--sid=tray");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+
+    LeftTrayClick(launcher, window, POINT{420, 260});
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    RECT r = {};
+    GetWindowRect(menu, &r);
+    EXPECT_NEAR(r.left, 420, 2);
+    EXPECT_NEAR(r.top, 260, 2);
+    SaveScreenshot(L"launcher-tray-menu");
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+
+    // A press dragged away before the release opens nothing.
+    SetCursorPos(420, 260);
+    ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_LBUTTONDOWN));
+    SetCursorPos(500, 300);
+    ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_MOUSEMOVE));
+    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_LBUTTONUP);
+    EXPECT_FALSE(launcher.WaitForMenu(1000));
+}
+
+TEST(LauncherEndToEnd, ChangedCommandFileIsReloadedBeforeTheNextMenu) {
+    ProgramFolderCopy folder;
+    const TString commands = folder / L"NBCmd.txt";
+    WriteCommandFile(commands, 1, true);
+    LauncherProcess launcher(folder, L"--sid=watch");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+
+    LeftTrayClick(launcher, window, POINT{100, 100});
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    const int oneEntry = MenuHeight(menu);
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+
+    WriteCommandFile(commands, 6, true);
+    BumpWriteTime(commands, 5);
+    LeftTrayClick(launcher, window, POINT{100, 100});
+    menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    const int sixEntries = MenuHeight(menu);
+    EXPECT_GT(sixEntries, oneEntry + 4 * (oneEntry / 2)) << "the new entries are there";
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+
+    // Saved without the byte order mark: the user is told once, the menu keeps
+    // its entries.
+    WriteCommandFile(commands, 2, false);
+    BumpWriteTime(commands, 10);
+    LeftTrayClick(launcher, window, POINT{100, 100});
+    HWND box = launcher.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    bool toldUnicode = false;
+    for (const TString& text : ChildTexts(box))
+        toldUnicode = toldUnicode || text.find(L"UNICODE") != TString::npos;
+    EXPECT_TRUE(toldUnicode);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(MenuHeight(menu), sixEntries);
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+
+    LeftTrayClick(launcher, window, POINT{100, 100});
+    menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(ProcessWindows(launcher.Id(), L"#32770").empty()) << "told only once";
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+}
+
+TEST(LauncherEndToEnd, MiddleClickOnTheDesktopThroughNBdll) {
+    ProgramFolderCopy folder;
+    WriteUtf16(folder / L"NB.ini", L"[general]\r\nmidclick = 1\r\n");
+    LauncherProcess launcher(folder, L"--sid=hook");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+
+    MiddleClickAt(POINT{640, 500});
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu) << "the hook reported the click";
+    RECT r = {};
+    GetWindowRect(menu, &r);
+    EXPECT_NEAR(r.left, 640, 2);
+    EXPECT_NEAR(r.top, 500, 2);
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+}
+
+TEST(LauncherEndToEnd, MissingHookLibraryLeavesTheMiddleClickOff) {
+    ProgramFolderCopy folder(false);
+    LauncherProcess launcher(folder, L"--sid=nohook");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    MiddleClickAt(POINT{640, 500});
+    EXPECT_FALSE(launcher.WaitForMenu(1000));
+    EndSession(launcher, window);
+    EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"midclick"), L"0");
+
+    // Asked for, but not there: still no menu, and the launcher runs on.
+    ProgramFolderCopy asked(false);
+    WriteUtf16(asked / L"NB.ini", L"[general]\r\nmidclick = 1\r\n");
+    LauncherProcess launcher2(asked, L"--sid=nohook2");
+    HWND window2 = launcher2.WaitForMainWindow();
+    ASSERT_TRUE(window2);
+    MiddleClickAt(POINT{640, 500});
+    EXPECT_FALSE(launcher2.WaitForMenu(1000));
+    EXPECT_TRUE(launcher2.Running());
+}

@@ -1,0 +1,158 @@
+#include "LauncherHarness.h"
+
+namespace nbtest {
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD ms) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (condition())
+            return true;
+        if (GetTickCount() - start >= ms)
+            return false;
+        Sleep(20);
+    }
+}
+
+ProgramFolderCopy::ProgramFolderCopy(bool withHookLibrary) {
+    std::vector<const wchar_t*> files = {L"Nimbar.exe", L"nbcmd.example", L"NBTray.ico",
+                                         L"NBRun.ico"};
+    if (withHookLibrary)
+        files.push_back(L"NB.dll");
+    for (const wchar_t* name : files)
+        CopyFileW((ProgramDir() + L"\\" + name).c_str(), (m_dir / name).c_str(), FALSE);
+}
+
+LauncherProcess::LauncherProcess(const ProgramFolderCopy& folder, const TString& arguments) {
+    TString commandLine = L"\"" + (folder / L"Nimbar.exe") + L"\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    // The test program's folder, not the launcher's: the launcher must move
+    // into its own folder itself.
+    TString workingFolder = ProgramDir();
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        workingFolder.c_str(), &startup, &m_process))
+        m_process = PROCESS_INFORMATION();
+}
+
+LauncherProcess::~LauncherProcess() {
+    if (!m_process.hProcess)
+        return;
+    if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(m_process.hProcess, 1);
+        WaitForSingleObject(m_process.hProcess, 10000);
+    }
+    CloseHandle(m_process.hThread);
+    CloseHandle(m_process.hProcess);
+}
+
+bool LauncherProcess::WaitForExit(DWORD ms, DWORD* exitCode) {
+    if (!m_process.hProcess || WaitForSingleObject(m_process.hProcess, ms) != WAIT_OBJECT_0)
+        return false;
+    if (exitCode)
+        GetExitCodeProcess(m_process.hProcess, exitCode);
+    return true;
+}
+
+bool LauncherProcess::Running() {
+    return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    const wchar_t* className;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    if (pid == search->processId && wcscmp(cls, search->className) == 0 &&
+        (!search->visibleOnly || IsWindowVisible(window)))
+        search->found.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> FindWindows(DWORD processId, const wchar_t* className, bool visibleOnly) {
+    WindowSearch search{processId, className, visibleOnly, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+BOOL CALLBACK CollectText(HWND child, LPARAM param) {
+    wchar_t text[1024] = {};
+    if (SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_BLOCK,
+                            2000, nullptr))
+        reinterpret_cast<std::vector<TString>*>(param)->push_back(text);
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className) {
+    return FindWindows(processId, className, true);
+}
+
+std::vector<TString> ChildTexts(HWND window) {
+    std::vector<TString> texts;
+    EnumChildWindows(window, CollectText, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+HWND LauncherProcess::WaitForMainWindow(DWORD ms) {
+    // The window exists already while its creation handler builds the rest.
+    if (!m_process.hProcess || WaitForInputIdle(m_process.hProcess, ms) != 0)
+        return nullptr;
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            std::vector<HWND> windows = FindWindows(Id(), L"Nimbar_WindowClass", false);
+            found = windows.empty() ? nullptr : windows.front();
+            return found != nullptr || !Running();
+        },
+        ms);
+    return found;
+}
+
+HWND LauncherProcess::WaitForMenu(DWORD ms) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            std::vector<HWND> menus = ProcessWindows(Id(), L"#32768");
+            found = menus.empty() ? nullptr : menus.front();
+            return found != nullptr;
+        },
+        ms);
+    return found;
+}
+
+HWND LauncherProcess::WaitForMessageBox(DWORD ms) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            std::vector<HWND> boxes = ProcessWindows(Id(), L"#32770");
+            found = boxes.empty() ? nullptr : boxes.front();
+            return found != nullptr;
+        },
+        ms);
+    return found;
+}
+
+bool LauncherProcess::Send(HWND mainWindow, UINT message, WPARAM wParam, LPARAM lParam, DWORD ms) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(mainWindow, message, wParam, lParam, SMTO_BLOCK, ms, &result) != 0;
+}
+
+bool CloseMenu(LauncherProcess& launcher, HWND menu) {
+    // The menu's modal loop reads every message of the launcher's thread.
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(menu, WM_KEYUP, VK_ESCAPE, 0);
+    return WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").empty(); }, 5000);
+}
+
+} // namespace nbtest

@@ -1,0 +1,70 @@
+#pragma once
+// Runs the real Nimbar.exe in a fresh program folder and watches it from the
+// outside: its main window, its popup menus and message boxes, its settings
+// file. Every launcher started here is ended when its guard goes, also when a
+// test fails half-way.
+#include <functional>
+#include <vector>
+#include <windows.h>
+
+#include "TestSupport.h"
+
+namespace nbtest {
+
+// A scratch program folder holding Nimbar.exe and the files beside it.
+class ProgramFolderCopy {
+public:
+    // Copies Nimbar.exe, the example command file and the two icon files, and
+    // NB.dll when `withHookLibrary`.
+    explicit ProgramFolderCopy(bool withHookLibrary = true);
+    const TString& Path() const { return m_dir.Path(); }
+    TString operator/(const TString& name) const { return m_dir / name; }
+
+private:
+    TempDir m_dir;
+};
+
+// One launcher process; terminated (if still running) when the guard goes.
+class LauncherProcess {
+public:
+    // Starts `folder`\Nimbar.exe with the arguments, from another working folder.
+    LauncherProcess(const ProgramFolderCopy& folder, const TString& arguments);
+    ~LauncherProcess();
+    LauncherProcess(const LauncherProcess&) = delete;
+    LauncherProcess& operator=(const LauncherProcess&) = delete;
+
+    bool Started() const { return m_process.hProcess != nullptr; }
+    DWORD Id() const { return m_process.dwProcessId; }
+    HANDLE Handle() const { return m_process.hProcess; }
+    // Waits for the process to end; false on time-out. `exitCode` receives its code.
+    bool WaitForExit(DWORD ms, DWORD* exitCode = nullptr);
+    bool Running();
+    // The process's main window ("Nimbar_WindowClass") once the launcher has
+    // finished starting and waits for input; polled for up to `ms`.
+    HWND WaitForMainWindow(DWORD ms = 20000);
+    // A visible popup menu of this process, polled for up to `ms`; null if none.
+    HWND WaitForMenu(DWORD ms = 5000);
+    // A visible message box of this process, polled for up to `ms`; null if none.
+    HWND WaitForMessageBox(DWORD ms = 5000);
+    // Sends a message and waits for the launcher to handle it (not for
+    // messages that open a menu: those run until the menu closes).
+    bool Send(HWND mainWindow, UINT message, WPARAM wParam, LPARAM lParam, DWORD ms = 10000);
+
+private:
+    PROCESS_INFORMATION m_process = {};
+};
+
+// Polls `condition` every 20 ms until it holds or `ms` passed.
+bool WaitUntil(const std::function<bool()>& condition, DWORD ms);
+
+// The visible top-level windows of a class that belong to a process.
+std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className);
+
+// The texts of a window's children (a message box's message among them).
+std::vector<TString> ChildTexts(HWND window);
+
+// Closes an open popup menu of the launcher (Escape in its menu loop) and
+// waits until it is gone.
+bool CloseMenu(LauncherProcess& launcher, HWND menu);
+
+} // namespace nbtest
