@@ -39,14 +39,15 @@ void CALLBACK OnScriptTick(HWND, UINT, UINT_PTR, DWORD) {
     HWND popup = VisiblePopup();
     if (s.tick == 1) {
         s.popupVisible = popup != nullptr;
-        if (!s.screenshotName.empty())
-            s.screenshot = nbtest::SaveScreenshot(s.screenshotName);
         if (s.driveWithKeys && popup)
             PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
         else
             EndMenu();
     } else if (s.tick == 2 && s.driveWithKeys && popup) {
         s.selectedAfterDown = s.menu->Selected();
+        // The first entry is now drawn selected.
+        if (!s.screenshotName.empty())
+            s.screenshot = nbtest::SaveScreenshot(s.screenshotName);
         PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
     } else {
         EndMenu(); // a safety net: never leave the test hanging in the menu
