@@ -188,6 +188,8 @@ TEST(LauncherEndToEnd, TrayClickOpensTheMainMenuAtTheMouse) {
     GetWindowRect(menu, &r);
     EXPECT_NEAR(r.left, 420, 2);
     EXPECT_NEAR(r.top, 260, 2);
+    // Painted once the menu's loop waits for input.
+    WaitForInputIdle(launcher.Handle(), 5000);
     SaveScreenshot(L"launcher-tray-menu");
     ASSERT_TRUE(CloseMenu(launcher, menu));
 
