@@ -1,0 +1,177 @@
+#include "IniFile.h"
+
+#include <cstdio>
+
+#include "AtomicFile.h"
+#include "FileStrFnc.h"
+#include "WinHandles.h"
+
+namespace {
+
+const wchar_t kByteOrderMark = 0xFEFF;
+const wchar_t* const kCrLf = L"\r\n";
+
+// Creates a file holding only the byte order mark; never touches a file that
+// already exists (one that is merely locked or unreadable keeps its contents).
+void CreateEmptyIniFile(const TString& path) {
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return;
+    const unsigned char bom[] = {0xFF, 0xFE};
+    DWORD written = 0;
+    WriteFile(file.get(), bom, sizeof bom, &written, nullptr);
+}
+
+} // namespace
+
+CIniFile::CIniFile(const TString& path, bool createIfMissing) : m_path(path) {
+    FILE* probe = _wfopen(path.c_str(), L"rb");
+    if (probe) {
+        fclose(probe);
+        Reload();
+    } else if (createIfMissing) {
+        CreateEmptyIniFile(path);
+    }
+}
+
+CIniFile::~CIniFile() {
+    SaveIfModified();
+}
+
+bool CIniFile::Reload() {
+    m_sections.assign(1, Section());
+    FILE* file = _wfopen(m_path.c_str(), L"rb");
+    if (!file)
+        return false;
+    if (fgetwc(file) != kByteOrderMark) {
+        fclose(file);
+        return false;
+    }
+    TString raw;
+    for (;;) {
+        bool more = ReadLine(file, raw);
+        // A last line without a line break is read like any other.
+        TString line = Trim(raw);
+        if (!line.empty()) {
+            if (line[0] == L'[') {
+                size_t close = line.find(L']');
+                if (close != TString::npos) {
+                    Section section;
+                    section.name = Trim(line.substr(1, close - 1));
+                    m_sections.push_back(std::move(section));
+                }
+            } else {
+                size_t eq = line.find(L'=');
+                if (eq != TString::npos && eq != 0)
+                    m_sections.back().keys[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
+            }
+        }
+        if (!more)
+            break;
+    }
+    fclose(file);
+    return true;
+}
+
+TString CIniFile::Serialize() const {
+    TString text(1, kByteOrderMark);
+    for (const Section& section : m_sections) {
+        if (!section.name.empty())
+            text += L"[" + section.name + L"]" + kCrLf;
+        for (const auto& pair : section.keys)
+            text += pair.first + L" = " + pair.second + kCrLf;
+        text += kCrLf;
+    }
+    return text;
+}
+
+bool CIniFile::Save(const TString& path) {
+    if (!WriteTextFileAtomically(path, Serialize()))
+        return false;
+    m_path = path;
+    m_modified = false;
+    return true;
+}
+
+bool CIniFile::SaveIfModified() {
+    return m_modified && Save(m_path);
+}
+
+CIniFile::Section* CIniFile::FindSection(const TString& name) {
+    for (Section& section : m_sections) {
+        if (section.name == name)
+            return &section;
+    }
+    return nullptr;
+}
+
+const CIniFile::Section* CIniFile::FindSection(const TString& name) const {
+    return const_cast<CIniFile*>(this)->FindSection(name);
+}
+
+bool CIniFile::Get(const TString& section, const TString& key, TString& value) const {
+    value.clear();
+    const Section* found = FindSection(section);
+    if (!found)
+        return false;
+    auto pair = found->keys.find(key);
+    if (pair == found->keys.end())
+        return false;
+    value = pair->second;
+    return true;
+}
+
+bool CIniFile::Set(const TString& section, const TString& key, const TString& value,
+                   bool addIfMissing) {
+    Section* found = FindSection(section);
+    if (!found)
+        return false;
+    if (addIfMissing) {
+        TString& stored = found->keys[key];
+        if (stored == value)
+            return true;
+        stored = value;
+        m_modified = true;
+        return true;
+    }
+    auto pair = found->keys.find(key);
+    if (pair == found->keys.end())
+        return false;
+    pair->second = value;
+    m_modified = true;
+    return true;
+}
+
+bool CIniFile::AddSection(const TString& name) {
+    if (FindSection(name))
+        return false;
+    Section section;
+    section.name = name;
+    m_sections.push_back(std::move(section));
+    m_modified = true;
+    return true;
+}
+
+bool CIniFile::ClearSection(const TString& name) {
+    Section* found = FindSection(name);
+    if (!found)
+        return false;
+    found->keys.clear();
+    m_modified = true;
+    return true;
+}
+
+size_t CIniFile::GetSectionEntries(const TString& section, std::vector<TString>& keys,
+                                   std::vector<TString>& values) const {
+    keys.clear();
+    values.clear();
+    const Section* found = FindSection(section);
+    if (!found)
+        return 0;
+    for (const auto& pair : found->keys) {
+        keys.push_back(pair.first);
+        values.push_back(pair.second);
+    }
+    return keys.size();
+}

@@ -1,0 +1,216 @@
+// Starting targets through the shell: environment expansion, program and
+// argument split, working folder, parameters only for executables, and the
+// retry through the registered executable of a bare program name.
+#include "Launch.h"
+
+#include <shellapi.h>
+#include <shlwapi.h>
+#include <vector>
+
+#include "TextStore.h"
+
+namespace {
+
+const size_t kPathUnits = 260;
+const size_t kExpandUnits = 512;
+
+bool StartsWith(const TString& text, const wchar_t* prefix) {
+    return text.compare(0, wcslen(prefix), prefix) == 0;
+}
+
+bool Succeeded(const SHELLEXECUTEINFOW& info) {
+    return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
+}
+
+} // namespace
+
+// --- Pure rules ----------------------------------------------------------------
+
+void SplitCommandLine(const TString& command, TString& program, TString& arguments) {
+    program.clear();
+    arguments.clear();
+    TString text = command;
+    if (!text.empty() && (IsWhiteSpace(text.front()) || IsWhiteSpace(text.back())))
+        text = Trim(text);
+    if (text.empty())
+        return;
+    if (text[0] == L'"') {
+        size_t close = text.find(L'"', 1);
+        if (close != TString::npos) {
+            program = text.substr(1, close - 1);
+            arguments = text.substr(close + 1);
+        } else if (text.size() > 1) {
+            program = text.substr(1);
+        }
+    } else {
+        size_t blank = text.find(L' ');
+        program = text.substr(0, blank);
+        if (blank != TString::npos)
+            arguments = text.substr(blank);
+    }
+    if (!program.empty() && (IsWhiteSpace(program.front()) || IsWhiteSpace(program.back())))
+        program = Trim(program);
+    if (!arguments.empty() && (IsWhiteSpace(arguments.front()) || IsWhiteSpace(arguments.back())))
+        arguments = Trim(arguments);
+}
+
+bool IsExecutableFile(const TString& path) {
+    static const wchar_t* const kSuffixes[] = {L".exe", L".cmd", L".bat", L".pif",
+                                               L".scr", L".com", L".scf"};
+    for (const wchar_t* suffix : kSuffixes) {
+        if (EndsWith(path, suffix, false))
+            return true;
+    }
+    return false;
+}
+
+TString QuoteParameters(const TString& arguments) {
+    TString quoted;
+    quoted.reserve(arguments.size());
+    for (wchar_t c : arguments) {
+        if (c == L'"')
+            quoted += L"\"\"\"";
+        else
+            quoted += c;
+    }
+    return quoted;
+}
+
+TString WorkingFolderOf(const TString& program) {
+    size_t slash = program.rfind(L'\\');
+    return slash == TString::npos ? TString() : program.substr(0, slash);
+}
+
+TString BuildEntryCommand(const TString& target, const TString& arguments) {
+    TString command = L"\"" + target + L"\"";
+    if (!arguments.empty())
+        command += L" " + arguments;
+    return command;
+}
+
+bool VersionSupportsElevation(DWORD majorVersion) {
+    return majorVersion >= 6;
+}
+
+const wchar_t* ChooseEntryVerb(bool ctrlDown, bool executable, DWORD majorVersion) {
+    return ctrlDown && executable && VersionSupportsElevation(majorVersion) ? L"runas" : nullptr;
+}
+
+// --- System lookups ------------------------------------------------------------
+
+bool ExpandEnvironment(const TString& text, TString& expanded) {
+    std::vector<wchar_t> buffer(kExpandUnits);
+    // The environment may grow between the calls; ask again until it fits.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD needed = ExpandEnvironmentStringsW(text.c_str(), buffer.data(),
+                                                 static_cast<DWORD>(buffer.size()));
+        if (needed == 0)
+            return false;
+        if (needed <= buffer.size()) {
+            expanded.assign(buffer.data());
+            return true;
+        }
+        buffer.assign(needed, L'\0');
+    }
+    return false;
+}
+
+DWORD GetOsMajorVersion() {
+    OSVERSIONINFOW info = {};
+    info.dwOSVersionInfoSize = sizeof(info);
+    if (!GetVersionExW(&info))
+        return 0;
+    return info.dwMajorVersion;
+}
+
+bool GetAssociatedExecutable(const TString& name, TString& executable) {
+    wchar_t buffer[kPathUnits] = {};
+    DWORD size = kPathUnits;
+    if (SUCCEEDED(AssocQueryStringW(ASSOCF_INIT_BYEXENAME, ASSOCSTR_EXECUTABLE, name.c_str(),
+                                    nullptr, buffer, &size))) {
+        executable = buffer;
+        return true;
+    }
+    buffer[0] = L'\0';
+    HINSTANCE found = FindExecutableW(name.c_str(), nullptr, buffer);
+    if (reinterpret_cast<INT_PTR>(found) > 32 && buffer[0] != L'\0') {
+        executable = buffer;
+        return true;
+    }
+    return false;
+}
+
+bool MakeFullPath(TString& path) {
+    if (!StartsWith(path, L".\\") && !StartsWith(path, L"..\\"))
+        return false;
+    std::vector<wchar_t> buffer(kPathUnits);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()),
+                                        buffer.data(), nullptr);
+        if (length == 0)
+            return false;
+        if (length < buffer.size()) {
+            path.assign(buffer.data(), length);
+            return true;
+        }
+        buffer.assign(length, L'\0');
+    }
+    return false;
+}
+
+// --- Launching -----------------------------------------------------------------
+
+bool Launch(const TString& target, const wchar_t* verb, HWND owner, bool expandEnvironment) {
+    if (expandEnvironment) {
+        TString expanded;
+        if (ExpandEnvironment(target, expanded) && expanded != target)
+            return Launch(expanded, verb, owner, false);
+    }
+
+    TString program, arguments;
+    SplitCommandLine(target, program, arguments);
+    MakeFullPath(program);
+    TString folder = WorkingFolderOf(program);
+    TString parameters;
+    bool passParameters = IsExecutableFile(program);
+    if (passParameters)
+        parameters = QuoteParameters(arguments);
+
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_FLAG_NO_UI;
+    info.hwnd = owner;
+    info.lpVerb = verb;
+    info.lpFile = program.c_str();
+    info.lpParameters = passParameters ? parameters.c_str() : nullptr;
+    info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&info) && Succeeded(info))
+        return true;
+    if (Succeeded(info) || GetLastError() != ERROR_FILE_NOT_FOUND)
+        return false;
+
+    // The shell did not find the program: try the executable the system has
+    // registered for that name (App Paths, associations).
+    TString executable;
+    if (!GetAssociatedExecutable(program, executable))
+        return false;
+    TString executableFolder = WorkingFolderOf(executable);
+    info.hInstApp = nullptr;
+    info.lpFile = executable.c_str();
+    info.lpDirectory = executableFolder.empty() ? nullptr : executableFolder.c_str();
+    return ShellExecuteExW(&info) && Succeeded(info);
+}
+
+bool LaunchTarget(const TString& target, const wchar_t* verb, bool expandEnvironment) {
+    return Launch(target, verb, nullptr, expandEnvironment);
+}
+
+bool RunEntry(const TString& target, const TString& arguments) {
+    bool ctrlDown = GetKeyState(VK_CONTROL) < 0;
+    const wchar_t* verb = ChooseEntryVerb(ctrlDown, IsExecutableFile(target), GetOsMajorVersion());
+    if (LaunchTarget(BuildEntryCommand(target, arguments), verb, true))
+        return true;
+    MessageBoxW(nullptr, target.c_str(), GetText(STR_Failed).c_str(), MB_ICONERROR);
+    return false;
+}
