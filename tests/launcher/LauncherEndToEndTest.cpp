@@ -165,6 +165,17 @@ TEST(LauncherEndToEnd, SingleInstancePerName) {
     EXPECT_TRUE(other.Running());
     EXPECT_TRUE(ProcessWindows(other.Id(), L"#32768").empty());
 
+    // Without a name the window's title is empty, and that is what is looked for.
+    LauncherProcess unnamed(folder, L"");
+    HWND unnamedWindow = unnamed.WaitForMainWindow();
+    ASSERT_TRUE(unnamedWindow);
+    LauncherProcess unnamed2(folder, L"");
+    ASSERT_TRUE(unnamed2.WaitForExit(20000, &code));
+    EXPECT_EQ(code, 0u);
+    menu = unnamed.WaitForMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(CloseMenu(unnamed, menu));
+
     // "false" switches the test off; "False" does not.
     LauncherProcess free1(folder, L"--sid=one --single-instance=false");
     LauncherProcess free2(folder, L"--sid=one --single-instance=false");

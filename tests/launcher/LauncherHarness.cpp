@@ -105,9 +105,6 @@ std::vector<TString> ChildTexts(HWND window) {
 }
 
 HWND LauncherProcess::WaitForMainWindow(DWORD ms) {
-    // The window exists already while its creation handler builds the rest.
-    if (!m_process.hProcess || WaitForInputIdle(m_process.hProcess, ms) != 0)
-        return nullptr;
     HWND found = nullptr;
     WaitUntil(
         [&] {
@@ -116,6 +113,17 @@ HWND LauncherProcess::WaitForMainWindow(DWORD ms) {
             return found != nullptr || !Running();
         },
         ms);
+    if (!found)
+        return nullptr;
+    // The window exists while its creation handler still builds the rest, and
+    // messages sent to it may be handled in between. Posted messages are only
+    // taken by the message loop, which runs once start-up is over: a tray
+    // click, posted, opens the main menu from there.
+    PostMessageW(found, WM_USER + 1, 10, WM_LBUTTONDOWN);
+    PostMessageW(found, WM_USER + 1, 10, WM_LBUTTONUP);
+    HWND menu = WaitForMenu(ms);
+    if (!menu || !CloseMenu(*this, menu))
+        return nullptr;
     return found;
 }
 

@@ -40,7 +40,8 @@ public:
     bool WaitForExit(DWORD ms, DWORD* exitCode = nullptr);
     bool Running();
     // The process's main window ("Nimbar_WindowClass") once the launcher has
-    // finished starting and waits for input; polled for up to `ms`.
+    // finished starting and runs its message loop; null when that does not
+    // happen within `ms`.
     HWND WaitForMainWindow(DWORD ms = 20000);
     // A visible popup menu of this process, polled for up to `ms`; null if none.
     HWND WaitForMenu(DWORD ms = 5000);
