@@ -18,10 +18,22 @@
 
 namespace {
 
+constexpr UINT_PTR kTrayIconReAddTimer = 1;
+
+// The taskbar was recreated (Explorer restarted): the icon is added again about
+// two seconds later, once the new notification area is ready. A timer waits
+// rather than Sleep: the middle-click hook runs on this thread, and Windows
+// silently drops a low-level hook that does not answer for that long.
 LRESULT OnShellRestart(HWND window, UINT, WPARAM, LPARAM) {
-    // Give the new taskbar time to set up its notification area.
-    Sleep(2000);
-    SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());
+    SetTimer(window, kTrayIconReAddTimer, 2000, nullptr);
+    return 0;
+}
+
+LRESULT OnTimer(HWND window, UINT, WPARAM id, LPARAM) {
+    if (id == kTrayIconReAddTimer) {
+        KillTimer(window, id);
+        SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());
+    }
     return 0;
 }
 
@@ -102,6 +114,7 @@ void RegisterMainWindowHandlers() {
     handlers[WM_SHOW_INSTANCE] = OnShowInstance;
     handlers[WM_HOOK_CLICK] = OnHookClick;
     handlers[WM_MEDIA_CHANGED] = OnMediaChanged;
+    handlers[WM_TIMER] = OnTimer;
 }
 
 void RegisterMainWindowClass(HINSTANCE instance) {

@@ -1,6 +1,8 @@
 // The real Nimbar.exe under Wine: first start, single instance, the main
 // window's close and session end, tray clicks, the command file watch and the
 // middle-click hook.
+#include <windows.h>
+#include <shellapi.h>
 #include <gtest/gtest.h>
 
 #include "IniFile.h"
@@ -61,6 +63,25 @@ void BumpWriteTime(const TString& path, int seconds) {
     now.dwHighDateTime = t.HighPart;
     SetFileTime(file, nullptr, nullptr, &now);
     CloseHandle(file);
+}
+
+// Whether the launcher's tray icon is there: only an existing icon can be changed.
+bool TrayIconShown(HWND window, const TString& tip) {
+    NOTIFYICONDATAW data = {};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = 10;
+    data.uFlags = NIF_TIP;
+    wcsncpy(data.szTip, tip.c_str(), ARRAYSIZE(data.szTip) - 1);
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+bool RemoveTrayIcon(HWND window) {
+    NOTIFYICONDATAW data = {};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = 10;
+    return Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
 }
 
 void MiddleClickAt(POINT at) {
@@ -296,4 +317,29 @@ TEST(LauncherEndToEnd, MissingHookLibraryLeavesTheMiddleClickOff) {
     MiddleClickAt(POINT{640, 500});
     EXPECT_FALSE(launcher2.WaitForMenu(1000));
     EXPECT_TRUE(launcher2.Running());
+}
+
+TEST(LauncherEndToEnd, TrayIconComesBackAfterAShellRestartAndAHandOver) {
+    ProgramFolderCopy folder;
+    LauncherProcess launcher(folder, L"--sid=shell");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    const TString tip = L"Nimbar [shell]";
+    ASSERT_TRUE(TrayIconShown(window, tip));
+
+    // The taskbar went away with the icon; the new one announces itself.
+    ASSERT_TRUE(RemoveTrayIcon(window));
+    ASSERT_FALSE(TrayIconShown(window, tip));
+    PostMessageW(window, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return TrayIconShown(window, tip); }, 10000));
+
+    // A second launcher with the same name also puts it back.
+    ASSERT_TRUE(RemoveTrayIcon(window));
+    LauncherProcess second(folder, L"--sid=shell");
+    DWORD code = 99;
+    ASSERT_TRUE(second.WaitForExit(20000, &code));
+    EXPECT_TRUE(WaitUntil([&] { return TrayIconShown(window, tip); }, 10000));
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(CloseMenu(launcher, menu));
 }
