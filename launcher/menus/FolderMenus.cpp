@@ -1,32 +1,217 @@
-// Folder and wildcard expansion of the main menu: folder entries, the drive list
-// and submenus filled when they open. Filling in folder contents lives here; so
-// far a folder entry adds nothing and no submenu is filled on open.
+// Folder and wildcard expansion of the main menu: folder entries become items
+// and submenus, the drive list becomes drive submenus, and browse submenus are
+// filled when they open. Reading the folders is FolderListing's work; this file
+// turns its lists into menu items and keeps the bookkeeping that lets the menu
+// forget them after each showing.
 #include "MenuWithIcon.h"
+
+#include "FileStrFnc.h"
+
+namespace {
+
+// Below this depth a tree-mode entry stops building at once and lets deeper
+// folders open as browse submenus; folder links do the same, so a link back up
+// the tree cannot make the build run without end.
+const int kMaxTreeDepth = 32;
+
+const wchar_t* const kOpenFolderItemText = L"< . >";
+
+TString SubPattern(const TString& path) {
+    return path + L"\\*";
+}
+
+TString SkipLeadingSpace(const TString& text) {
+    size_t first = 0;
+    while (first < text.size() && IsWhiteSpace(text[first]))
+        ++first;
+    return text.substr(first);
+}
+
+bool IsFolderLink(const TString& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+int TreeDepth(const TString& pattern) {
+    int depth = 0;
+    for (wchar_t c : pattern)
+        depth += c == L'\\';
+    return depth;
+}
+
+} // namespace
 
 int CMenuWithIcon::ExpandWildcardEntry(HMENU menu, const TString& target,
                                        const TString& filterText) {
-    return 0;
+    WildcardTarget parsed;
+    if (!ParseWildcardTarget(target, parsed))
+        return 0;
+    return ExpandPattern(menu, parsed.pattern, filterText, parsed.mode, false);
 }
 
 int CMenuWithIcon::ExpandPattern(HMENU menu, const TString& pattern, const TString& filterText,
                                  ExpandMode mode, bool nested) {
-    return 0;
+    const TString filter = filterText.empty() ? TString(L"*") : filterText;
+    return ExpandFolder(menu, pattern, filter, SplitFilterList(filter), mode, nested);
 }
 
-int CMenuWithIcon::ExpandFolder(HMENU menu, const TString& pattern, const TString& filterText,
+int CMenuWithIcon::ExpandFolder(HMENU menu, const TString& patternText, const TString& filterText,
                                 const std::vector<TString>& filters, ExpandMode mode, bool nested) {
-    return 0;
+    if (patternText == L"\\\\*" && mode == EXPAND_BROWSE)
+        return AddDriveList(menu, filterText);
+    const TString pattern = ExpandPatternVariables(patternText);
+
+    std::vector<FolderEntry> folders;
+    if (mode == EXPAND_BROWSE || mode == EXPAND_TREE || mode == EXPAND_ON_OPEN)
+        folders = MenuSubfolders(pattern, m_showHidden);
+
+    switch (mode) {
+    case EXPAND_TREE:
+        AddTreeSubfolders(menu, pattern, folders, filterText, filters);
+        break;
+    case EXPAND_ON_OPEN:
+        AddOpenedSubfolders(menu, pattern, folders);
+        break;
+    case EXPAND_BROWSE:
+        for (const FolderEntry& folder : folders)
+            AddBrowseSubmenu(menu, folder, filterText);
+        break;
+    case EXPAND_FILES:
+    case EXPAND_FLAT:
+        break;
+    }
+
+    const std::vector<FolderEntry> files =
+        ListFiles(pattern, filters, mode == EXPAND_FLAT, m_showHidden);
+    if (!files.empty() && mode == EXPAND_ON_OPEN && !folders.empty())
+        InsertMenuW(menu, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION | MF_OWNERDRAW, 0,
+                    nullptr);
+    // Items inside folder submenus take their icons from the system image list
+    // when drawn; only the entry's own level extracts icons now.
+    const int iconMode = (!nested && mode != EXPAND_ON_OPEN) ? 1 : 0;
+    int count = 0;
+    for (const FolderEntry& file : files)
+        count += AddCommand(menu, file.name, file.path, iconMode, TString());
+
+    if (mode == EXPAND_ON_OPEN && folders.empty() && files.empty())
+        AddCommand(menu, m_emptyText, TString(), 1, TString());
+    return count;
+}
+
+void CMenuWithIcon::AddTreeSubfolders(HMENU menu, const TString& pattern,
+                                      const std::vector<FolderEntry>& folders,
+                                      const TString& filterText,
+                                      const std::vector<TString>& filters) {
+    const bool deep = TreeDepth(pattern) >= kMaxTreeDepth;
+    for (const FolderEntry& folder : folders) {
+        if (deep || IsFolderLink(folder.path)) {
+            AddBrowseSubmenu(menu, folder, filterText);
+            continue;
+        }
+        UniqueMenu submenu(CreatePopupMenu());
+        if (!submenu)
+            continue;
+        const TString subPattern = SubPattern(folder.path);
+        ExpandFolder(submenu.get(), subPattern, filterText, filters, EXPAND_TREE, true);
+        if (GetMenuItemCount(submenu.get()) <= 0)
+            continue; // empty folders are left out
+        HMENU handle = submenu.release();
+        AddSubmenu(menu, handle, folder.name, folder.path, 1);
+        m_treePattern[handle] = subPattern;
+    }
+}
+
+void CMenuWithIcon::AddOpenedSubfolders(HMENU menu, const TString& pattern,
+                                        const std::vector<FolderEntry>& folders) {
+    if (m_openFolderItem) {
+        AddCommand(menu, kOpenFolderItemText, FolderPrefix(pattern), 0, TString());
+        SetMenuDefaultItem(menu, 0, TRUE);
+    }
+    // Subfolders inherit the filter of the submenu being filled.
+    int filter = -1;
+    auto top = m_topFolderFilter.find(menu);
+    if (top != m_topFolderFilter.end()) {
+        filter = top->second;
+    } else {
+        auto nestedFilter = m_folderFilter.find(menu);
+        if (nestedFilter != m_folderFilter.end())
+            filter = nestedFilter->second;
+    }
+    for (const FolderEntry& folder : folders) {
+        HMENU submenu = CreatePopupMenu();
+        if (!submenu)
+            continue;
+        m_folderPattern[submenu] = SubPattern(folder.path);
+        m_folderFilter[submenu] = filter;
+        AddSubmenu(menu, submenu, folder.name, folder.path, 1);
+    }
+}
+
+void CMenuWithIcon::AddBrowseSubmenu(HMENU menu, const FolderEntry& folder,
+                                     const TString& filterText) {
+    HMENU submenu = CreatePopupMenu();
+    if (!submenu)
+        return;
+    m_topFolderPattern[submenu] = SubPattern(folder.path);
+    m_topFolderFilter[submenu] = InternString(filterText);
+    AddSubmenu(menu, submenu, folder.name, folder.path, 1);
 }
 
 int CMenuWithIcon::AddDriveList(HMENU menu, const TString& filterText) {
-    return 0;
+    const DWORD mask = GetLogicalDrives();
+    if (mask == 0)
+        return 0;
+    int count = 0;
+    for (wchar_t letter : DriveLettersFromMask(mask)) {
+        const TString root = TString(1, letter) + L":\\";
+        HMENU submenu = CreatePopupMenu();
+        if (!submenu)
+            continue;
+        m_topFolderPattern[submenu] = root + L"*";
+        m_topFolderFilter[submenu] = InternString(filterText);
+        AddSubmenu(menu, submenu, DriveLabel(ShellDriveName(letter), letter), root, 1);
+        ++count;
+    }
+    m_hasDriveList = true;
+    return count;
 }
 
-void CMenuWithIcon::FillOnOpen(HMENU submenu) {}
+void CMenuWithIcon::FillOnOpen(HMENU submenu) {
+    if (!IsMenu(submenu) || GetMenuItemCount(submenu) != 0)
+        return; // filled once per showing
+    TString pattern;
+    int filter = -1;
+    auto top = m_topFolderPattern.find(submenu);
+    if (top != m_topFolderPattern.end()) {
+        pattern = top->second;
+        auto topFilter = m_topFolderFilter.find(submenu);
+        if (topFilter != m_topFolderFilter.end())
+            filter = topFilter->second;
+    } else {
+        auto nested = m_folderPattern.find(submenu);
+        if (nested != m_folderPattern.end())
+            pattern = nested->second;
+        // A submenu without a recorded filter lists everything rather than
+        // taking another entry's filter.
+        filter = m_folderFilter.emplace(submenu, -1).first->second;
+    }
+    if (pattern.empty())
+        return;
+    TString filterText = L"*";
+    if (filter >= 0 && static_cast<size_t>(filter) < m_strings.size() && !m_strings[filter].empty())
+        filterText = m_strings[filter];
+
+    CriticalErrorModeScope quietDrives;
+    ExpandPattern(submenu, SkipLeadingSpace(pattern), filterText, EXPAND_ON_OPEN, false);
+}
 
 int CMenuWithIcon::ListSubfolders(const TString& pattern, bool includeHidden,
                                   std::vector<std::pair<TString, TString>>& folders) {
-    return 0;
+    std::vector<FolderEntry> found;
+    int count = ::ListSubfolders(pattern, includeHidden, found);
+    for (FolderEntry& entry : found)
+        folders.emplace_back(std::move(entry.name), std::move(entry.path));
+    return count;
 }
 
 int CMenuWithIcon::InternString(const TString& text) {

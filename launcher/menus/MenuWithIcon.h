@@ -9,19 +9,11 @@
 #include <vector>
 #include <windows.h>
 
+#include "FolderListing.h"
 #include "MenuData.h"
 #include "OwnerDrawMenu.h"
 #include "TString.h"
 #include "WinHandles.h"
-
-// How a folder entry is expanded.
-enum ExpandMode {
-    EXPAND_FILES = 0,   // "\*.*": the folder's files
-    EXPAND_FLAT = 1,    // "\*": files and folders as plain items
-    EXPAND_BROWSE = 2,  // "\**": subfolders as submenus filled when opened, then files
-    EXPAND_TREE = 3,    // "\*+*": the whole subfolder tree at once
-    EXPAND_ON_OPEN = 4, // filling a browse submenu as it opens
-};
 
 class CMenuWithIcon : public COwnerDrawMenu {
 public:
@@ -123,4 +115,13 @@ protected:
 
 private:
     void RebuildNameIndex();
+    // Parts of ExpandFolder (FolderMenus.cpp).
+    void AddTreeSubfolders(HMENU menu, const TString& pattern,
+                           const std::vector<FolderEntry>& folders, const TString& filterText,
+                           const std::vector<TString>& filters);
+    void AddOpenedSubfolders(HMENU menu, const TString& pattern,
+                             const std::vector<FolderEntry>& folders);
+    void AddBrowseSubmenu(HMENU menu, const FolderEntry& folder, const TString& filterText);
+    // Draws the system image-list icon of a path at (x, y) (ItemIcons.cpp).
+    bool DrawPathImage(const TString& path, bool retryByName, HDC dc, int x, int y);
 };

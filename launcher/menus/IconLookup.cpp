@@ -1,0 +1,173 @@
+#include "IconLookup.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <vector>
+
+#include "FileStrFnc.h"
+
+namespace {
+
+// Shortcuts may name other shortcuts, and a variable may expand to a text that
+// names itself again; past this depth the search gives up instead of recursing
+// without end.
+const int kMaxLookupDepth = 8;
+
+bool IsDecimal(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+UniqueIcon ExtractOne(const TString& path, int index, bool large) {
+    HICON icon = nullptr;
+    UINT got = large ? ExtractIconExW(path.c_str(), index, &icon, nullptr, 1)
+                     : ExtractIconExW(path.c_str(), index, nullptr, &icon, 1);
+    // ExtractIconExW reports UINT_MAX for a file it cannot read.
+    if (got == 0 || got == UINT_MAX)
+        return UniqueIcon();
+    return UniqueIcon(icon);
+}
+
+// Environment variables expanded into 512 characters; false when the call fails
+// or the result does not fit.
+bool ExpandIconText(const TString& text, TString& expanded) {
+    wchar_t buffer[512] = {};
+    DWORD needed = ExpandEnvironmentStringsW(text.c_str(), buffer, 512);
+    if (needed == 0 || needed > 512)
+        return false;
+    expanded = buffer;
+    return true;
+}
+
+UniqueIcon ShortcutIcon(const TString& path, bool large, bool& comInitialized, int depth);
+
+UniqueIcon IconForPath(const TString& text, int index, bool large, bool& comInitialized, int depth,
+                       bool expandVariables) {
+    if (text.empty() || depth > kMaxLookupDepth)
+        return UniqueIcon();
+
+    IconLocation location = ParseIconLocation(text);
+    if (location.path != text)
+        return IconForPath(location.path, location.index, large, comInitialized, depth + 1,
+                           expandVariables);
+
+    if (UniqueIcon own = ExtractOne(text, index, large))
+        return own;
+
+    // A shortcut that cannot be read may still be named through variables that
+    // the steps below expand, so a failed shortcut lookup goes on.
+    if (EndsWith(text, L".lnk", false)) {
+        if (UniqueIcon linked = ShortcutIcon(text, large, comInitialized, depth + 1))
+            return linked;
+    }
+
+    if (!EnsureComInitialized(comInitialized))
+        return UniqueIcon();
+
+    UniqueIcon candidate;
+    SHFILEINFOW info = {};
+    if (SHGetFileInfoW(text.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                       SHGFI_ICON | (large ? SHGFI_LARGEICON : SHGFI_SMALLICON)))
+        candidate.reset(info.hIcon);
+
+    if (!candidate && text.find(L":\\") == TString::npos) {
+        TString executable;
+        if (GetAssociatedExecutable(text, executable))
+            candidate = ExtractOne(executable, 0, large);
+    }
+
+    if (expandVariables) {
+        TString expanded;
+        if (ExpandIconText(text, expanded) && expanded != text)
+            return IconForPath(expanded, index, large, comInitialized, depth + 1, false);
+    }
+    return candidate;
+}
+
+UniqueIcon ShortcutIcon(const TString& path, bool large, bool& comInitialized, int depth) {
+    if (depth > kMaxLookupDepth || !EnsureComInitialized(comInitialized))
+        return UniqueIcon();
+    ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(link.put()))))
+        return UniqueIcon();
+    ComPtr<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.put()))))
+        return UniqueIcon();
+    if (FAILED(file->Load(path.c_str(), STGM_READ)))
+        return UniqueIcon();
+    // Resolving only refreshes a moved target; a shortcut whose target is gone
+    // still has the icon location and path it was saved with.
+    link->Resolve(nullptr, SLR_NO_UI | SLR_NOSEARCH | SLR_NOTRACK);
+
+    wchar_t target[MAX_PATH] = {};
+    WIN32_FIND_DATAW data = {};
+    if (FAILED(link->GetPath(target, MAX_PATH, &data, SLGP_SHORTPATH)))
+        target[0] = 0;
+    wchar_t iconPath[MAX_PATH] = {};
+    int iconIndex = 0;
+    if (FAILED(link->GetIconLocation(iconPath, MAX_PATH, &iconIndex)))
+        iconPath[0] = 0;
+
+    const TString source = iconPath[0] ? TString(iconPath) : TString(target);
+    return IconForPath(source, iconPath[0] ? iconIndex : 0, large, comInitialized, depth + 1, true);
+}
+
+} // namespace
+
+IconLocation ParseIconLocation(const TString& text) {
+    IconLocation location;
+    location.path = text;
+    if (text.empty() || !IsDecimal(text.back()))
+        return location;
+    size_t comma = text.rfind(L',');
+    if (comma == TString::npos)
+        return location;
+    long long value = 0;
+    for (size_t i = comma + 1; i < text.size(); ++i) {
+        if (!IsDecimal(text[i]))
+            return location;
+        value = value * 10 + (text[i] - L'0');
+        if (value > INT_MAX)
+            return location; // not an index any file can have
+    }
+    location.path = text.substr(0, comma);
+    location.index = static_cast<int>(value);
+    return location;
+}
+
+bool EnsureComInitialized(bool& initialized) {
+    if (initialized)
+        return true;
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return false;
+    initialized = true;
+    return true;
+}
+
+UniqueIcon FindIconForPath(const TString& text, int index, bool large, bool& comInitialized) {
+    return IconForPath(text, index, large, comInitialized, 0, true);
+}
+
+UniqueIcon FindShortcutIcon(const TString& path, bool large, bool& comInitialized) {
+    return ShortcutIcon(path, large, comInitialized, 0);
+}
+
+int SystemImageIndex(const TString& path, bool useAttributes, HIMAGELIST* list) {
+    SHFILEINFOW info = {};
+    UINT flags =
+        SHGFI_SYSICONINDEX | SHGFI_SMALLICON | (useAttributes ? SHGFI_USEFILEATTRIBUTES : 0);
+    DWORD_PTR result =
+        SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info, flags);
+    if (!result)
+        return -1;
+    if (list)
+        *list = reinterpret_cast<HIMAGELIST>(result);
+    return info.iIcon;
+}
+
+bool DrawSystemImage(HIMAGELIST list, int index, HDC dc, int x, int y) {
+    if (!list || index < 0)
+        return false;
+    return ImageList_DrawEx(list, index, dc, x, y, 16, 16, CLR_NONE, CLR_NONE, ILD_NORMAL) != FALSE;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Finding the icon of a menu entry: an icon text ("shell32.dll,4"), a program,
+// a document, a shortcut, a bare program name or a path with environment
+// variables. Every icon returned belongs to the caller.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "TString.h"
+#include "WinHandles.h"
+
+// An icon text split into its path and icon index. The index is taken from the
+// text after the last comma when that is all decimal digits; otherwise the whole
+// text is the path and the index is 0.
+struct IconLocation {
+    TString path;
+    int index = 0;
+};
+IconLocation ParseIconLocation(const TString& text);
+
+// Initialises COM on the calling thread (single-threaded apartment) unless
+// `initialized` says it already was; records success in `initialized`.
+bool EnsureComInitialized(bool& initialized);
+
+// The icon for an icon text (path with an optional ",index" suffix) or target:
+// the file's own icon at `index`, a shortcut's icon, the shell's icon for the
+// file, the icon of the program associated with a bare name, or the same after
+// expanding environment variables. None when nothing gives one.
+UniqueIcon FindIconForPath(const TString& text, int index, bool large, bool& comInitialized);
+
+// The icon of a shortcut: its icon location when it has one, else its target's.
+UniqueIcon FindShortcutIcon(const TString& path, bool large, bool& comInitialized);
+
+// The system image list index of a path's small icon, or -1. With
+// `useAttributes`, a path that does not exist is looked up by its name alone.
+int SystemImageIndex(const TString& path, bool useAttributes, HIMAGELIST* list);
+
+// Draws image `index` of a system image list 16 x 16 at (x, y).
+bool DrawSystemImage(HIMAGELIST list, int index, HDC dc, int x, int y);

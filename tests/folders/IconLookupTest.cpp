@@ -1,0 +1,163 @@
+// Icon texts, icon files and libraries, shortcuts and environment variables.
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include "FolderFixtures.h"
+#include "IconLookup.h"
+#include "TestSupport.h"
+
+using folderfix::Hue;
+using folderfix::HueName;
+using folderfix::HueOf;
+using folderfix::IconCentreColor;
+
+namespace {
+
+TEST(IconLocation, IndexOnlyAfterLastCommaWhenAllDigits) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* path;
+        int index;
+    };
+    const Case cases[] = {
+        {L"shell32.dll,4", L"shell32.dll", 4},
+        {L"C:\\icons\\app.ico", L"C:\\icons\\app.ico", 0},
+        {L"C:\\a,b\\x.ico", L"C:\\a,b\\x.ico", 0},
+        {L"C:\\a,b\\x.dll,12", L"C:\\a,b\\x.dll", 12},
+        {L"x.dll,1a2", L"x.dll,1a2", 0},
+        {L"x.dll,-3", L"x.dll,-3", 0},
+        {L"x.dll,", L"x.dll,", 0},
+        {L"x.dll,99999999999999999999", L"x.dll,99999999999999999999", 0},
+        {L"12", L"12", 0},
+    };
+    for (const Case& c : cases) {
+        IconLocation loc = ParseIconLocation(c.text);
+        EXPECT_EQ(loc.path, c.path) << nbtest::Narrow(c.text);
+        EXPECT_EQ(loc.index, c.index) << nbtest::Narrow(c.text);
+    }
+}
+
+class IconLookup : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (com)
+            CoUninitialize();
+    }
+    Hue HueFor(const TString& text, int index = 0, bool large = false) {
+        UniqueIcon icon = FindIconForPath(text, index, large, com);
+        return HueOf(IconCentreColor(icon.get()));
+    }
+    bool com = false;
+    nbtest::TempDir dir;
+};
+
+TEST_F(IconLookup, LibraryIndexFromSuffixOrArgument) {
+    const TString dll = folderfix::IconDllPath();
+    struct Case {
+        TString text;
+        int index;
+        Hue hue;
+    };
+    const Case cases[] = {
+        {dll, 0, Hue::Red},  {dll + L",1", 0, Hue::Green}, {dll + L",2", 0, Hue::Blue},
+        {dll, 2, Hue::Blue}, {dll + L",0", 2, Hue::Red}, // the suffix wins over the argument
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HueFor(c.text, c.index), c.hue) << nbtest::Narrow(c.text) << " index " << c.index
+                                                  << " gave " << HueName(HueFor(c.text, c.index));
+}
+
+TEST_F(IconLookup, IconFileAndLargeSize) {
+    EXPECT_EQ(HueFor(folderfix::IconFilePath(L"green.ico")), Hue::Green);
+    UniqueIcon large = FindIconForPath(folderfix::IconFilePath(L"blue.ico"), 0, true, com);
+    UniqueIcon small = FindIconForPath(folderfix::IconFilePath(L"blue.ico"), 0, false, com);
+    ASSERT_TRUE(large && small);
+    EXPECT_EQ(folderfix::IconWidth(large.get()), GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(folderfix::IconWidth(small.get()), GetSystemMetrics(SM_CXSMICON));
+}
+
+TEST_F(IconLookup, EnvironmentVariablesExpanded) {
+    folderfix::ScopedEnv var(L"NB_ICON_TEST_DIR", nbtest::ProgramDir());
+    EXPECT_EQ(HueFor(L"%NB_ICON_TEST_DIR%\\nbtest_icons.dll,2"), Hue::Blue);
+    EXPECT_EQ(HueFor(L"%NB_ICON_TEST_DIR%\\folders_icons\\green.ico"), Hue::Green);
+}
+
+TEST_F(IconLookup, SelfReferencingVariableEndsTheSearch) {
+    // The value names the variable again; each expansion grows the text.
+    folderfix::ScopedEnv var(L"NB_ICON_LOOP", L"%NB_ICON_LOOP%x");
+    UniqueIcon icon = FindIconForPath(L"C:\\none\\%NB_ICON_LOOP%.ico", 0, false, com);
+    EXPECT_FALSE(icon);
+}
+
+TEST_F(IconLookup, ShortcutsShowTheirIconLocationElseTheirTarget) {
+    const TString withIcon = dir / L"with.lnk";
+    const TString plain = dir / L"plain.lnk";
+    ASSERT_TRUE(folderfix::MakeShortcut(withIcon, folderfix::IconFilePath(L"red.ico"),
+                                        folderfix::IconDllPath(), 2));
+    ASSERT_TRUE(folderfix::MakeShortcut(plain, folderfix::IconFilePath(L"green.ico")));
+
+    EXPECT_EQ(HueOf(IconCentreColor(FindShortcutIcon(withIcon, false, com).get())), Hue::Blue);
+    EXPECT_EQ(HueOf(IconCentreColor(FindShortcutIcon(plain, false, com).get())), Hue::Green);
+    // Reached through the path lookup as well, large and small.
+    EXPECT_EQ(HueFor(withIcon), Hue::Blue);
+    EXPECT_EQ(HueFor(plain, 0, true), Hue::Green);
+}
+
+TEST_F(IconLookup, ShortcutToMissingTarget) {
+    nbtest::TempDir targets;
+    const TString gone = targets / L"gone.ico";
+    ASSERT_TRUE(nbtest::WriteBytes(gone, nbtest::ReadBytes(folderfix::IconFilePath(L"red.ico"))));
+    const TString link = dir / L"gone.lnk";
+    const TString linkWithIcon = dir / L"gone-icon.lnk";
+    ASSERT_TRUE(folderfix::MakeShortcut(link, gone));
+    ASSERT_TRUE(folderfix::MakeShortcut(linkWithIcon, gone, folderfix::IconDllPath(), 1));
+    ASSERT_TRUE(DeleteFileW(gone.c_str()));
+
+    // Nothing left to show but a stored icon location.
+    EXPECT_FALSE(FindShortcutIcon(link, false, com));
+    EXPECT_EQ(HueOf(IconCentreColor(FindShortcutIcon(linkWithIcon, false, com).get())), Hue::Green);
+}
+
+TEST_F(IconLookup, ShortcutNamingItselfEndsTheSearch) {
+    const TString link = dir / L"loop.lnk";
+    ASSERT_TRUE(folderfix::MakeShortcut(link, folderfix::IconFilePath(L"red.ico"), link, 0));
+    // The lookup comes back; the stored icon location, not the target, decides.
+    UniqueIcon icon = FindIconForPath(link, 0, false, com);
+    EXPECT_NE(HueOf(IconCentreColor(icon.get())), Hue::Red);
+}
+
+TEST_F(IconLookup, NothingForEmptyOrMissing) {
+    EXPECT_FALSE(FindIconForPath(L"", 0, false, com));
+    EXPECT_FALSE(FindIconForPath(dir / L"missing\\tool.exe", 0, false, com));
+    EXPECT_FALSE(FindIconForPath(dir / L"missing\\tool.exe,2", 0, true, com));
+}
+
+TEST_F(IconLookup, SystemImageListDrawsAFileIcon) {
+    const TString file = dir / L"doc.txt";
+    ASSERT_TRUE(nbtest::WriteBytes(file, std::string("x")));
+    ASSERT_TRUE(EnsureComInitialized(com));
+    HIMAGELIST list = nullptr;
+    int index = SystemImageIndex(file, false, &list);
+    ASSERT_GE(index, 0);
+    ASSERT_NE(list, nullptr);
+    // A name that does not exist is found through its attributes only.
+    EXPECT_GE(SystemImageIndex(dir / L"missing.txt", true, nullptr), 0);
+
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof info.bmiHeader, 16, -16, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    SelectGuard sel(dc.get(), dib.get());
+    RECT r = {0, 0, 16, 16};
+    FillRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ASSERT_TRUE(DrawSystemImage(list, index, dc.get(), 0, 0));
+    GdiFlush();
+    int painted = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            painted += GetPixel(dc.get(), x, y) != RGB(255, 255, 255);
+    EXPECT_GT(painted, 10);
+}
+
+} // namespace
