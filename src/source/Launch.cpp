@@ -22,6 +22,22 @@ bool Succeeded(const SHELLEXECUTEINFOW& info) {
     return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
 }
 
+// One shell execution with the caller's request. Some shells refuse the
+// id-list invocation when no id list is given (ERROR_INVALID_PARAMETER); the
+// request is then repeated as a plain file execution. The last error of the
+// final attempt is left for the caller.
+bool Execute(SHELLEXECUTEINFOW& info) {
+    info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_FLAG_NO_UI;
+    info.hInstApp = nullptr;
+    if (ShellExecuteExW(&info) && Succeeded(info))
+        return true;
+    if (GetLastError() != ERROR_INVALID_PARAMETER || info.lpIDList)
+        return false;
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.hInstApp = nullptr;
+    return ShellExecuteExW(&info) && Succeeded(info);
+}
+
 } // namespace
 
 // --- Pure rules ----------------------------------------------------------------
@@ -178,16 +194,15 @@ bool Launch(const TString& target, const wchar_t* verb, HWND owner, bool expandE
 
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
-    info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_FLAG_NO_UI;
     info.hwnd = owner;
     info.lpVerb = verb;
     info.lpFile = program.c_str();
     info.lpParameters = passParameters ? parameters.c_str() : nullptr;
     info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (ShellExecuteExW(&info) && Succeeded(info))
+    if (Execute(info))
         return true;
-    if (Succeeded(info) || GetLastError() != ERROR_FILE_NOT_FOUND)
+    if (GetLastError() != ERROR_FILE_NOT_FOUND)
         return false;
 
     // The shell did not find the program: try the executable the system has
@@ -196,10 +211,9 @@ bool Launch(const TString& target, const wchar_t* verb, HWND owner, bool expandE
     if (!GetAssociatedExecutable(program, executable))
         return false;
     TString executableFolder = WorkingFolderOf(executable);
-    info.hInstApp = nullptr;
     info.lpFile = executable.c_str();
     info.lpDirectory = executableFolder.empty() ? nullptr : executableFolder.c_str();
-    return ShellExecuteExW(&info) && Succeeded(info);
+    return Execute(info);
 }
 
 bool LaunchTarget(const TString& target, const wchar_t* verb, bool expandEnvironment) {
