@@ -1,0 +1,246 @@
+// The settings file on real UTF-16 files: reading, lookups, changes and the
+// checked, atomic save.
+#include <gtest/gtest.h>
+
+#include "AtomicFile.h"
+#include "IniFile.h"
+#include "TestSupport.h"
+#include "WinHandles.h"
+
+using nbtest::TempDir;
+
+namespace {
+
+const TString kBom(1, wchar_t(0xFEFF));
+
+struct Entry {
+    TString section, key, value;
+};
+
+std::vector<Entry> Entries(const CIniFile& ini, const std::vector<TString>& sections) {
+    std::vector<Entry> all;
+    for (const TString& section : sections) {
+        std::vector<TString> keys, values;
+        size_t count = ini.GetSectionEntries(section, keys, values);
+        EXPECT_EQ(count, keys.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            all.push_back({section, keys[i], values[i]});
+    }
+    return all;
+}
+
+bool operator==(const Entry& a, const Entry& b) {
+    return a.section == b.section && a.key == b.key && a.value == b.value;
+}
+
+void PrintTo(const Entry& e, std::ostream* os) {
+    *os << "[" << nbtest::Narrow(e.section) << "] '" << nbtest::Narrow(e.key) << "' = '"
+        << nbtest::Narrow(e.value) << "'";
+}
+
+} // namespace
+
+TEST(IniFile, ReadsAndWritesBackInKeyOrder) {
+    TempDir dir;
+    const TString path = dir / L"NB.ini";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"top=1\r\n"
+                                         L"[ general ] trailing\r\n"
+                                         L"key=value\r\n"
+                                         L"  spaced  =  value  \r\n"
+                                         L"a = b = c\r\n"
+                                         L"=x\r\n"
+                                         L"empty =\r\n"
+                                         L"no equals sign\r\n"
+                                         L"[broken\r\n"
+                                         L"alpha = 1\n"
+                                         L"Zeta = 2\r"
+                                         L";semi = colon\r\n"
+                                         L"dup = first\r\n"
+                                         L"dup = last\r\n"
+                                         L"\r\n"
+                                         L"[hotkey]\r\n"
+                                         L"ShowMenu = x\r\n"
+                                         L"[general]\r\n"
+                                         L"second = copy\r\n"
+                                         L"[tail]\r\n"
+                                         L"last = no line break"));
+    CIniFile ini(path, false);
+    EXPECT_FALSE(ini.IsModified());
+    const std::vector<Entry> expected = {
+        {L"", L"top", L"1"},
+        {L"general", L";semi", L"colon"},
+        {L"general", L"Zeta", L"2"},
+        {L"general", L"a", L"b = c"},
+        {L"general", L"alpha", L"1"},
+        {L"general", L"dup", L"last"},
+        {L"general", L"empty", L""},
+        {L"general", L"key", L"value"},
+        {L"general", L"spaced", L"value"},
+        {L"hotkey", L"ShowMenu", L"x"},
+        {L"tail", L"last", L"no line break"},
+    };
+    EXPECT_EQ(Entries(ini, {L"", L"general", L"hotkey", L"tail"}), expected);
+
+    TString value = L"stale";
+    EXPECT_FALSE(ini.Get(L"general", L"second", value)) << "only the first [general] is seen";
+    EXPECT_EQ(value, L"");
+    EXPECT_FALSE(ini.Get(L"General", L"key", value)) << "section names are case-sensitive";
+    EXPECT_FALSE(ini.Get(L"general", L"KEY", value)) << "keys are case-sensitive";
+    EXPECT_FALSE(ini.Get(L"broken", L"alpha", value));
+    EXPECT_TRUE(ini.Get(L"general", L"empty", value));
+    EXPECT_EQ(value, L"");
+
+    ASSERT_TRUE(ini.Save(dir / L"copy.ini"));
+    EXPECT_EQ(nbtest::ReadUtf16(dir / L"copy.ini"), kBom + L"top = 1\r\n"
+                                                           L"\r\n"
+                                                           L"[general]\r\n"
+                                                           L";semi = colon\r\n"
+                                                           L"Zeta = 2\r\n"
+                                                           L"a = b = c\r\n"
+                                                           L"alpha = 1\r\n"
+                                                           L"dup = last\r\n"
+                                                           L"empty = \r\n"
+                                                           L"key = value\r\n"
+                                                           L"spaced = value\r\n"
+                                                           L"\r\n"
+                                                           L"[hotkey]\r\n"
+                                                           L"ShowMenu = x\r\n"
+                                                           L"\r\n"
+                                                           L"[general]\r\n"
+                                                           L"second = copy\r\n"
+                                                           L"\r\n"
+                                                           L"[tail]\r\n"
+                                                           L"last = no line break\r\n"
+                                                           L"\r\n");
+    EXPECT_EQ(ini.Path(), dir / L"copy.ini");
+}
+
+TEST(IniFile, SetAddAndClear) {
+    TempDir dir;
+    const TString path = dir / L"NB.ini";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"[general]\r\nlanguage = de.lng\r\n"));
+    struct Step {
+        const char* name;
+        const wchar_t *key, *value;
+        bool add, result, modified;
+    };
+    const Step steps[] = {
+        {"same value with add: no change", L"language", L"de.lng", true, true, false},
+        {"new key with empty value: no change", L"fresh", L"", true, true, false},
+        {"missing key without add", L"missing", L"x", false, false, false},
+        {"same value without add still counts", L"language", L"de.lng", false, true, true},
+        {"new value with add", L"language", L"fr.lng", true, true, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        CIniFile ini(path, false);
+        EXPECT_EQ(ini.Set(L"general", s.key, s.value, s.add), s.result);
+        EXPECT_EQ(ini.IsModified(), s.modified);
+        TString value;
+        EXPECT_EQ(ini.Get(L"general", s.key, value), s.result || s.add);
+        if (s.result) {
+            EXPECT_EQ(value, s.value);
+        }
+        if (!s.modified) {
+            EXPECT_FALSE(ini.SaveIfModified());
+        }
+    }
+    // The last step's change was saved by the destructor.
+    CIniFile ini(path, false);
+    TString value;
+    EXPECT_TRUE(ini.Get(L"general", L"language", value));
+    EXPECT_EQ(value, L"fr.lng");
+
+    EXPECT_FALSE(ini.Set(L"nosuch", L"k", L"v", true)) << "Set never creates a section";
+    EXPECT_FALSE(ini.AddSection(L"general"));
+    EXPECT_FALSE(ini.IsModified());
+    EXPECT_TRUE(ini.AddSection(L"hotkey"));
+    EXPECT_TRUE(ini.IsModified());
+    EXPECT_TRUE(ini.Set(L"hotkey", L"ShowMenu", L"Alt+LWin", true));
+    EXPECT_TRUE(ini.ClearSection(L"general"));
+    EXPECT_FALSE(ini.ClearSection(L"nosuch"));
+    EXPECT_FALSE(ini.Get(L"general", L"language", value));
+
+    // Reload discards unsaved changes and keeps the modified flag.
+    EXPECT_TRUE(ini.Reload());
+    EXPECT_TRUE(ini.IsModified());
+    EXPECT_TRUE(ini.Get(L"general", L"language", value));
+    EXPECT_FALSE(ini.Get(L"hotkey", L"ShowMenu", value));
+    ASSERT_TRUE(ini.SaveIfModified());
+    EXPECT_FALSE(ini.IsModified());
+}
+
+TEST(IniFile, MissingAndForeignFiles) {
+    TempDir dir;
+    {
+        CIniFile ini(dir / L"absent.ini", false);
+        TString value;
+        EXPECT_FALSE(ini.Get(L"", L"x", value));
+        EXPECT_FALSE(ini.Set(L"", L"x", L"1", true)) << "not even the nameless section";
+    }
+    EXPECT_EQ(GetFileAttributesW((dir / L"absent.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    {
+        CIniFile ini(dir / L"created.ini", true);
+        EXPECT_EQ(nbtest::ReadUtf16(dir / L"created.ini"), kBom);
+        EXPECT_TRUE(ini.AddSection(L"general"));
+        EXPECT_TRUE(ini.Set(L"general", L"language", L"", true));
+    }
+    EXPECT_EQ(nbtest::ReadUtf16(dir / L"created.ini"), kBom + L"[general]\r\nlanguage = \r\n\r\n");
+
+    // Without the byte order mark nothing is read; the nameless section exists.
+    ASSERT_TRUE(nbtest::WriteUtf16(dir / L"nobom.ini", L"[general]\r\nkey = v\r\n", false));
+    CIniFile nobom(dir / L"nobom.ini", false);
+    TString value;
+    EXPECT_FALSE(nobom.Get(L"general", L"key", value));
+    EXPECT_FALSE(nobom.Reload());
+    EXPECT_TRUE(nobom.Set(L"", L"top", L"1", true));
+    nobom.Save(dir / L"nobom.ini");
+    EXPECT_EQ(nbtest::ReadUtf16(dir / L"nobom.ini"), kBom + L"top = 1\r\n\r\n");
+}
+
+TEST(IniFile, AnExistingFileThatCannotBeReadIsNeverReplaced) {
+    TempDir dir;
+    const TString path = dir / L"locked.ini";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"[general]\r\nkeep = me\r\n"));
+    const auto before = nbtest::ReadBytes(path);
+    {
+        // Another program holds the file open for writing and lets others write
+        // but not read: it cannot be read, yet it could be truncated.
+        UniqueHandle lock(CreateFileW(path.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(lock);
+        CIniFile ini(path, true);
+        EXPECT_FALSE(ini.IsModified());
+    }
+    EXPECT_EQ(nbtest::ReadBytes(path), before);
+}
+
+TEST(IniFile, FailedSaveKeepsTheOldFileAndThePendingChange) {
+    TempDir dir;
+    const TString path = dir / L"NB.ini";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"[general]\r\nlanguage = de.lng\r\n"));
+    const auto before = nbtest::ReadBytes(path);
+    CIniFile ini(path, false);
+    ASSERT_TRUE(ini.Set(L"general", L"language", L"a much longer value than before", true));
+
+    for (long long fault : {0LL, 1LL, 10LL, 40LL}) {
+        SetWriteFaultForTesting(fault);
+        EXPECT_FALSE(ini.SaveIfModified()) << "fault after " << fault << " bytes";
+        EXPECT_TRUE(ini.IsModified());
+        EXPECT_EQ(nbtest::ReadBytes(path), before);
+    }
+    SetWriteFaultForTesting(-1);
+
+    EXPECT_FALSE(ini.Save(dir / L"no such folder\\NB.ini"));
+    EXPECT_TRUE(ini.IsModified());
+    EXPECT_EQ(ini.Path(), path) << "a failed save keeps the path";
+
+    // Nothing is written when nothing changed.
+    ASSERT_TRUE(ini.SaveIfModified());
+    EXPECT_FALSE(ini.IsModified());
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+    EXPECT_FALSE(ini.SaveIfModified());
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
