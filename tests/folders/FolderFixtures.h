@@ -1,9 +1,11 @@
 #pragma once
 // Folder trees, shortcuts and icon probes for the folder, icon and skin tests.
+#include <memory>
 #include <vector>
 #include <windows.h>
 
 #include "TString.h"
+#include "WinHandles.h"
 
 namespace folderfix {
 
@@ -28,7 +30,29 @@ enum class Hue { None, Red, Green, Blue, Other };
 Hue HueOf(COLORREF color);
 const char* HueName(Hue hue);
 
-// Counts of GDI and USER objects of this process.
+// A 16 x 16 icon in one opaque colour, owned by the caller.
+HICON SolidIcon(COLORREF color);
+
+// A 32-bit top-down canvas with its own DC, filled with one colour.
+class Canvas {
+public:
+    Canvas(int width, int height, COLORREF fill);
+    HDC dc() const { return m_dc.get(); }
+    COLORREF At(int x, int y) const;
+    // Pixels of the colour inside the rectangle.
+    int Count(COLORREF color, RECT area) const;
+
+private:
+    UniqueMemoryDc m_dc;
+    UniqueBitmap m_bitmap;
+    std::unique_ptr<SelectGuard> m_guard;
+};
+
+// True while an icon handle is still valid.
+bool IconAlive(HICON icon);
+
+// Counts of GDI and USER objects (always 0 under Wine, where the handle checks
+// of the tests do the work) of this process.
 DWORD GdiObjects();
 DWORD UserObjects();
 

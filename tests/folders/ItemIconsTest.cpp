@@ -1,0 +1,156 @@
+// Icons of the main menu's items: what loading extracts for commands and
+// submenus, the icons chosen when an item is drawn, the run dialog's large icons
+// and the fallback icons.
+#include <gtest/gtest.h>
+
+#include "FolderFixtures.h"
+#include "MenuWithIcon.h"
+#include "TestSupport.h"
+
+using folderfix::Canvas;
+using folderfix::Hue;
+using folderfix::HueOf;
+using folderfix::IconCentreColor;
+
+namespace {
+
+const UINT kFirst = 3500;
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kOpen = RGB(250, 200, 0);
+const COLORREF kClosed = RGB(120, 60, 0);
+const COLORREF kGeneric = RGB(255, 0, 255);
+const RECT kIconArea = {6, 3, 22, 19};
+
+class ItemIcons : public ::testing::Test {
+protected:
+    void Load(const std::vector<TString>& lines) {
+        TString body;
+        for (const TString& line : lines)
+            body += line + L"\r\n";
+        const TString path = dir / L"NBCmd.txt";
+        ASSERT_TRUE(nbtest::WriteUtf16(path, body));
+        menu.LoadCommands(path, kFirst);
+    }
+    UINT IdAt(HMENU h, int pos) { return GetMenuItemID(h, pos); }
+    // Draws one item of `container` 200 x 22 on white.
+    void Draw(Canvas& canvas, UINT id, HMENU container, UINT state = 0) {
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_MENU;
+        dis.itemID = id;
+        dis.itemState = state;
+        dis.hwndItem = reinterpret_cast<HWND>(container);
+        dis.hDC = canvas.dc();
+        dis.rcItem = {0, 0, 200, 22};
+        menu.DrawItem(&dis);
+    }
+    static UINT SubmenuId(HMENU sub) { return static_cast<UINT>(reinterpret_cast<UINT_PTR>(sub)); }
+    int Pixels(const Canvas& canvas, COLORREF color) { return canvas.Count(color, kIconArea); }
+
+    nbtest::TempDir dir;
+    CMenuWithIcon menu{folderfix::SolidIcon(kOpen), folderfix::SolidIcon(kClosed),
+                       folderfix::SolidIcon(kGeneric)};
+};
+
+TEST_F(ItemIcons, CommandsGetTheirIconAtLoad) {
+    const TString dll = folderfix::IconDllPath();
+    const TString link = dir / L"tool.lnk";
+    ASSERT_TRUE(folderfix::MakeShortcut(link, folderfix::IconFilePath(L"red.ico"), dll, 2));
+    Load({L"Custom = notepad.exe|||" + dll + L",1",
+          L"File = " + folderfix::IconFilePath(L"red.ico"), L"Link = " + link,
+          L"Quoted = \"" + folderfix::IconFilePath(L"green.ico") + L"\" -x", L"Title = x"});
+    const struct {
+        int pos;
+        Hue hue;
+    } expected[] = {{0, Hue::Green}, {1, Hue::Red}, {2, Hue::Blue}, {3, Hue::Green}};
+    for (const auto& e : expected)
+        EXPECT_EQ(HueOf(IconCentreColor(menu.ItemIcon(IdAt(menu.Handle(), e.pos)))), e.hue)
+            << "item " << e.pos;
+    EXPECT_EQ(menu.ItemIcon(IdAt(menu.Handle(), 4)), nullptr); // titles have none
+}
+
+TEST_F(ItemIcons, MissingTargetDrawsTheGenericIconAndTitlesNone) {
+    Load({L"Gone = " + dir / L"missing\\tool.exe", L"Title = x"});
+    UINT gone = IdAt(menu.Handle(), 0);
+    EXPECT_EQ(menu.ItemIcon(gone), nullptr);
+    Canvas canvas(200, 22, kWhite);
+    Draw(canvas, gone, menu.Handle());
+    EXPECT_EQ(Pixels(canvas, kGeneric), 256);
+
+    Canvas title(200, 22, kWhite);
+    Draw(title, IdAt(menu.Handle(), 1), menu.Handle(), ODS_DISABLED);
+    EXPECT_EQ(Pixels(title, kGeneric), 0);
+}
+
+TEST_F(ItemIcons, SubmenusShowHeaderIconOrOpenAndClosedIcons) {
+    const TString blue = folderfix::IconFilePath(L"blue.ico");
+    Load({L">Plain", L"A = a.exe", L"<", L">With = " + blue, L"B = b.exe", L"<"});
+    HMENU plain = GetSubMenu(menu.Handle(), 0);
+    HMENU with = GetSubMenu(menu.Handle(), 1);
+    EXPECT_EQ(menu.SubmenuIcon(plain), nullptr);
+    EXPECT_EQ(HueOf(IconCentreColor(menu.SubmenuIcon(with))), Hue::Blue);
+
+    Canvas closed(200, 22, kWhite), open(200, 22, kWhite), grayed(200, 22, kWhite);
+    Draw(closed, SubmenuId(plain), menu.Handle());
+    Draw(open, SubmenuId(plain), menu.Handle(), ODS_SELECTED);
+    Draw(grayed, SubmenuId(plain), menu.Handle(), ODS_GRAYED);
+    EXPECT_EQ(Pixels(closed, kClosed), 256);
+    EXPECT_EQ(Pixels(open, kOpen), 256);
+    EXPECT_EQ(Pixels(grayed, kOpen) + Pixels(grayed, kClosed), 0);
+}
+
+TEST_F(ItemIcons, FolderItemsAreDrawnFromTheSystemImageList) {
+    ASSERT_TRUE(folderfix::MakeFile(dir / L"Docs\\Sub\\note.txt"));
+    ASSERT_TRUE(folderfix::MakeFile(dir / L"Docs\\readme.txt"));
+    Load({L" = " + dir / L"Docs\\**"});
+    HMENU sub = GetSubMenu(menu.Handle(), 0);
+    ASSERT_NE(sub, nullptr);
+    menu.OnMenuSelect(menu.Handle(), 0, MF_POPUP);
+    ASSERT_EQ(GetMenuItemCount(sub), 2); // the hidden item and note.txt
+    UINT note = IdAt(sub, 1);
+    EXPECT_EQ(menu.ItemIcon(note), nullptr); // nothing extracted on open
+
+    Canvas canvas(200, 22, kWhite);
+    Draw(canvas, note, sub);
+    EXPECT_EQ(Pixels(canvas, kGeneric), 0);
+    EXPECT_GT(256 - Pixels(canvas, kWhite), 10); // the shell's icon for a text file
+    menu.DiscardExpanded();
+}
+
+TEST_F(ItemIcons, LargeIconsForTheRunDialog) {
+    const TString dll = folderfix::IconDllPath();
+    Load({L"Custom = notepad.exe|||" + dll + L",1", L"Lib = " + dll});
+    UINT custom = IdAt(menu.Handle(), 0), lib = IdAt(menu.Handle(), 1);
+
+    UniqueIcon icon(menu.GetCommandIcon(custom, 0));
+    EXPECT_EQ(HueOf(IconCentreColor(icon.get())), Hue::Green);
+    EXPECT_EQ(folderfix::IconWidth(icon.get()), GetSystemMetrics(SM_CXICON));
+    icon.reset(menu.GetCommandIcon(lib, 2));
+    EXPECT_EQ(HueOf(IconCentreColor(icon.get())), Hue::Blue);
+    EXPECT_EQ(menu.GetCommandIcon(kFirst - 1, 0), nullptr);
+    EXPECT_EQ(menu.GetCommandIcon(menu.LoadedEndId(), 0), nullptr);
+
+    icon.reset(menu.GetLargeIcon(dll, 2));
+    EXPECT_EQ(HueOf(IconCentreColor(icon.get())), Hue::Blue);
+    EXPECT_EQ(menu.GetIconForPath(dll, 0, 0, false), nullptr); // mode 0 gives none
+}
+
+TEST_F(ItemIcons, StateIconsReplacedAndOldOnesDestroyed) {
+    Load({L">Plain", L"A = a.exe", L"<", L"Gone = " + dir / L"nope.exe"});
+    HICON open = folderfix::SolidIcon(RGB(0, 200, 0));
+    HICON closed = folderfix::SolidIcon(RGB(0, 0, 200));
+    HICON generic = folderfix::SolidIcon(RGB(200, 0, 0));
+    menu.SetStateIcons(open, closed, generic);
+    Canvas canvas(200, 22, kWhite);
+    Draw(canvas, IdAt(menu.Handle(), 1), menu.Handle());
+    EXPECT_EQ(Pixels(canvas, RGB(200, 0, 0)), 256);
+
+    // Handing the same icons over again keeps them.
+    menu.SetStateIcons(open, closed, generic);
+    EXPECT_TRUE(folderfix::IconAlive(open));
+    HICON newer = folderfix::SolidIcon(RGB(0, 100, 0));
+    menu.SetStateIcons(newer, closed, generic);
+    EXPECT_FALSE(folderfix::IconAlive(open));
+    EXPECT_TRUE(folderfix::IconAlive(newer));
+}
+
+} // namespace
