@@ -2,6 +2,7 @@
 // UTF-16 files.
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <map>
 
 #include "TestSupport.h"
@@ -205,4 +206,64 @@ TEST(LanguageFile, HeaderProperties) {
     ASSERT_TRUE(nbtest::WriteUtf16(dir / L"nobom.lng", L";Language: x\r\n", false));
     EXPECT_EQ(GetLanguageFileProperty(dir / L"nobom.lng", L"Language"), L"");
     EXPECT_EQ(GetLanguageFileProperty(dir / L"missing.lng", L"Language"), L"");
+}
+
+TEST(LanguageFile, ShippedTranslationsAreComplete) {
+    // The entries of the launcher's own menu, which share one popup.
+    const int menuEntries[] = {MENU_Edit_Cmd, MENU_Refresh,    MENU_Select_Skin,
+                               MENU_Language, MENU_Use_MClick, MENU_Start_With_OS,
+                               MENU_Run,      MENU_About,      MENU_Exit};
+    for (const wchar_t* name : {L"de.lng", L"fr.lng"}) {
+        SCOPED_TRACE(nbtest::Narrow(name));
+        const TString path = nbtest::ProgramDir() + L"\\Lng\\" + name;
+        EXPECT_NE(GetLanguageFileProperty(path, L"Language"), L"");
+        EXPECT_NE(GetLanguageFileProperty(path, L"Version"), L"");
+
+        // Every line break is CR LF.
+        const auto bytes = nbtest::ReadBytes(path);
+        ASSERT_GT(bytes.size(), 2u);
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            wchar_t c = wchar_t(bytes[i] | (bytes[i + 1] << 8));
+            wchar_t prev = wchar_t(bytes[i - 2] | (bytes[i - 1] << 8));
+            wchar_t next = i + 3 < bytes.size() ? wchar_t(bytes[i + 2] | (bytes[i + 3] << 8)) : 0;
+            if (c == L'\n') {
+                ASSERT_EQ(prev, L'\r') << "LF without CR at byte " << i;
+            }
+            if (c == L'\r') {
+                ASSERT_EQ(next, L'\n') << "CR without LF at byte " << i;
+            }
+        }
+
+        // Starting from no texts at all, the file alone gives every identifier one.
+        SetTexts(nullptr, 0);
+        ASSERT_TRUE(ParseLanguageFile(path, L"==>", L";"));
+        for (const TextPair& pair : kDefaultTexts)
+            EXPECT_NE(GetText(pair.id), L"")
+                << nbtest::Narrow(kTextIdNames[pair.id - kFirstTextId]);
+
+        // One mnemonic per menu entry, and no two entries share one.
+        TString keys;
+        for (int id : menuEntries) {
+            const TString& text = GetText(id);
+            size_t amp = text.find(L'&');
+            ASSERT_NE(amp, TString::npos) << nbtest::Narrow(text);
+            EXPECT_EQ(text.find(L'&', amp + 1), TString::npos) << nbtest::Narrow(text);
+            ASSERT_LT(amp + 1, text.size());
+            wchar_t key = wchar_t(towlower(text[amp + 1]));
+            EXPECT_EQ(keys.find(key), TString::npos)
+                << "mnemonic used twice: " << nbtest::Narrow(text);
+            keys += key;
+        }
+        EXPECT_NE(GetText(MENU_Exit), L"E&xit");
+    }
+
+    // Loaded by name from the program folder's Lng folder.
+    CurrentDir cd(nbtest::ProgramDir());
+    EXPECT_TRUE(LoadLanguage(L"de.lng"));
+    EXPECT_EQ(GetText(STR_Failed), L"Fehlgeschlagen:");
+    EXPECT_TRUE(LoadLanguage(L"fr.lng"));
+    EXPECT_EQ(GetText(BTN_Cancel), L"Annuler");
+    EXPECT_EQ(GetLanguageFileProperty(L"fr.lng", L"Language"), L"Fran\x00E7"
+                                                               L"ais");
+    LoadLanguage(L"");
 }
