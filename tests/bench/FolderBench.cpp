@@ -1,0 +1,161 @@
+// Times building the main menu from a large command file and filling a large
+// folder submenu on open, next to the bare costs they are built from: listing
+// the folder and inserting owner-drawn items. Run by hand:
+//   scripts/wine-run.sh $PWD/build-X/wineprefix x86_64 build-X/bin/folder_bench.exe
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+#include <windows.h>
+
+#include "MenuWithIcon.h"
+#include "TestSupport.h"
+
+namespace {
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Best and median of several runs, in milliseconds.
+struct Timing {
+    double best, median;
+};
+Timing Measure(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        double start = Now();
+        work();
+        times.push_back(Now() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
+
+void Report(const char* what, int items, Timing t) {
+    std::printf("%-44s %6d items  best %8.2f ms  median %8.2f ms  %6.2f us/item\n", what, items,
+                t.best, t.median, 1000.0 * t.median / (items > 0 ? items : 1));
+}
+
+void MakeFiles(const TString& folder, int count) {
+    nbtest::MakeDirs(folder);
+    for (int i = 0; i < count; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"\\file %05d.txt", (i * 7919) % count); // not in name order
+        HANDLE f = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        CloseHandle(f);
+    }
+}
+
+HMENU FindSubmenu(CMenuWithIcon& menu, HMENU parent, const TString& text, int& position) {
+    for (int pos = 0; pos < GetMenuItemCount(parent); ++pos) {
+        HMENU sub = GetSubMenu(parent, pos);
+        const TString* t = sub ? menu.SubmenuText(sub) : nullptr;
+        if (t && *t == text) {
+            position = pos;
+            return sub;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const int kRuns = 5;
+    nbtest::TempDir dir;
+    const TString parent = dir / L"Browse";
+    const int sizes[] = {1250, 2500, 5000};
+    for (int size : sizes)
+        MakeFiles(parent + L"\\Big" + std::to_wstring(size), size);
+
+    // 10,000 commands: 100 submenus of 100 entries; targets that do not exist,
+    // so loading pays for the icon search but finds nothing to extract.
+    TString commands;
+    for (int s = 0; s < 100; ++s) {
+        commands += L">Group " + std::to_wstring(s) + L"\r\n";
+        for (int i = 0; i < 100; ++i)
+            commands += L"\tEntry " + std::to_wstring(s * 100 + i) + L" = " + dir.Path() +
+                        L"\\missing\\tool" + std::to_wstring(i) + L".exe\r\n";
+        commands += L"<\r\n";
+    }
+    commands += L" = " + parent + L"\\**\r\n";
+    const TString file = dir / L"NBCmd.txt";
+    nbtest::WriteUtf16(file, commands);
+
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    int loaded = 0;
+    Timing load = Measure(3, [&] { loaded = menu.LoadCommands(file, 3500); });
+    Report("LoadCommands, 10,000-entry command file", loaded, load);
+    Timing search = Measure(3, [&] {
+        for (int i = 0; i < 1000; ++i)
+            DestroyIcon(menu.GetIconForPath(dir / L"missing\\tool.exe", 1, 0, false));
+    });
+    Report("  of which: icon search, missing target", 1000, search);
+    const TString notepad = L"C:\\windows\\notepad.exe";
+    Timing found = Measure(3, [&] {
+        for (int i = 0; i < 1000; ++i)
+            DestroyIcon(menu.GetIconForPath(notepad, 1, 0, false));
+    });
+    Report("  icon of an existing program", 1000, found);
+
+    for (int size : sizes) {
+        std::printf("\n-- folder of %d files --\n", size);
+        const TString folder = parent + L"\\Big" + std::to_wstring(size);
+        Timing list = Measure(kRuns, [&] {
+            WIN32_FIND_DATAW data;
+            HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+            int n = 0;
+            if (find != INVALID_HANDLE_VALUE) {
+                do
+                    ++n;
+                while (FindNextFileW(find, &data));
+                FindClose(find);
+            }
+        });
+        Report("bare enumeration (FindFirstFile loop)", size, list);
+
+        Timing insert = Measure(kRuns, [&] {
+            HMENU popup = CreatePopupMenu();
+            for (int i = 0; i < size; ++i)
+                InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW,
+                            static_cast<UINT_PTR>(10000 + i), nullptr);
+            DestroyMenu(popup);
+        });
+        Report("bare insertion (InsertMenuW owner-drawn)", size, insert);
+
+        int position = -1;
+        HMENU big = FindSubmenu(menu, menu.Handle(), L"Big" + std::to_wstring(size), position);
+        if (!big) {
+            std::printf("submenu not found\n");
+            return 1;
+        }
+        int filled = 0;
+        std::vector<double> fills, discards;
+        for (int run = 0; run < kRuns; ++run) {
+            double t0 = Now();
+            menu.OnMenuSelect(menu.Handle(), static_cast<UINT>(position), MF_POPUP);
+            double t1 = Now();
+            filled = GetMenuItemCount(big);
+            menu.DiscardExpanded();
+            double t2 = Now();
+            fills.push_back(t1 - t0);
+            discards.push_back(t2 - t1);
+        }
+        std::sort(fills.begin(), fills.end());
+        std::sort(discards.begin(), discards.end());
+        Report("fill on open (OnMenuSelect)", filled, {fills.front(), fills[kRuns / 2]});
+        Report("discard after closing (DiscardExpanded)", filled,
+               {discards.front(), discards[kRuns / 2]});
+    }
+    return 0;
+}
