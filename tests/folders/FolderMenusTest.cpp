@@ -146,6 +146,36 @@ TEST_F(FolderMenus, TreeModeBuildsMatchingBranchesOnly) {
     EXPECT_EQ(menu.NextId(), menu.LoadedEndId());
 }
 
+TEST_F(FolderMenus, VeryDeepTreeContinuesAsBrowseSubmenus) {
+    TString deepest = dir / L"Deep";
+    for (int i = 0; i < 40; ++i)
+        deepest += L"\\d";
+    ASSERT_TRUE(MakeFile(deepest + L"\\bottom.txt"));
+    Load({L" = " + dir / L"Deep\\*+*"});
+
+    // Walk down; levels past the limit are empty until opened.
+    HMENU level = menu.Handle();
+    int builtAtOnce = 0, openedLater = 0;
+    for (int depth = 0; depth < 40; ++depth) {
+        // The only submenu of a level ("< . >" comes first in opened ones).
+        int pos = SubmenuPosition(menu, level, L"d");
+        ASSERT_GE(pos, 0) << "depth " << depth;
+        HMENU next = GetSubMenu(level, pos);
+        if (GetMenuItemCount(next) == 0) {
+            menu.OnMenuSelect(level, static_cast<UINT>(pos), MF_POPUP);
+            ++openedLater;
+            ASSERT_GT(GetMenuItemCount(next), 0) << "depth " << depth;
+        } else {
+            ++builtAtOnce;
+        }
+        level = next;
+    }
+    EXPECT_GT(builtAtOnce, 0);
+    EXPECT_GT(openedLater, 0);
+    EXPECT_NE(Describe(menu, level).find(L"bottom.txt"), TString::npos);
+    menu.DiscardExpanded();
+}
+
 TEST_F(FolderMenus, BrowseFillsOnSelectAndForgetsAfterShowing) {
     EXPECT_EQ(Load({L"*.exe|*.lnk = " + tools + L"\\**"}), 2);
     EXPECT_EQ(Root(), L"[Empty:] [R&&D:] [Sub:] A.exe c");
