@@ -343,3 +343,39 @@ TEST(LauncherEndToEnd, TrayIconComesBackAfterAShellRestartAndAHandOver) {
     ASSERT_TRUE(menu);
     EXPECT_TRUE(CloseMenu(launcher, menu));
 }
+
+TEST(LauncherEndToEnd, LanguageFromTheSettingsFile) {
+    ProgramFolderCopy folder;
+    ASSERT_TRUE(MakeDirs(folder / L"Lng"));
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\Lng\\de.lng").c_str(),
+                          (folder / L"Lng\\de.lng").c_str(), FALSE));
+    WriteUtf16(folder / L"NB.ini", L"[general]\r\nlanguage = de.lng\r\n");
+    WriteUtf16(folder / L"other.ini", L"[general]\r\nlanguage = xx.lng\r\n");
+
+    LauncherProcess launcher(folder, L"--sid=de");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    WriteCommandFile(folder / L"NBCmd.txt", 1, false);
+    BumpWriteTime(folder / L"NBCmd.txt", 5);
+    LeftTrayClick(launcher, window, POINT{100, 100});
+    HWND box = launcher.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    bool german = false;
+    for (const TString& text : ChildTexts(box))
+        german = german || text.find(L"Befehlsdatei") != TString::npos;
+    EXPECT_TRUE(german) << "the message comes from Lng\\de.lng";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+    EndSession(launcher, window);
+    EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"language"), L"de.lng");
+
+    // A language that cannot be loaded is forgotten.
+    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
+    LauncherProcess missing(folder, L"--sid=xx --ini=other.ini");
+    HWND missingWindow = missing.WaitForMainWindow();
+    ASSERT_TRUE(missingWindow);
+    EndSession(missing, missingWindow);
+    EXPECT_EQ(SettingValue(folder / L"other.ini", L"general", L"language"), L"");
+}
