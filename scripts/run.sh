@@ -18,11 +18,10 @@ bin="$BUILD/x64/bin"
 
 demo="$BUILD/demo"
 mkdir -p "$demo"
-# The program folder: the programs and what ships beside them, no test programs.
-(cd "$bin" && for f in *; do
-   case "$f" in *_tests.exe|*_test.exe|*_bench.exe) continue ;; esac
-   cp -rf "$f" "$demo"/
- done)
+# The program folder: the programs and what ships beside them.
+for f in Nimbar.exe NBMenuCfg.exe NB.dll nbcmd.example NBTray.ico NBRun.ico NBLogo.bmp Lng skin; do
+  if [ -e "$bin/$f" ]; then cp -rf "$bin/$f" "$demo"/; fi
+done
 
 if [ -z "${DISPLAY:-}" ]; then
   # shellcheck source=xvfb-display.sh
