@@ -286,8 +286,12 @@ protected:
         m_record = m_dir / L"record.txt";
         SetEnvironmentVariableW(L"NB_RECORD_FILE", m_record.c_str());
     }
-    void TearDown() override { SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr); }
+    void TearDown() override {
+        SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);
+        EXPECT_EQ(nbtest::Narrow(m_messages.Seen()), "") << "failure reports were shown";
+    }
 
+    menutest::MessageBoxCloser m_messages;
     TempDir m_dir;
     TString m_helper;
     TString m_record;

@@ -99,4 +99,60 @@ DRAWITEMSTRUCT DrawRequest(HDC dc, UINT id, UINT state, RECT rect, HMENU menu) {
     return dis;
 }
 
+MessageBoxCloser::MessageBoxCloser() : m_thread([this] { Watch(); }) {}
+
+MessageBoxCloser::~MessageBoxCloser() {
+    m_stop = true;
+    m_thread.join();
+}
+
+TString MessageBoxCloser::Seen() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_seen;
+}
+
+void MessageBoxCloser::Watch() {
+    struct Search {
+        DWORD process;
+        HWND found;
+    };
+    while (!m_stop) {
+        Search search = {GetCurrentProcessId(), nullptr};
+        EnumWindows(
+            [](HWND wnd, LPARAM param) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(param);
+                DWORD process = 0;
+                GetWindowThreadProcessId(wnd, &process);
+                wchar_t cls[32] = {};
+                GetClassNameW(wnd, cls, 32);
+                if (process == s->process && IsWindowVisible(wnd) &&
+                    lstrcmpW(cls, L"#32770") == 0) {
+                    s->found = wnd;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found) {
+            wchar_t caption[256] = {};
+            GetWindowTextW(search.found, caption, 256);
+            TString text;
+            for (HWND child = GetWindow(search.found, GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                wchar_t buffer[512] = {};
+                GetWindowTextW(child, buffer, 512);
+                if (buffer[0] && lstrcmpW(buffer, L"OK") != 0)
+                    text += buffer;
+            }
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_seen += TString(caption) + L": " + text + L"\n";
+            }
+            PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+            Sleep(200);
+        }
+        Sleep(50);
+    }
+}
+
 } // namespace menutest

@@ -104,8 +104,10 @@ TEST(MainMenuPopup, KeysChooseAnEntryThatThenRuns) {
     PopupScript script;
     script.driveWithKeys = true;
     script.screenshotName = L"menus-main-menu";
+    menutest::MessageBoxCloser messages;
     int chosen = ShowScripted(menu, script, 700);
     SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);
+    EXPECT_EQ(nbtest::Narrow(messages.Seen()), "") << "failure reports were shown";
 
     EXPECT_TRUE(script.popupVisible);
     EXPECT_FALSE(script.screenshot.empty());
