@@ -13,13 +13,6 @@ void DestroyInternalMenu() {
     // Will hold: deleting the internal menu. Nothing is built yet.
 }
 
-void ApplySkin(const TString& name) {
-    // Will hold: loading the skin bitmaps and icons into both menus, the skin
-    // check mark, and storing the name only when it is a listed skin. Until
-    // skins exist the built-in look stays and the setting is kept as read.
-    GetSettings().Set(kGeneralSection, L"skin", name, true);
-}
-
 void ApplyLanguage(const TString& name) {
     bool loaded = LoadLanguage(name);
     GetSettings().Set(kGeneralSection, L"language", loaded ? name : TString(), true);

@@ -4,6 +4,7 @@
 // toggle. The menu itself comes with its own part; until then these are the
 // points where the launcher core calls it, in their fixed places.
 #include <windows.h>
+#include "SkinChoice.h"
 #include "TString.h"
 
 // Command numbers of the internal menu entries that the core checks.
@@ -16,8 +17,6 @@ void BuildInternalMenu(HWND mainWindow);
 // Destroy handler step: deletes the internal menu.
 void DestroyInternalMenu();
 
-// Applies a skin folder name (empty: the built-in look).
-void ApplySkin(const TString& name);
 // Loads a language file (empty: built-in English), stores it in "language" and
 // relabels the internal menu.
 void ApplyLanguage(const TString& name);

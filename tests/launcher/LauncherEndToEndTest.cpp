@@ -379,3 +379,105 @@ TEST(LauncherEndToEnd, LanguageFromTheSettingsFile) {
     EndSession(missing, missingWindow);
     EXPECT_EQ(SettingValue(folder / L"other.ini", L"general", L"language"), L"");
 }
+
+namespace {
+
+bool CopyTree(const TString& from, const TString& to) {
+    if (!MakeDirs(to))
+        return false;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((from + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do {
+        TString name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ok = CopyTree(from + L"\\" + name, to + L"\\" + name) && ok;
+        else
+            ok = CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE) && ok;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return ok;
+}
+
+// The colour in the middle of a bitmap file.
+COLORREF BitmapCentre(const TString& path) {
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    if (!bitmap)
+        return CLR_INVALID;
+    BITMAP info = {};
+    GetObjectW(bitmap, sizeof info, &info);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    COLORREF colour = GetPixel(dc, info.bmWidth / 2, info.bmHeight / 2);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return colour;
+}
+
+bool Near(COLORREF a, COLORREF b) {
+    return abs(GetRValue(a) - GetRValue(b)) <= 12 && abs(GetGValue(a) - GetGValue(b)) <= 12 &&
+           abs(GetBValue(a) - GetBValue(b)) <= 12;
+}
+
+// Share of the pixels across the middle row of the menu's only item that show
+// `colour`.
+double ShareOfColourInItemRow(HWND menu, COLORREF colour) {
+    RECT r = {};
+    GetWindowRect(menu, &r);
+    int y = (r.top + r.bottom) / 2;
+    HDC screen = GetDC(nullptr);
+    int matching = 0, total = 0;
+    for (int x = r.left + 4; x < r.right - 4; ++x, ++total)
+        matching += Near(GetPixel(screen, x, y), colour);
+    ReleaseDC(nullptr, screen);
+    return total ? static_cast<double>(matching) / total : 0.0;
+}
+
+} // namespace
+
+TEST(LauncherEndToEnd, SkinFromTheSettingsFile) {
+    ProgramFolderCopy folder;
+    const TString skin = L"Graphite";
+    ASSERT_TRUE(CopyTree(ProgramDir() + L"\\skin\\" + skin, folder / (L"skin\\" + skin)));
+    const COLORREF background = BitmapCentre(folder / (L"skin\\" + skin + L"\\bk.bmp"));
+    ASSERT_NE(background, CLR_INVALID);
+    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
+
+    struct Case {
+        const wchar_t* setting;
+        bool skinned;
+        const wchar_t* stored;
+    };
+    const Case cases[] = {
+        {L"Graphite", true, L"Graphite"},
+        {L"", false, L""},
+        {L"NoSuchSkin", false, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.setting));
+        WriteUtf16(folder / L"NB.ini", TString(L"[general]\r\nskin = ") + c.setting + L"\r\n");
+        LauncherProcess launcher(folder, L"--sid=skin");
+        HWND window = launcher.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        LeftTrayClick(launcher, window, POINT{200, 200});
+        HWND menu = launcher.WaitForMenu();
+        ASSERT_TRUE(menu);
+        PumpMessages(300);
+        if (c.skinned)
+            SaveScreenshot(L"launcher-skinned-menu");
+        double share = ShareOfColourInItemRow(menu, background);
+        if (c.skinned)
+            EXPECT_GT(share, 0.5) << "the item is painted with the skin's bk.bmp";
+        else
+            EXPECT_LT(share, 0.2) << "the built-in colours";
+        ASSERT_TRUE(CloseMenu(launcher, menu));
+        EndSession(launcher, window);
+        EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"skin"), c.stored);
+    }
+}
