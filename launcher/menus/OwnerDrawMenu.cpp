@@ -399,15 +399,22 @@ void COwnerDrawMenu::DrawThreePiece(HDC dc, const RECT& rect, HBITMAP middle, in
                    (rect.right - rightWidth) - (rect.left + leftWidth), rect.bottom - rect.top, mem,
                    0, 0, width, height, SRCCOPY);
     }
-    // End pieces are copied unscaled, but never below the item.
-    int rows = std::min<int>(height, rect.bottom - rect.top);
+    // End pieces are copied unscaled: no more rows than the piece has, and never
+    // below the item.
+    auto rowsOf = [&rect](HBITMAP piece) {
+        BITMAP info = {};
+        GetObjectW(piece, sizeof info, &info);
+        return std::min<int>(info.bmHeight < 0 ? -info.bmHeight : info.bmHeight,
+                             rect.bottom - rect.top);
+    };
     if (leftWidth > 0 && left) {
         SelectGuard select(mem, left);
-        BitBlt(dc, rect.left, rect.top, leftWidth, rows, mem, 0, 0, SRCCOPY);
+        BitBlt(dc, rect.left, rect.top, leftWidth, rowsOf(left), mem, 0, 0, SRCCOPY);
     }
     if (rightWidth > 0 && right) {
         SelectGuard select(mem, right);
-        BitBlt(dc, rect.right - rightWidth, rect.top, rightWidth, rows, mem, 0, 0, SRCCOPY);
+        BitBlt(dc, rect.right - rightWidth, rect.top, rightWidth, rowsOf(right), mem, 0, 0,
+               SRCCOPY);
     }
 }
 
