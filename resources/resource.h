@@ -2,15 +2,15 @@
 // Resource numbers of the launcher.
 
 // Icons
-#define IDI_NIMBAR 107         // application icon, large form
-#define IDI_NIMBAR_SMALL 108   // application icon, small form
-#define IDI_FOLDER_OPEN 110    // main menu: open submenu
-#define IDI_FOLDER_CLOSED 111  // main menu: closed submenu
-#define IDI_MENU_SKIN 112      // internal menu: Select Skin
-#define IDI_MENU_REFRESH 113   // internal menu: Refresh
-#define IDI_MENU_EXIT 114      // internal menu: Exit
-#define IDI_MENU_ABOUT 115     // internal menu: About
-#define IDI_MENU_EDIT 116      // internal menu: Edit Command
-#define IDI_MENU_CHECK 117     // internal menu: check mark
-#define IDI_GENERIC 118        // main menu: generic command; run dialog default
-#define IDI_MENU_LANGUAGE 135  // internal menu: Language
+#define IDI_NIMBAR 107        // application icon, large form
+#define IDI_NIMBAR_SMALL 108  // application icon, small form
+#define IDI_FOLDER_OPEN 110   // main menu: open submenu
+#define IDI_FOLDER_CLOSED 111 // main menu: closed submenu
+#define IDI_MENU_SKIN 112     // internal menu: Select Skin
+#define IDI_MENU_REFRESH 113  // internal menu: Refresh
+#define IDI_MENU_EXIT 114     // internal menu: Exit
+#define IDI_MENU_ABOUT 115    // internal menu: About
+#define IDI_MENU_EDIT 116     // internal menu: Edit Command
+#define IDI_MENU_CHECK 117    // internal menu: check mark
+#define IDI_GENERIC 118       // main menu: generic command; run dialog default
+#define IDI_MENU_LANGUAGE 135 // internal menu: Language

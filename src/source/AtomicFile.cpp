@@ -43,7 +43,9 @@ bool WriteAll(HANDLE file, const unsigned char* data, size_t bytes) {
 
 } // namespace
 
-void SetWriteFaultForTesting(long long bytes) { g_faultAfterBytes = bytes; }
+void SetWriteFaultForTesting(long long bytes) {
+    g_faultAfterBytes = bytes;
+}
 
 bool WriteFileAtomically(const TString& path, const void* data, size_t bytes) {
     wchar_t tempPath[MAX_PATH + 1] = {};

@@ -30,7 +30,9 @@ TString& ToLower(TString& text) {
     return text;
 }
 
-bool IsWhiteSpace(wchar_t c) { return iswctype(c, _SPACE) != 0; }
+bool IsWhiteSpace(wchar_t c) {
+    return iswctype(c, _SPACE) != 0;
+}
 
 TString Trim(const TString& text) {
     size_t first = 0;

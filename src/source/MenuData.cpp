@@ -10,8 +10,7 @@ const wchar_t kBom = 0xFEFF;
 const wchar_t* const kCrLf = L"\r\n";
 } // namespace
 
-CItem::CItem(const TString& name, const TString& target, const TString& icon)
-    : m_info(3) {
+CItem::CItem(const TString& name, const TString& target, const TString& icon) : m_info(3) {
     m_info[INFO_NAME] = name;
     m_info[INFO_TARGET] = target;
     m_info[INFO_ICON] = icon;
@@ -43,9 +42,13 @@ bool CItem::WriteInfo(FILE* file, wchar_t indentChar, int count) const {
 CMenuData::CMenuData(const TString& name, const TString& target, const TString& icon)
     : CItem(name, target, icon) {}
 
-CMenuData::~CMenuData() { Clear(); }
+CMenuData::~CMenuData() {
+    Clear();
+}
 
-CMenuData* CMenuData::Menu(size_t pos) const { return dynamic_cast<CMenuData*>(Item(pos)); }
+CMenuData* CMenuData::Menu(size_t pos) const {
+    return dynamic_cast<CMenuData*>(Item(pos));
+}
 
 bool CMenuData::Insert(size_t pos, CItem* item) {
     std::unique_ptr<CItem> owned(item);

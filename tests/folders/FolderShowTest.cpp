@@ -31,7 +31,7 @@ HMENU SubmenuNamed(CMenuWithIcon& menu, HMENU parent, const TString& text) {
 }
 
 // One step per tick: open "Projects", open "Alpha", record, then close.
-void CALLBACK ScriptTick(HWND, UINT, UINT_PTR id, DWORD) {
+void CALLBACK ScriptTick(HWND, UINT, UINT_PTR, DWORD) {
     ShowScript& s = g_script;
     switch (s.step++) {
     case 0:
@@ -56,8 +56,9 @@ void CALLBACK ScriptTick(HWND, UINT, UINT_PTR id, DWORD) {
         PostMessageW(s.target, WM_KEYDOWN, VK_ESCAPE, 0);
         break;
     default:
-        KillTimer(nullptr, id);
+        // Keeps closing until the menu loop has ended; the timer goes with Show.
         EndMenu();
+        PostMessageW(s.target, WM_CANCELMODE, 0, 0);
         break;
     }
 }

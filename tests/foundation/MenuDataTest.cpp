@@ -68,7 +68,8 @@ TEST(MenuDataRead, LinesBecomeEntries) {
         {"submenu icon in target, nested", L">Tools = t.ico\r\n>Sub\r\nX = y.exe\r\n<\r\n<\r\n",
          L"[Tools=t.ico: [Sub=: X=y.exe]]"},
         {"'<' first ends the file", L"<\r\na = x\r\n", L""},
-        {"unclosed submenu ends at EOF", L"a = x\r\n>Sub\r\nb = y\r\nc = z", L"a=x [Sub=: b=y c=z]"},
+        {"unclosed submenu ends at EOF", L"a = x\r\n>Sub\r\nb = y\r\nc = z",
+         L"a=x [Sub=: b=y c=z]"},
         {"closing at top level ignores the rest", L"a = x\r\n} tail\r\nb = y\r\n", L"a=x"},
         {"white space trimmed", L"\t  name  =  target  \r\n", L"name=target"},
         {"lone CR and LF line ends", L"a = x\rb = y\nc = z\r", L"a=x b=y c=z"},
@@ -179,15 +180,14 @@ TEST(MenuDataWrite, FixedLayoutAndRoundTrip) {
 
     CMenuData back(L"root", L"", L"");
     back.Load(path);
-    EXPECT_EQ(Describe(back),
-              L"Notepad=C:\\Windows\\notepad.exe - "
-              L"[Tools=: Calc=calc.exe|||C:\\icons\\calc.ico [Sub=: X=y.exe]]");
+    EXPECT_EQ(Describe(back), L"Notepad=C:\\Windows\\notepad.exe - "
+                              L"[Tools=: Calc=calc.exe|||C:\\icons\\calc.ico [Sub=: X=y.exe]]");
     EXPECT_EQ(back.Menu(2)->Item(0)->Icon(), L"");
 }
 
 TEST(MenuDataWrite, OddEntriesAndIndentation) {
     CMenuData root(L"root", L"", L"");
-    root.AddMenu(0, L"", L"", L"");          // nameless submenu
+    root.AddMenu(0, L"", L"", L"");           // nameless submenu
     root.AddItem(1, L"", L"target.exe", L""); // no name
     root.AddItem(2, L"", L"", L"icon.ico");   // separator with an icon
     root.Menu(0)->AddMenu(0, L"Deep", L"", L"");

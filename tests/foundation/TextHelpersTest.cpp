@@ -43,15 +43,15 @@ TEST(ReadLine, LineBreaksAndEndOfFile) {
         std::vector<ReadResult> expected;
     };
     const Case cases[] = {
-        {L"crlf, lf, cr", L"a\r\nb\nc\rd\r\n", {{L"a", true}, {L"b", true}, {L"c", true},
-                                                {L"d", true}, {L"", false}}},
+        {L"crlf, lf, cr",
+         L"a\r\nb\nc\rd\r\n",
+         {{L"a", true}, {L"b", true}, {L"c", true}, {L"d", true}, {L"", false}}},
         {L"last line without break", L"one\ntwo", {{L"one", true}, {L"two", false}}},
         {L"a CR b EOF", L"a\rb", {{L"a", true}, {L"b", false}}},
         {L"lone CR at the end", L"x\r", {{L"x", false}}},
         {L"empty lines", L"\n\r\n\r", {{L"", true}, {L"", true}, {L"", false}}},
         {L"empty file", L"", {{L"", false}}},
-        {L"U+FFFF ends like EOF", TString(L"ab") + wchar_t(0xFFFF) + L"cd\n",
-         {{L"ab", false}}},
+        {L"U+FFFF ends like EOF", TString(L"ab") + wchar_t(0xFFFF) + L"cd\n", {{L"ab", false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(nbtest::Narrow(c.name));

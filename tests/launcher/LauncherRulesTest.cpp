@@ -75,8 +75,9 @@ TEST(Priority, NamesInAnyCase) {
     for (const auto& c : cases) {
         DWORD cls = 12345;
         EXPECT_EQ(PriorityClassFromName(c.name, cls), c.known) << Narrow(c.name);
-        if (c.known)
+        if (c.known) {
             EXPECT_EQ(cls, c.cls) << Narrow(c.name);
+        }
     }
 }
 

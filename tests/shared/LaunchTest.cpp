@@ -12,6 +12,7 @@
 #include "TextStore.h"
 #include "WinHandles.h"
 
+using nbtest::CurrentDir;
 using nbtest::TempDir;
 
 namespace {
@@ -44,21 +45,6 @@ bool CopyHelper(const TString& to) {
     return CopyFileW((nbtest::ProgramDir() + L"\\recordargs.exe").c_str(), to.c_str(), FALSE) !=
            FALSE;
 }
-
-// Restores the working folder when a test changed it.
-class CurrentDir {
-public:
-    explicit CurrentDir(const TString& path) {
-        wchar_t old[MAX_PATH] = {};
-        GetCurrentDirectoryW(MAX_PATH, old);
-        m_old = old;
-        SetCurrentDirectoryW(path.c_str());
-    }
-    ~CurrentDir() { SetCurrentDirectoryW(m_old.c_str()); }
-
-private:
-    TString m_old;
-};
 
 // A scratch folder with the helper copied in (also under a name with a blank),
 // and the record file announced to the helper through the environment.

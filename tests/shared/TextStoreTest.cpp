@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "TextStore.h"
 
+using nbtest::CurrentDir;
 using nbtest::TempDir;
 
 namespace {
@@ -20,21 +21,6 @@ void ExpectTexts(const std::map<int, TString>& changed) {
         EXPECT_EQ(GetText(pair.id), expected) << kTextIdNames[pair.id - kFirstTextId];
     }
 }
-
-// Restores the working folder when a test changed it.
-class CurrentDir {
-public:
-    explicit CurrentDir(const TString& path) {
-        wchar_t old[MAX_PATH] = {};
-        GetCurrentDirectoryW(MAX_PATH, old);
-        m_old = old;
-        SetCurrentDirectoryW(path.c_str());
-    }
-    ~CurrentDir() { SetCurrentDirectoryW(m_old.c_str()); }
-
-private:
-    TString m_old;
-};
 
 } // namespace
 

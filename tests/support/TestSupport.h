@@ -46,6 +46,23 @@ TString SaveScreenshot(const TString& name);
 
 std::string Narrow(const TString& text);
 
+// Makes a folder the current folder for the guard's lifetime.
+class CurrentDir {
+public:
+    explicit CurrentDir(const TString& path) {
+        wchar_t old[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, old);
+        m_old = old;
+        SetCurrentDirectoryW(path.c_str());
+    }
+    ~CurrentDir() { SetCurrentDirectoryW(m_old.c_str()); }
+    CurrentDir(const CurrentDir&) = delete;
+    CurrentDir& operator=(const CurrentDir&) = delete;
+
+private:
+    TString m_old;
+};
+
 // Runs a message loop for `ms` milliseconds.
 void PumpMessages(DWORD ms);
 
