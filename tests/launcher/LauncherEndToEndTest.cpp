@@ -481,3 +481,35 @@ TEST(LauncherEndToEnd, SkinFromTheSettingsFile) {
         EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"skin"), c.stored);
     }
 }
+
+TEST(LauncherEndToEnd, ChosenEntryRuns) {
+    ProgramFolderCopy folder;
+    const TString helper = folder / L"recordargs.exe";
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\recordargs.exe").c_str(), helper.c_str(), FALSE));
+    const TString record = folder / L"record.txt";
+    WriteUtf16(folder / L"NBCmd.txt", L"Record = \"" + helper + L"\" chosen \"two words\"\r\n");
+    SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str());
+    LauncherProcess launcher(folder, L"--sid=run");
+    SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+
+    LeftTrayClick(launcher, window, POINT{200, 200});
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    // The menu loop reads the launcher thread's keys: select the entry, run it.
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000))
+        << "the entry's program ran";
+    TString text = ReadUtf16(record);
+    TString commandLine = text.substr(0, text.find(L'\n'));
+    // Quotes inside the arguments reach the program tripled.
+    EXPECT_NE(commandLine.find(L"recordargs.exe\" chosen \"\"\"two words\"\"\""), TString::npos)
+        << Narrow(commandLine);
+    EXPECT_TRUE(WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").empty(); }, 5000));
+    EXPECT_TRUE(launcher.Running());
+}

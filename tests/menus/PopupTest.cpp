@@ -84,7 +84,7 @@ TEST(MainMenuPopup, KeysChooseAnEntryThatThenRuns) {
     TempDir dir;
     TString helper = dir / L"rec.exe";
     ASSERT_TRUE(
-        CopyFileW((nbtest::ProgramDir() + L"\\nbrecordargs.exe").c_str(), helper.c_str(), FALSE));
+        CopyFileW((nbtest::ProgramDir() + L"\\recordargs.exe").c_str(), helper.c_str(), FALSE));
     TString record = dir / L"record.txt";
     SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str());
 
