@@ -12,41 +12,6 @@ using namespace nbtest;
 
 namespace {
 
-constexpr UINT WM_TRAY_CALLBACK = WM_USER + 1;
-
-TString SettingValue(const TString& iniPath, const TString& section, const TString& key) {
-    CIniFile ini(iniPath, false);
-    TString value;
-    return ini.Get(section, key, value) ? value : TString(L"<absent>");
-}
-
-// Ends the session for the launcher, which then writes its settings.
-void EndSession(LauncherProcess& launcher, HWND window) {
-    ASSERT_TRUE(launcher.Send(window, WM_ENDSESSION, TRUE, 0));
-}
-
-// The press is handled before the release is posted (the release opens a
-// modal menu, so it cannot be sent).
-void LeftTrayClick(LauncherProcess& launcher, HWND window, POINT at) {
-    SetCursorPos(at.x, at.y);
-    ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_LBUTTONDOWN));
-    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_LBUTTONUP);
-}
-
-int MenuHeight(HWND menu) {
-    RECT r = {};
-    GetWindowRect(menu, &r);
-    return r.bottom - r.top;
-}
-
-// A command file of `count` commands, with or without the byte order mark.
-void WriteCommandFile(const TString& path, int count, bool bom) {
-    TString text;
-    for (int i = 0; i < count; ++i)
-        text += L"Entry " + std::to_wstring(i) + L" = notepad.exe\r\n";
-    ASSERT_TRUE(WriteUtf16(path, text, bom));
-}
-
 // Moves a file's write time, so that a change within the clock's resolution
 // still counts as a change.
 void BumpWriteTime(const TString& path, int seconds) {

@@ -1,5 +1,9 @@
 #include "LauncherHarness.h"
 
+#include <gtest/gtest.h>
+
+#include "IniFile.h"
+
 namespace nbtest {
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD ms) {
@@ -161,6 +165,35 @@ bool CloseMenu(LauncherProcess& launcher, HWND menu) {
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageW(menu, WM_KEYUP, VK_ESCAPE, 0);
     return WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").empty(); }, 5000);
+}
+
+TString SettingValue(const TString& iniPath, const TString& section, const TString& key) {
+    CIniFile ini(iniPath, false);
+    TString value;
+    return ini.Get(section, key, value) ? value : TString(L"<absent>");
+}
+
+void EndSession(LauncherProcess& launcher, HWND window) {
+    ASSERT_TRUE(launcher.Send(window, WM_ENDSESSION, TRUE, 0));
+}
+
+void LeftTrayClick(LauncherProcess& launcher, HWND window, POINT at) {
+    SetCursorPos(at.x, at.y);
+    ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_LBUTTONDOWN));
+    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_LBUTTONUP);
+}
+
+int MenuHeight(HWND menu) {
+    RECT r = {};
+    GetWindowRect(menu, &r);
+    return r.bottom - r.top;
+}
+
+void WriteCommandFile(const TString& path, int count, bool bom) {
+    TString text;
+    for (int i = 0; i < count; ++i)
+        text += L"Entry " + std::to_wstring(i) + L" = notepad.exe\r\n";
+    ASSERT_TRUE(WriteUtf16(path, text, bom));
 }
 
 } // namespace nbtest

@@ -68,4 +68,24 @@ std::vector<TString> ChildTexts(HWND window);
 // waits until it is gone.
 bool CloseMenu(LauncherProcess& launcher, HWND menu);
 
+// The launcher's tray notification message.
+constexpr UINT WM_TRAY_CALLBACK = WM_USER + 1;
+
+// A value of a settings file, or "<absent>".
+TString SettingValue(const TString& iniPath, const TString& section, const TString& key);
+
+// Ends the session for the launcher, which then writes its settings.
+void EndSession(LauncherProcess& launcher, HWND window);
+
+// A left click on the tray icon with the mouse at `at`. The press is handled
+// before the release is posted (the release opens a modal menu, so it cannot
+// be sent).
+void LeftTrayClick(LauncherProcess& launcher, HWND window, POINT at);
+
+// Height of a popup menu window.
+int MenuHeight(HWND menu);
+
+// A command file of `count` commands, with or without the byte order mark.
+void WriteCommandFile(const TString& path, int count, bool bom);
+
 } // namespace nbtest
