@@ -1,38 +1,377 @@
 #include "InternalMenu.h"
 
+#include <algorithm>
+#include <memory>
+#include <shellapi.h>
+
+#include "Autostart.h"
+#include "CommandFile.h"
+#include "HookLibrary.h"
+#include "LauncherState.h"
+#include "MouseTriggers.h"
+#include "OwnerDrawMenu.h"
+#include "MainMenu.h"
+#include "MenuWithIcon.h"
+#include "Options.h"
+#include "ProgramFolder.h"
+#include "RunDialogLink.h"
 #include "Settings.h"
 #include "TextStore.h"
+#include "WinHandles.h"
+#include "resource.h"
 
-void BuildInternalMenu(HWND mainWindow) {
-    // Will hold: the COwnerDrawMenu with check icon 117, its entries, and the
-    // skin (.\skin\*) and language (.\Lng\*.lng) submenus. Not built yet.
+namespace {
+
+constexpr int kSideWidth = 6;
+
+std::unique_ptr<COwnerDrawMenu> g_menu;
+// The check icon is drawn by the menu but not owned by it.
+UniqueIcon g_checkIcon;
+HMENU g_skinSubmenu = nullptr;
+HMENU g_languageSubmenu = nullptr;
+std::vector<NamedCommand> g_skinNames;
+std::vector<NamedCommand> g_languageNames;
+
+// The names in a folder listing that pass `keep`.
+template <typename Keep> std::vector<TString> ListNames(const TString& pattern, Keep keep) {
+    std::vector<TString> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (keep(TString(data.cFileName), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0))
+            names.emplace_back(data.cFileName);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
+// A submenu with its built-in entry first, then one entry per name. Null when
+// the popup cannot be created.
+HMENU BuildChoiceSubmenu(UINT builtInCommand, const std::vector<NamedCommand>& names,
+                         TString (*entryText)(const TString&)) {
+    HMENU submenu = CreatePopupMenu();
+    if (!submenu)
+        return nullptr;
+    InsertMenuW(submenu, static_cast<UINT>(-1), MF_BYPOSITION | MF_STRING, builtInCommand,
+                GetText(MENU_Internal).c_str());
+    for (const NamedCommand& entry : names)
+        InsertMenuW(submenu, static_cast<UINT>(-1), MF_BYPOSITION | MF_STRING, entry.command,
+                    entryText(entry.name).c_str());
+    return submenu;
+}
+
+void CheckOnlyPosition(HMENU submenu, int position) {
+    if (!submenu)
+        return;
+    int count = GetMenuItemCount(submenu);
+    for (int pos = 0; pos < count; ++pos)
+        CheckMenuItem(submenu, static_cast<UINT>(pos),
+                      MF_BYPOSITION | (pos == position ? MF_CHECKED : MF_UNCHECKED));
+}
+
+HICON LoadMenuIcon(const TString& iconFolder, const wchar_t* file, int resource) {
+    if (!iconFolder.empty() && file) {
+        TString path = iconFolder + file;
+        if (HICON icon = static_cast<HICON>(
+                LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE)))
+            return icon;
+    }
+    return resource ? LoadResourceIcon(resource, 0) : nullptr;
+}
+
+bool RunDialogVisible() {
+    HWND dialog = RunDialogWindow();
+    return dialog && IsWindow(dialog) && IsWindowVisible(dialog);
+}
+
+TString RunText() {
+    TString hotkey;
+    GetSettings().Get(kHotkeySection, L"RunDialog", hotkey);
+    return RunEntryText(GetText(MENU_Run), hotkey);
+}
+
+TString ProgramFolderPath() {
+    wchar_t module[MAX_PATH * 2] = {};
+    DWORD length = GetModuleFileNameW(nullptr, module, ARRAYSIZE(module));
+    if (length == 0 || length >= ARRAYSIZE(module))
+        return TString();
+    return FolderOfPath(module);
+}
+
+bool ShellOpened(HINSTANCE result) {
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+// The About box belongs to its own piece of the launcher, not built yet: this
+// is where the command hands over to it. Until then nothing is shown.
+void ShowAboutBox(HWND mainWindow) {
     (void)mainWindow;
 }
 
+void ToggleStartWithWindows() {
+    UINT state = GetMenuState(g_menu->Handle(), IDM_START_WITH_OS, MF_BYCOMMAND);
+    bool checked = state != static_cast<UINT>(-1) && (state & MF_CHECKED);
+    if (checked) {
+        if (Autostart(AUTOSTART_REMOVE) == 0)
+            CheckInternalMenuEntry(IDM_START_WITH_OS, false);
+    } else if (Autostart(AUTOSTART_SET) == 1) {
+        CheckInternalMenuEntry(IDM_START_WITH_OS, true);
+    }
+}
+
+void EditCommands() {
+    GetSettings().SaveIfModified();
+    const TString editor = EditorPath(ProgramFolderPath());
+    const TString parameters = EditorParameters(Option(L"ini"));
+    if (ShellOpened(
+            ShellExecuteW(nullptr, L"open", editor.c_str(), parameters.c_str(), nullptr, SW_SHOW)))
+        return;
+    const TString& commandFile = CommandFilePath();
+    if (ShellOpened(
+            ShellExecuteW(nullptr, nullptr, commandFile.c_str(), nullptr, nullptr, SW_SHOW)))
+        return;
+    // Quoted, so that a path with spaces stays one argument.
+    const TString quoted = QuoteText(commandFile, L'"', true);
+    if (ShellOpened(
+            ShellExecuteW(nullptr, L"open", L"notepad.exe", quoted.c_str(), nullptr, SW_SHOW)))
+        return;
+    MessageBoxW(nullptr, GetText(STR_Failed_open_create_cmd_file).c_str(), nullptr, MB_ICONERROR);
+}
+
+void ToggleMidClick() {
+    bool loaded = EnableMidClickHook(true, !EnableMidClickHook(false, false));
+    CheckInternalMenuEntry(IDM_USE_MIDCLICK, loaded);
+    GetSettings().Set(kGeneralSection, L"midclick", loaded ? L"1" : L"0", true);
+}
+
+void AboutCommand(HWND mainWindow) {
+    if (RunDialogVisible()) {
+        ToggleRunDialog();
+        ShowAboutBox(mainWindow);
+        ToggleRunDialog();
+    } else {
+        ShowAboutBox(mainWindow);
+    }
+}
+
+void ExitCommand(HWND mainWindow) {
+    if (ConfirmExitWanted(GetSettings()) &&
+        MessageBoxW(nullptr, GetText(STR_Exit_Ask).c_str(), GetText(STR_Confirm).c_str(),
+                    MB_YESNO | MB_TOPMOST) != IDYES) {
+        g_busy = false;
+        return;
+    }
+    g_busy = true;
+    if (HWND dialog = RunDialogWindow()) {
+        DestroyWindow(dialog);
+        SetRunDialogWindow(nullptr);
+    }
+    DestroyWindow(mainWindow);
+}
+
+TString LanguageEntry(const TString& name) {
+    return DescribeLanguageFile(name);
+}
+
+} // namespace
+
+void BuildInternalMenu(HWND mainWindow) {
+    (void)mainWindow;
+    DestroyInternalMenu();
+    g_checkIcon.reset(LoadResourceIcon(IDI_MENU_CHECK, 0));
+    g_menu = std::make_unique<COwnerDrawMenu>(g_checkIcon.get(), kSideWidth);
+    g_menu->m_useIconSize = true;
+
+    g_menu->InsertItem(IDM_EDIT_COMMANDS, GetText(MENU_Edit_Cmd));
+    g_menu->InsertItem(IDM_REFRESH, GetText(MENU_Refresh));
+    g_menu->InsertItem(IDM_USE_MIDCLICK, GetText(MENU_Use_MClick));
+    g_menu->InsertItem(IDM_START_WITH_OS, GetText(MENU_Start_With_OS));
+    g_menu->InsertSeparator();
+    g_menu->InsertItem(IDM_RUN, GetText(MENU_Run) + L"\t  Ctrl+Win");
+    g_menu->InsertItem(IDM_ABOUT, GetText(MENU_About));
+    g_menu->InsertItem(IDM_EXIT, GetText(MENU_Exit));
+
+    g_skinNames =
+        NumberNames(ListNames(L".\\skin\\*", IsSkinFolderEntry), IDM_SKIN_FIRST, IDM_SKIN_LAST);
+    g_skinSubmenu = BuildChoiceSubmenu(IDM_SKIN_INTERNAL, g_skinNames, LiteralMenuText);
+    if (g_skinSubmenu)
+        g_menu->InsertSubmenu(g_skinSubmenu, GetText(MENU_Select_Skin), kSkinSubmenuPosition,
+                              LoadResourceIcon(IDI_MENU_SKIN, 0));
+
+    g_languageNames = NumberNames(
+        ListNames(L".\\Lng\\*.lng", [](const TString&, bool isDirectory) { return !isDirectory; }),
+        IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST);
+    g_languageSubmenu = BuildChoiceSubmenu(IDM_LANGUAGE_INTERNAL, g_languageNames, LanguageEntry);
+    if (g_languageSubmenu)
+        g_menu->InsertSubmenu(g_languageSubmenu, GetText(MENU_Language),
+                              g_skinSubmenu ? kLanguageSubmenuPosition : kSkinSubmenuPosition,
+                              LoadResourceIcon(IDI_MENU_LANGUAGE, 0));
+}
+
 void DestroyInternalMenu() {
-    // Will hold: deleting the internal menu. Nothing is built yet.
+    g_menu.reset();
+    g_checkIcon.reset();
+    g_skinSubmenu = nullptr;
+    g_languageSubmenu = nullptr;
+}
+
+COwnerDrawMenu* InternalMenu() {
+    return g_menu.get();
+}
+
+const std::vector<NamedCommand>& SkinNames() {
+    return g_skinNames;
+}
+
+const std::vector<NamedCommand>& LanguageNames() {
+    return g_languageNames;
+}
+
+TString DescribeLanguageFile(const TString& name) {
+    if (name.empty())
+        return TString();
+    return LanguageEntryText(GetLanguageFileProperty(name, L"Language"),
+                             GetLanguageFileProperty(name, L"Version"), name);
 }
 
 void ApplyLanguage(const TString& name) {
     bool loaded = LoadLanguage(name);
     GetSettings().Set(kGeneralSection, L"language", loaded ? name : TString(), true);
-    // Will hold: relabelling the internal menu entries and the language check mark.
+    if (!g_menu)
+        return;
+    if (g_skinSubmenu)
+        g_menu->SetSubmenuText(g_skinSubmenu, GetText(MENU_Select_Skin));
+    if (g_languageSubmenu)
+        g_menu->SetSubmenuText(g_languageSubmenu, GetText(MENU_Language));
+    g_menu->SetItemText(IDM_EDIT_COMMANDS, GetText(MENU_Edit_Cmd));
+    g_menu->SetItemText(IDM_RUN, RunText());
+    g_menu->SetItemText(IDM_USE_MIDCLICK, GetText(MENU_Use_MClick));
+    g_menu->SetItemText(IDM_START_WITH_OS, GetText(MENU_Start_With_OS));
+    g_menu->SetItemText(IDM_REFRESH, GetText(MENU_Refresh));
+    g_menu->SetItemText(IDM_ABOUT, GetText(MENU_About));
+    g_menu->SetItemText(IDM_EXIT, GetText(MENU_Exit));
+    g_menu->SetItemText(IDM_LANGUAGE_INTERNAL, GetText(MENU_Internal));
+    g_menu->SetItemText(IDM_SKIN_INTERNAL, GetText(MENU_Internal));
+    g_menu->RecreateOwnerDrawn();
+    // The mark follows the name asked for, also when it failed to load.
+    CheckOnlyPosition(g_languageSubmenu, CheckedPosition(g_languageNames, name));
+}
+
+void SetInternalMenuIcons(const TString& iconFolder) {
+    if (g_menu) {
+        for (int pos = 0; pos < static_cast<int>(ARRAYSIZE(kInternalMenuEntries)); ++pos) {
+            const InternalMenuEntry& entry = kInternalMenuEntries[pos];
+            if (!entry.iconFile)
+                continue; // the separator
+            HICON icon = LoadMenuIcon(iconFolder, entry.iconFile, entry.iconResource);
+            // Set by command or submenu rather than by position, so that a
+            // missing submenu does not shift the icons.
+            if (entry.command)
+                g_menu->SetItemIcon(entry.command, icon);
+            else if (HMENU submenu =
+                         pos == kSkinSubmenuPosition ? g_skinSubmenu : g_languageSubmenu)
+                g_menu->SetSubmenuIcon(submenu, icon);
+            else if (icon)
+                DestroyIcon(icon);
+        }
+    }
+    if (CMenuWithIcon* mainMenu = MainMenu())
+        mainMenu->SetStateIcons(LoadMenuIcon(iconFolder, L"open.ico", IDI_FOLDER_OPEN),
+                                LoadMenuIcon(iconFolder, L"close.ico", IDI_FOLDER_CLOSED),
+                                LoadMenuIcon(iconFolder, L"unknown.ico", IDI_GENERIC));
+}
+
+bool CheckSkinEntry(const TString& name) {
+    int position = CheckedPosition(g_skinNames, name);
+    CheckOnlyPosition(g_skinSubmenu, position);
+    return position > 0;
 }
 
 void CheckInternalMenuEntry(UINT command, bool checked) {
-    // Will hold: CheckMenuItem on the internal menu entry. No menu yet.
-    (void)command;
-    (void)checked;
+    if (g_menu)
+        CheckMenuItem(g_menu->Handle(), command,
+                      MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void ShowInternalMenu(HWND mainWindow, const POINT* point) {
-    // Will hold: the g_busy and "nosysmenu" tests (InternalMenuSuppressed),
-    // showing the menu and running the chosen command. No menu yet: nothing opens.
-    (void)mainWindow;
-    (void)point;
+    if (g_busy || !g_menu)
+        return;
+    if (InternalMenuSuppressed(GetSettings()))
+        return;
+    POINT at = {0, 0};
+    if (point)
+        at = *point;
+    else
+        GetCursorPos(&at);
+    CheckInternalMenuEntry(IDM_RUN, RunDialogVisible());
+    int chosen = g_menu->Show(at.x, at.y, nullptr, 0);
+    RunInternalCommand(mainWindow, chosen > 0 ? static_cast<UINT>(chosen) : 0);
+}
+
+UINT RunInternalCommand(HWND mainWindow, UINT command) {
+    if (g_busy || command < IDM_INTERNAL_FIRST || command > IDM_INTERNAL_LAST || !g_menu)
+        return command;
+    switch (command) {
+    case IDM_START_WITH_OS:
+        ToggleStartWithWindows();
+        break;
+    case IDM_REFRESH:
+        CheckCommandFile(true);
+        ShowMainMenu(nullptr, true);
+        break;
+    case IDM_EDIT_COMMANDS:
+        EditCommands();
+        break;
+    case IDM_EXIT:
+        ExitCommand(mainWindow);
+        return 0;
+    case IDM_ABOUT:
+        AboutCommand(mainWindow);
+        break;
+    case IDM_USE_MIDCLICK:
+        ToggleMidClick();
+        break;
+    case IDM_RUN:
+        ToggleRunDialog();
+        break;
+    case IDM_SKIN_INTERNAL:
+        ApplySkin(TString());
+        break;
+    case IDM_LANGUAGE_INTERNAL:
+        ApplyLanguage(TString());
+        break;
+    default:
+        if (command >= IDM_SKIN_FIRST && command <= IDM_SKIN_LAST) {
+            const TString* name = NameOfCommand(g_skinNames, command);
+            if (name && !name->empty())
+                ApplySkin(TString(*name));
+        } else if (command >= IDM_LANGUAGE_FIRST && command <= IDM_LANGUAGE_LAST) {
+            const TString* name = NameOfCommand(g_languageNames, command);
+            if (name && !name->empty())
+                ApplyLanguage(TString(*name));
+        }
+        break;
+    }
+    TrimWorkingSet();
+    return command;
 }
 
 void ToggleRunDialog() {
-    // Will hold: CheckCommandFile(false), then creating, showing or hiding the
-    // run dialog (resource 130). No run dialog yet: nothing opens.
+    if (g_busy)
+        return;
+    HWND dialog = RunDialogWindow();
+    if (dialog && IsWindow(dialog)) {
+        if (IsWindowVisible(dialog)) {
+            ShowWindow(dialog, SW_HIDE);
+        } else {
+            CheckCommandFile(false);
+            ShowWindow(dialog, SW_SHOW);
+        }
+        return;
+    }
+    // The run dialog is a piece of its own, not built yet: once it is, it is
+    // created here (dialog resource 130, no owner) after CheckCommandFile(false)
+    // and shown with SW_SHOWNORMAL. Until then nothing opens.
 }

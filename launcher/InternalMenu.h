@@ -1,32 +1,55 @@
 #pragma once
 // The launcher's internal menu (its own commands: edit, refresh, skin,
 // language, middle click, autostart, run, about, exit) and the run dialog
-// toggle. The menu itself comes with its own part; until then these are the
-// points where the launcher core calls it, in their fixed places.
+// toggle.
+#include <vector>
 #include <windows.h>
+
+#include "InternalMenuModel.h"
 #include "SkinChoice.h"
 #include "TString.h"
 
-// Command numbers of the internal menu entries that the core checks.
-constexpr UINT IDM_START_WITH_OS = 2000;
-constexpr UINT IDM_USE_MIDCLICK = 2007;
+class COwnerDrawMenu;
 
-// Creation handler step: builds the internal menu with its skin and language
-// submenus.
+// Creation handler step: builds the internal menu with its skin (.\skin\*)
+// and language (.\Lng\*.lng) submenus, replacing an older one.
 void BuildInternalMenu(HWND mainWindow);
 // Destroy handler step: deletes the internal menu.
 void DestroyInternalMenu();
 
-// Loads a language file (empty: built-in English), stores it in "language" and
-// relabels the internal menu.
+// The internal menu, or null before it is built and after it is destroyed.
+COwnerDrawMenu* InternalMenu();
+
+// The skins and languages the submenus offer (command number to name on disk).
+const std::vector<NamedCommand>& SkinNames();
+const std::vector<NamedCommand>& LanguageNames();
+
+// Loads a language file (empty: built-in English), stores it in "language",
+// relabels the internal menu and moves the language check mark.
 void ApplyLanguage(const TString& name);
+
+// The entry text of a language file: its "Language" and "Version" headers
+// and its name.
+TString DescribeLanguageFile(const TString& name);
+
+// Icons of the internal menu and the main menu's state icons from a skin's
+// icon folder (ending in a backslash), or the program's own when empty.
+void SetInternalMenuIcons(const TString& iconFolder);
+
+// Checks exactly the skin submenu entry of `name`; true when there is one,
+// false when the built-in entry was checked instead.
+bool CheckSkinEntry(const TString& name);
 
 // Sets the check mark of an internal menu entry.
 void CheckInternalMenuEntry(UINT command, bool checked);
 
 // Opens the internal menu at `point` (null: the mouse position) and runs the
-// chosen command.
+// chosen command. Nothing while g_busy or with "nosysmenu" on.
 void ShowInternalMenu(HWND mainWindow, const POINT* point);
+
+// Runs an internal command; numbers outside 2000..3499 (0: nothing chosen)
+// and every number while g_busy do nothing. Returns the number, 0 for Exit.
+UINT RunInternalCommand(HWND mainWindow, UINT command);
 
 // Shows or hides the run dialog.
 void ToggleRunDialog();

@@ -2,47 +2,41 @@
 
 #include <windows.h>
 
+#include "InternalMenu.h"
 #include "LauncherState.h"
 #include "MainMenu.h"
 #include "MenuWithIcon.h"
 #include "Settings.h"
 #include "Skin.h"
-#include "resource.h"
 
 namespace {
 
 const wchar_t* const kSkinRoot = L".\\skin\\";
 
-// An icon file of the skin, or the program's own icon resource in its place.
-HICON LoadSkinIcon(const TString& iconFolder, const wchar_t* file, int resource) {
-    if (!iconFolder.empty()) {
-        TString path = iconFolder + file;
-        if (HICON icon = static_cast<HICON>(
-                LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE)))
-            return icon;
-    }
-    return LoadResourceIcon(resource, 16);
-}
-
 } // namespace
 
 bool IsListedSkin(const TString& name) {
-    if (name.empty() || name[0] == L'.' || name.find_first_of(L"\\/") != TString::npos)
+    if (name.empty() || name[0] == L'.' || name.find_first_of(L"\\/:") != TString::npos)
         return false;
     DWORD attributes = GetFileAttributesW((kSkinRoot + name).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void ApplySkin(const TString& name) {
-    const TString folder = name.empty() ? TString() : kSkinRoot + name + L"\\";
-    const TString iconFolder = folder.empty() ? TString() : folder + L"icons\\";
-    if (CMenuWithIcon* menu = MainMenu()) {
-        // The internal menu takes the same bitmaps once it exists; the shares
-        // keep each bitmap alive until the last menu lets go of it.
-        ApplySkinBitmaps(*menu, folder.empty() ? SkinBitmaps() : LoadSkinBitmaps(folder));
-        menu->SetStateIcons(LoadSkinIcon(iconFolder, L"open.ico", IDI_FOLDER_OPEN),
-                            LoadSkinIcon(iconFolder, L"close.ico", IDI_FOLDER_CLOSED),
-                            LoadSkinIcon(iconFolder, L"unknown.ico", IDI_GENERIC));
-    }
-    GetSettings().Set(kGeneralSection, L"skin", IsListedSkin(name) ? name : TString(), true);
+    // Only a folder directly below .\skin is ever read: a name from the
+    // settings file cannot point the launcher at another folder.
+    const bool listed = IsListedSkin(name);
+    const TString folder = listed ? kSkinRoot + name + L"\\" : TString();
+    // One set of shares for both menus: each bitmap lives until the last
+    // menu lets go of it.
+    const SkinBitmaps bitmaps = folder.empty() ? SkinBitmaps() : LoadSkinBitmaps(folder);
+    if (CMenuWithIcon* menu = MainMenu())
+        ApplySkinBitmaps(*menu, bitmaps);
+    if (COwnerDrawMenu* menu = InternalMenu())
+        ApplySkinBitmaps(*menu, bitmaps);
+    SetInternalMenuIcons(folder.empty() ? TString() : folder + L"icons\\");
+
+    // Without an internal menu (it could not be built) the folder check decides.
+    const bool offered = InternalMenu() ? CheckSkinEntry(listed ? name : TString()) : listed;
+    GetSettings().Set(kGeneralSection, L"skin", offered ? name : TString(), true);
 }

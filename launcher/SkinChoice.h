@@ -6,8 +6,10 @@
 // below ".\skin" whose name does not begin with a dot.
 bool IsListedSkin(const TString& name);
 
-// Applies a skin by folder name (empty: the built-in look) to the main menu:
-// its bitmaps and its folder and generic icons (from the skin's "icons"
-// folder, or the program's own). Stores the name in "skin" of "general" when
-// it is a listed skin, otherwise the empty value.
+// Applies a skin by folder name (empty: the built-in look) to the main menu
+// and the internal menu: the same bitmaps for both, the internal menu's icons
+// and the main menu's folder and generic icons (from the skin's "icons"
+// folder, or the program's own). Checks the skin's entry in the skin submenu
+// and stores the name in "skin" of "general" when it is one of the offered
+// skins; otherwise the built-in look is checked and the empty value stored.
 void ApplySkin(const TString& name);
