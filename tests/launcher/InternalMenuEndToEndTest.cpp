@@ -1,0 +1,235 @@
+// The internal menu of the real Nimbar.exe under Wine: a right click on the
+// tray icon opens it; its entries edit the command file, choose a skin or a
+// language and end the launcher; "nosysmenu" suppresses it.
+#include <initializer_list>
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include "FileStrFnc.h"
+#include "LauncherHarness.h"
+
+using namespace nbtest;
+
+namespace {
+
+// A right click on the tray icon: the press is handled before the release,
+// which opens the modal menu, is posted.
+void RightTrayClick(LauncherProcess& launcher, HWND window, POINT at) {
+    SetCursorPos(at.x, at.y);
+    ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONDOWN));
+    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
+}
+
+// Opens the internal menu and lets its menu loop settle before keys arrive.
+HWND OpenInternalMenu(LauncherProcess& launcher, HWND window) {
+    RightTrayClick(launcher, window, POINT{200, 150});
+    HWND menu = launcher.WaitForMenu();
+    if (menu)
+        Sleep(300);
+    return menu;
+}
+
+// Keys for an open menu; its modal loop reads the launcher thread's messages.
+void PressKeys(HWND menu, std::initializer_list<WPARAM> keys) {
+    for (WPARAM key : keys) {
+        PostMessageW(menu, WM_KEYDOWN, key, 0);
+        PostMessageW(menu, WM_KEYUP, key, 0);
+        Sleep(50);
+    }
+}
+
+bool NoMenuOpen(LauncherProcess& launcher) {
+    return WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").empty(); }, 5000);
+}
+
+bool CopySkin(const TString& from, const TString& to) {
+    if (!MakeDirs(to))
+        return false;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((from + L"\\*.bmp").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do {
+        ok = CopyFileW((from + L"\\" + data.cFileName).c_str(),
+                       (to + L"\\" + data.cFileName).c_str(), FALSE) &&
+             ok;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return ok;
+}
+
+// Rows of the internal menu reached with the Down key from no selection.
+constexpr int kDownToSkins = 3;
+constexpr int kDownToLanguages = 4;
+constexpr int kDownToExit = 9;
+
+} // namespace
+
+TEST(InternalMenuEndToEnd, RightClickOpensTheInternalMenuWithItsSkinSubmenu) {
+    ProgramFolderCopy folder;
+    ASSERT_TRUE(CopySkin(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\Graphite"));
+    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
+    WriteUtf16(folder / L"NB.ini", L"[general]\r\nskin = Graphite\r\n");
+    LauncherProcess launcher(folder, L"--sid=imenu");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+
+    // The one-entry main menu for comparison.
+    LeftTrayClick(launcher, window, POINT{200, 150});
+    HWND mainMenu = launcher.WaitForMenu();
+    ASSERT_TRUE(mainMenu);
+    const int oneRow = MenuHeight(mainMenu);
+    ASSERT_TRUE(CloseMenu(launcher, mainMenu));
+
+    HWND menu = OpenInternalMenu(launcher, window);
+    ASSERT_TRUE(menu);
+    EXPECT_GT(MenuHeight(menu), 6 * oneRow) << "nine entries and a separator";
+    for (int i = 0; i < kDownToSkins; ++i)
+        PressKeys(menu, {VK_DOWN});
+    PressKeys(menu, {VK_RIGHT});
+    EXPECT_TRUE(
+        WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").size() == 2; }, 5000))
+        << "the skin submenu opened";
+    PumpMessages(300);
+    SaveScreenshot(L"internal-menu");
+    PressKeys(menu, {VK_ESCAPE, VK_ESCAPE});
+    EXPECT_TRUE(NoMenuOpen(launcher));
+    EXPECT_TRUE(launcher.Running());
+}
+
+TEST(InternalMenuEndToEnd, ExitWithoutConfirmationEndsTheLauncherAndSavesItsSettings) {
+    ProgramFolderCopy folder;
+    WriteUtf16(folder / L"NB.ini", L"[general]\r\nconfirm_exit = 0\r\n");
+    LauncherProcess launcher(folder, L"--sid=exit");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    HWND menu = OpenInternalMenu(launcher, window);
+    ASSERT_TRUE(menu);
+    for (int i = 0; i < kDownToExit; ++i)
+        PressKeys(menu, {VK_DOWN});
+    PressKeys(menu, {VK_RETURN});
+    DWORD code = 1;
+    ASSERT_TRUE(launcher.WaitForExit(10000, &code)) << "no question, the launcher ends";
+    EXPECT_EQ(code, 0u);
+    // The defaults of the first start reached the file on the way out.
+    EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"command"), L".\\NBCmd.txt");
+    EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"confirm_exit"), L"0");
+}
+
+TEST(InternalMenuEndToEnd, ExitAsksFirstAndNoKeepsTheLauncherRunning) {
+    ProgramFolderCopy folder;
+    LauncherProcess launcher(folder, L"--sid=ask");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    HWND menu = OpenInternalMenu(launcher, window);
+    ASSERT_TRUE(menu);
+    for (int i = 0; i < kDownToExit; ++i)
+        PressKeys(menu, {VK_DOWN});
+    PressKeys(menu, {VK_RETURN});
+    HWND box = launcher.WaitForMessageBox();
+    ASSERT_TRUE(box) << "confirm_exit absent: the launcher asks";
+    PostMessageW(box, WM_COMMAND, IDNO, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
+    EXPECT_TRUE(launcher.Running());
+    // Triggers still work after No.
+    LeftTrayClick(launcher, window, POINT{200, 150});
+    HWND mainMenu = launcher.WaitForMenu();
+    ASSERT_TRUE(mainMenu);
+    ASSERT_TRUE(CloseMenu(launcher, mainMenu));
+    EndSession(launcher, window);
+    EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"confirm_exit"), L"1");
+}
+
+TEST(InternalMenuEndToEnd, ChosenSkinAndLanguageAreStored) {
+    ProgramFolderCopy folder;
+    // Listed in the order Graphite, R&D; the dot folder is not offered.
+    ASSERT_TRUE(CopySkin(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\Graphite"));
+    ASSERT_TRUE(CopySkin(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\R&D"));
+    ASSERT_TRUE(MakeDirs(folder / L"skin\\.git"));
+    ASSERT_TRUE(MakeDirs(folder / L"Lng"));
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\Lng\\de.lng").c_str(),
+                          (folder / L"Lng\\de.lng").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\Lng\\fr.lng").c_str(),
+                          (folder / L"Lng\\fr.lng").c_str(), FALSE));
+    LauncherProcess launcher(folder, L"--sid=choose");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+
+    struct Choice {
+        int downToSubmenu;
+        int downInSubmenu; // from the built-in entry
+        const wchar_t* key;
+        const wchar_t* stored;
+    };
+    const Choice choices[] = {
+        {kDownToSkins, 2, L"skin", L"R&D"},
+        {kDownToLanguages, 2, L"language", L"fr.lng"},
+        {kDownToSkins, 0, L"skin", L""},
+        {kDownToLanguages, 1, L"language", L"de.lng"},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(Narrow(c.stored));
+        HWND menu = OpenInternalMenu(launcher, window);
+        ASSERT_TRUE(menu);
+        for (int i = 0; i < c.downToSubmenu; ++i)
+            PressKeys(menu, {VK_DOWN});
+        PressKeys(menu, {VK_RIGHT});
+        ASSERT_TRUE(
+            WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").size() == 2; }, 5000));
+        for (int i = 0; i < c.downInSubmenu; ++i)
+            PressKeys(menu, {VK_DOWN});
+        PressKeys(menu, {VK_RETURN});
+        ASSERT_TRUE(NoMenuOpen(launcher));
+        EndSession(launcher, window);
+        EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", c.key), c.stored);
+    }
+    EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"skin"), L"");
+    EXPECT_TRUE(launcher.Running());
+}
+
+TEST(InternalMenuEndToEnd, EditSavesTheSettingsAndStartsTheEditorBesideTheLauncher) {
+    ProgramFolderCopy folder;
+    // A stand-in editor that records how it was started.
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\recordargs.exe").c_str(),
+                          (folder / L"NBMenuCfg.exe").c_str(), FALSE));
+    const TString record = folder / L"record.txt";
+    SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str());
+    LauncherProcess launcher(folder, L"--sid=edit --ini=my.ini");
+    SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(SettingValue(folder / L"my.ini", L"general", L"command"), L"<absent>")
+        << "nothing saved before the command";
+
+    HWND menu = OpenInternalMenu(launcher, window);
+    ASSERT_TRUE(menu);
+    PressKeys(menu, {VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(WaitUntil(
+        [&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000))
+        << "the editor was started";
+    TString text = ReadUtf16(record);
+    TString commandLine = text.substr(0, text.find(L'\n'));
+    EXPECT_NE(commandLine.find(L"\"--ini=my.ini\""), TString::npos) << Narrow(commandLine);
+    // Started by its full path in the program folder, not looked up elsewhere.
+    TString lowerLine = commandLine, editorPath = folder / L"NBMenuCfg.exe";
+    EXPECT_NE(ToLower(lowerLine).find(ToLower(editorPath)), TString::npos) << Narrow(commandLine);
+    EXPECT_EQ(SettingValue(folder / L"my.ini", L"general", L"command"), L".\\NBCmd.txt")
+        << "the settings were saved first";
+    EXPECT_TRUE(launcher.Running());
+}
+
+TEST(InternalMenuEndToEnd, NoSysMenuSuppressesTheInternalMenu) {
+    ProgramFolderCopy folder;
+    WriteUtf16(folder / L"NB.ini", L"[general]\r\nnosysmenu = True\r\n");
+    LauncherProcess launcher(folder, L"--sid=nosys");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    RightTrayClick(launcher, window, POINT{200, 150});
+    EXPECT_FALSE(launcher.WaitForMenu(1000));
+    // The main menu still opens.
+    LeftTrayClick(launcher, window, POINT{200, 150});
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+}
