@@ -102,3 +102,30 @@ TEST(HotkeysEndToEnd, FirstStartRegistersTheDefaults) {
     EXPECT_FALSE(CombinationFree(MOD_CONTROL | MOD_ALT | MOD_WIN, VK_LWIN));
     EXPECT_FALSE(CombinationFree(MOD_SHIFT | MOD_WIN, VK_LWIN));
 }
+
+TEST(HotkeysEndToEnd, ContextMenuHotkeysOpenTheInternalMenuAtTheCorner) {
+    ProgramFolderCopy folder;
+    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
+    LauncherProcess launcher(folder, L"--sid=hotkeyinternal");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    SetCursorPos(420, 330);
+
+    PostMessageW(window, WM_HOTKEY, 1, 0);
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    const int mainMenuHeight = MenuHeight(menu);
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+
+    for (WPARAM number : {2, 5}) {
+        PostMessageW(window, WM_HOTKEY, number, 0);
+        menu = launcher.WaitForMenu();
+        ASSERT_TRUE(menu) << number;
+        RECT r = {};
+        GetWindowRect(menu, &r);
+        EXPECT_EQ(r.left, 0) << number;
+        EXPECT_EQ(r.top, 0) << number;
+        EXPECT_GT(MenuHeight(menu), mainMenuHeight) << number << ": not the one-entry main menu";
+        ASSERT_TRUE(CloseMenu(launcher, menu));
+    }
+}
