@@ -172,6 +172,10 @@ void CreateHotkeys(HWND mainWindow) {
     g_hotkeys->RegisterHotkeysFromSettings();
 }
 
+void DestroyHotkeys() {
+    g_hotkeys.reset();
+}
+
 LRESULT OnHotKey(HWND window, UINT, WPARAM wParam, LPARAM) {
     if (g_busy)
         return 0;

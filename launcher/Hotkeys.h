@@ -60,6 +60,8 @@ private:
 // Creation handler step: creates the hotkey manager for the main window
 // (replacing an older one) and registers the hotkeys from the settings.
 void CreateHotkeys(HWND mainWindow);
+// Destroy handler step: releases every hotkey and the manager.
+void DestroyHotkeys();
 
 // WM_HOTKEY: wParam is the hotkey number (1 to 5).
 LRESULT OnHotKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

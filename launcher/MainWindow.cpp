@@ -67,8 +67,7 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
 LRESULT OnDestroy(HWND window, UINT, WPARAM, LPARAM) {
     g_busy = true;
     SetTrayIcon(window, NIM_DELETE, TrayIconHandle(), TString());
-    for (int id = 1; id <= 5; ++id)
-        UnregisterHotKey(window, id);
+    DestroyHotkeys();
     DestroyInternalMenu();
     DestroyMainMenu();
     WriteRunPosition(GetSettings(), RunDialogPosition());
