@@ -73,9 +73,7 @@ void CheckOnlyPosition(HMENU submenu, int position) {
 
 HICON LoadMenuIcon(const TString& iconFolder, const wchar_t* file, int resource) {
     if (!iconFolder.empty() && file) {
-        TString path = iconFolder + file;
-        if (HICON icon = static_cast<HICON>(
-                LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE)))
+        if (HICON icon = LoadIconFile(iconFolder + file))
             return icon;
     }
     return resource ? LoadResourceIcon(resource, 0) : nullptr;

@@ -1,5 +1,6 @@
 #include "RunDialogLink.h"
 
+#include "LauncherState.h"
 #include "Settings.h"
 #include "WinHandles.h"
 
@@ -30,10 +31,7 @@ HICON RunDialogIcon() {
 void LoadRunDialogIconFromSettings() {
     TString path;
     ReadDefaultedSetting(GetSettings(), L"runicon", L".\\NBRun.ico", path);
-    HICON loaded =
-        static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
-    if (loaded != RunIconHolder().get())
-        RunIconHolder().reset(loaded);
+    RunIconHolder().reset(LoadIconFile(path));
 }
 
 POINT RunDialogPosition() {

@@ -57,10 +57,7 @@ HICON TrayIconHandle() {
 void LoadTrayIconFromSettings() {
     TString path;
     ReadDefaultedSetting(GetSettings(), L"trayicon", L".\\NBTray.ico", path);
-    HICON loaded =
-        static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
-    if (loaded != TrayIconHolder().get())
-        TrayIconHolder().reset(loaded);
+    TrayIconHolder().reset(LoadIconFile(path));
 }
 
 BOOL SetTrayIcon(HWND window, DWORD action, HICON icon, const TString& balloon) {

@@ -42,23 +42,6 @@ bool NoMenuOpen(LauncherProcess& launcher) {
     return WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").empty(); }, 5000);
 }
 
-bool CopySkin(const TString& from, const TString& to) {
-    if (!MakeDirs(to))
-        return false;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((from + L"\\*.bmp").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    do {
-        ok = CopyFileW((from + L"\\" + data.cFileName).c_str(),
-                       (to + L"\\" + data.cFileName).c_str(), FALSE) &&
-             ok;
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return ok;
-}
-
 // Rows of the internal menu reached with the Down key from no selection.
 constexpr int kDownToSkins = 3;
 constexpr int kDownToLanguages = 4;
@@ -68,7 +51,7 @@ constexpr int kDownToExit = 9;
 
 TEST(InternalMenuEndToEnd, RightClickOpensTheInternalMenuWithItsSkinSubmenu) {
     ProgramFolderCopy folder;
-    ASSERT_TRUE(CopySkin(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\Graphite"));
+    ASSERT_TRUE(CopyTree(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\Graphite"));
     WriteCommandFile(folder / L"NBCmd.txt", 1, true);
     WriteUtf16(folder / L"NB.ini", L"[general]\r\nskin = Graphite\r\n");
     LauncherProcess launcher(folder, L"--sid=imenu");
@@ -144,8 +127,8 @@ TEST(InternalMenuEndToEnd, ExitAsksFirstAndNoKeepsTheLauncherRunning) {
 TEST(InternalMenuEndToEnd, ChosenSkinAndLanguageAreStored) {
     ProgramFolderCopy folder;
     // Listed in the order Graphite, R&D; the dot folder is not offered.
-    ASSERT_TRUE(CopySkin(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\Graphite"));
-    ASSERT_TRUE(CopySkin(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\R&D"));
+    ASSERT_TRUE(CopyTree(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\Graphite"));
+    ASSERT_TRUE(CopyTree(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\R&D"));
     ASSERT_TRUE(MakeDirs(folder / L"skin\\.git"));
     ASSERT_TRUE(MakeDirs(folder / L"Lng"));
     ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\Lng\\de.lng").c_str(),
@@ -205,11 +188,9 @@ TEST(InternalMenuEndToEnd, EditSavesTheSettingsAndStartsTheEditorBesideTheLaunch
     HWND menu = OpenInternalMenu(launcher, window);
     ASSERT_TRUE(menu);
     PressKeys(menu, {VK_DOWN, VK_RETURN});
-    ASSERT_TRUE(WaitUntil(
-        [&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000))
-        << "the editor was started";
-    TString text = ReadUtf16(record);
-    TString commandLine = text.substr(0, text.find(L'\n'));
+    Record run = WaitForRecord(record);
+    ASSERT_TRUE(run.ran) << "the editor was started";
+    const TString& commandLine = run.commandLine;
     EXPECT_NE(commandLine.find(L"\"--ini=my.ini\""), TString::npos) << Narrow(commandLine);
     // Started by its full path in the program folder, not looked up elsewhere.
     TString lowerLine = commandLine, editorPath = folder / L"NBMenuCfg.exe";

@@ -347,27 +347,6 @@ TEST(LauncherEndToEnd, LanguageFromTheSettingsFile) {
 
 namespace {
 
-bool CopyTree(const TString& from, const TString& to) {
-    if (!MakeDirs(to))
-        return false;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((from + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    do {
-        TString name = data.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ok = CopyTree(from + L"\\" + name, to + L"\\" + name) && ok;
-        else
-            ok = CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE) && ok;
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return ok;
-}
-
 // The colour in the middle of a bitmap file.
 COLORREF BitmapCentre(const TString& path) {
     HBITMAP bitmap = static_cast<HBITMAP>(
@@ -467,11 +446,9 @@ TEST(LauncherEndToEnd, ChosenEntryRuns) {
     PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000))
-        << "the entry's program ran";
-    TString text = ReadUtf16(record);
-    TString commandLine = text.substr(0, text.find(L'\n'));
+    Record run = WaitForRecord(record);
+    ASSERT_TRUE(run.ran) << "the entry's program ran";
+    const TString& commandLine = run.commandLine;
     // Quotes inside the arguments reach the program tripled.
     EXPECT_NE(commandLine.find(L"recordargs.exe\" chosen \"\"\"two words\"\"\""), TString::npos)
         << Narrow(commandLine);

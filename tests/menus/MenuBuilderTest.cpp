@@ -14,13 +14,6 @@ using nbtest::TempDir;
 
 namespace {
 
-// The command line that the recorder wrote (its first line; the second is its
-// working folder).
-TString CommandLineOf(const TString& record) {
-    TString text = nbtest::ReadUtf16(record);
-    return text.substr(0, text.find(L'\n'));
-}
-
 const UINT kFirst = 3500;
 
 // One token per item: "-" separator, "T:text#id" title, "C:text#id" command,
@@ -316,7 +309,7 @@ TEST_F(RecordedRun, ExecuteStartsTheQuotedProgramWithItsArguments) {
 
     EXPECT_TRUE(menu.Execute(kFirst + 1));
     ASSERT_TRUE(WaitForFile(m_record, 10000));
-    std::vector<TString> args = SplitArgs(CommandLineOf(m_record));
+    std::vector<TString> args = SplitArgs(nbtest::ReadRecord(m_record).commandLine);
     ASSERT_EQ(args.size(), 3u);
     EXPECT_EQ(_wcsicmp(args[0].c_str(), m_helper.c_str()), 0) << nbtest::Narrow(args[0]);
     EXPECT_EQ(args[1], L"-a");
@@ -331,7 +324,7 @@ TEST_F(RecordedRun, UnquotedTargetIsOneProgramName) {
     menu.LoadCommands(file.Path(), kFirst);
     EXPECT_TRUE(menu.Execute(kFirst));
     ASSERT_TRUE(WaitForFile(m_record, 10000));
-    std::vector<TString> args = SplitArgs(CommandLineOf(m_record));
+    std::vector<TString> args = SplitArgs(nbtest::ReadRecord(m_record).commandLine);
     ASSERT_EQ(args.size(), 1u);
     EXPECT_EQ(_wcsicmp(args[0].c_str(), m_helper.c_str()), 0);
 }

@@ -13,33 +13,11 @@
 #include "WinHandles.h"
 
 using nbtest::CurrentDir;
+using nbtest::Record;
 using nbtest::TempDir;
+using nbtest::WaitForRecord;
 
 namespace {
-
-struct Record {
-    bool ran = false;
-    TString commandLine;
-    TString folder;
-};
-
-// Waits (bounded) for the helper's record file and splits it.
-Record WaitForRecord(const TString& path, DWORD timeoutMs = 10000) {
-    Record record;
-    for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
-        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            TString text = nbtest::ReadUtf16(path);
-            size_t split = text.find(L'\n');
-            record.ran = true;
-            record.commandLine = text.substr(0, split);
-            if (split != TString::npos)
-                record.folder = text.substr(split + 1);
-            return record;
-        }
-        Sleep(50);
-    }
-    return record;
-}
 
 bool CopyHelper(const TString& to) {
     return CopyFileW((nbtest::ProgramDir() + L"\\recordargs.exe").c_str(), to.c_str(), FALSE) !=

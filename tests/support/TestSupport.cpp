@@ -101,6 +101,49 @@ bool MakeDirs(const TString& path) {
     return MakeDirs(path.substr(0, slash)) && CreateDirectoryW(path.c_str(), nullptr);
 }
 
+bool CopyTree(const TString& from, const TString& to) {
+    if (!MakeDirs(to))
+        return false;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((from + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do {
+        TString name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ok = CopyTree(from + L"\\" + name, to + L"\\" + name) && ok;
+        else
+            ok = CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE) && ok;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return ok;
+}
+
+Record ReadRecord(const TString& path) {
+    Record record;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return record;
+    TString text = ReadUtf16(path);
+    size_t split = text.find(L'\n');
+    record.ran = true;
+    record.commandLine = text.substr(0, split);
+    if (split != TString::npos)
+        record.folder = text.substr(split + 1);
+    return record;
+}
+
+Record WaitForRecord(const TString& path, DWORD ms) {
+    for (DWORD waited = 0;; waited += 50) {
+        Record record = ReadRecord(path);
+        if (record.ran || waited >= ms)
+            return record;
+        Sleep(50);
+    }
+}
+
 TString ProgramDir() {
     wchar_t path[MAX_PATH + 1] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);

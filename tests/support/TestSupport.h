@@ -35,6 +35,20 @@ bool WriteUtf16(const TString& path, const TString& text, bool bom = true);
 TString ReadUtf16(const TString& path);
 bool MakeDirs(const TString& path);
 
+// Copies a folder with everything in it; false when anything failed.
+bool CopyTree(const TString& from, const TString& to);
+
+// What the recorder helper (recordargs.exe) wrote: its command line and its
+// working folder. `ran` is false when no record appeared.
+struct Record {
+    bool ran = false;
+    TString commandLine;
+    TString folder;
+};
+Record ReadRecord(const TString& path);
+// Polls for the record file for up to `ms`, then reads it.
+Record WaitForRecord(const TString& path, DWORD ms = 10000);
+
 // Folder of the running test program (the build's bin folder).
 TString ProgramDir();
 // The build tree (parent of the bin folder).
