@@ -114,7 +114,8 @@ build_wx() { # arch
   echo "$dir" > "$CACHE/wx-current-$arch"
 }
 
-for arch in i686 x86_64; do
+# x86_64 first: the tests run on it, the i686 build only ships.
+for arch in x86_64 i686; do
   build_gtest "$arch"
   build_wx "$arch"
 done
