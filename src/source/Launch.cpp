@@ -80,18 +80,6 @@ bool IsExecutableFile(const TString& path) {
     return false;
 }
 
-TString QuoteParameters(const TString& arguments) {
-    TString quoted;
-    quoted.reserve(arguments.size());
-    for (wchar_t c : arguments) {
-        if (c == L'"')
-            quoted += L"\"\"\"";
-        else
-            quoted += c;
-    }
-    return quoted;
-}
-
 TString WorkingFolderOf(const TString& program) {
     size_t slash = program.rfind(L'\\');
     return slash == TString::npos ? TString() : program.substr(0, slash);
@@ -187,17 +175,16 @@ bool Launch(const TString& target, const wchar_t* verb, HWND owner, bool expandE
     SplitCommandLine(target, program, arguments);
     MakeFullPath(program);
     TString folder = WorkingFolderOf(program);
-    TString parameters;
+    // The arguments go to the program as the user wrote them, so that quotes
+    // group words exactly as they do on a command line.
     bool passParameters = IsExecutableFile(program);
-    if (passParameters)
-        parameters = QuoteParameters(arguments);
 
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
     info.hwnd = owner;
     info.lpVerb = verb;
     info.lpFile = program.c_str();
-    info.lpParameters = passParameters ? parameters.c_str() : nullptr;
+    info.lpParameters = passParameters ? arguments.c_str() : nullptr;
     info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
     info.nShow = SW_SHOWNORMAL;
     if (Execute(info))

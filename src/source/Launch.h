@@ -9,9 +9,6 @@
 // False when the system cannot expand the text.
 bool ExpandEnvironment(const TString& text, TString& expanded);
 
-// The arguments as passed to a program: every double quote stands three times.
-TString QuoteParameters(const TString& arguments);
-
 // The folder a program is started in: the program up to its last backslash;
 // empty when it has none.
 TString WorkingFolderOf(const TString& program);

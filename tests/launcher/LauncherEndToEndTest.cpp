@@ -431,7 +431,8 @@ TEST(LauncherEndToEnd, ChosenEntryRuns) {
     const TString helper = folder / L"recordargs.exe";
     ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\recordargs.exe").c_str(), helper.c_str(), FALSE));
     const TString record = folder / L"record.txt";
-    WriteUtf16(folder / L"NBCmd.txt", L"Record = \"" + helper + L"\" chosen \"two words\"\r\n");
+    WriteUtf16(folder / L"NBCmd.txt",
+               L"Record = \"" + helper + L"\" chosen \"C:\\My Docs\\a.txt\" -n\r\n");
     SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str());
     LauncherProcess launcher(folder, L"--sid=run");
     SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);
@@ -448,10 +449,10 @@ TEST(LauncherEndToEnd, ChosenEntryRuns) {
     PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
     Record run = WaitForRecord(record);
     ASSERT_TRUE(run.ran) << "the entry's program ran";
-    const TString& commandLine = run.commandLine;
-    // Quotes inside the arguments reach the program tripled.
-    EXPECT_NE(commandLine.find(L"recordargs.exe\" chosen \"\"\"two words\"\"\""), TString::npos)
-        << Narrow(commandLine);
+    // The program sees the arguments as written: the quotes group the path.
+    const std::vector<TString> expected = {L"chosen", L"C:\\My Docs\\a.txt", L"-n"};
+    EXPECT_EQ(run.crtArgs, expected) << Narrow(run.commandLine);
+    EXPECT_EQ(run.shellArgs, expected) << Narrow(run.commandLine);
     EXPECT_TRUE(WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").empty(); }, 5000));
     EXPECT_TRUE(launcher.Running());
 }

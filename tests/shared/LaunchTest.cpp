@@ -135,10 +135,6 @@ TEST(LaunchRules, ExecutablesQuotingFoldersAndCommands) {
     for (const wchar_t* no : {L"readme.exe.txt", L"exe", L"a.exe ", L"C:\\dir.exe\\", L""})
         EXPECT_FALSE(IsExecutableFile(no)) << nbtest::Narrow(no);
 
-    EXPECT_EQ(QuoteParameters(L"a \"b c\" d"), L"a \"\"\"b c\"\"\" d");
-    EXPECT_EQ(QuoteParameters(L"\"\""), L"\"\"\"\"\"\"");
-    EXPECT_EQ(QuoteParameters(L"plain"), L"plain");
-
     EXPECT_EQ(WorkingFolderOf(L"C:\\a\\b\\x.exe"), L"C:\\a\\b");
     EXPECT_EQ(WorkingFolderOf(L"C:\\x.exe"), L"C:");
     EXPECT_EQ(WorkingFolderOf(L"x.exe"), L"");
@@ -208,20 +204,37 @@ TEST(LaunchRules, ExpansionIsNeverTruncated) {
 
 // --- Real launches -------------------------------------------------------------
 
-TEST_F(LaunchTest, ParametersReachTheProgramWithQuotesTripled) {
-    ASSERT_TRUE(LaunchTarget(Quoted(m_helper) + L" a \"b c\" d", nullptr, false));
-    Record record = Take();
-    ASSERT_TRUE(record.ran);
-    EXPECT_TRUE(EndsWithText(record.commandLine, L" a \"\"\"b c\"\"\" d"))
-        << nbtest::Narrow(record.commandLine);
-    EXPECT_NE(record.commandLine.find(L"rec.exe"), TString::npos);
-    EXPECT_EQ(record.folder, m_dir / L"tools");
+TEST_F(LaunchTest, QuotedArgumentsReachTheProgramAsWritten) {
+    // What a program sees: the arguments as its C runtime and
+    // CommandLineToArgvW split them. Quotes group words as on a command line.
+    using Args = std::vector<TString>;
+    struct Case {
+        TString arguments;
+        Args expected;
+    };
+    const Case cases[] = {
+        {L"a \"b c\" d", {L"a", L"b c", L"d"}},
+        {L"\"two words\" x", {L"two words", L"x"}},
+        {L"\"C:\\My Docs\\a.txt\" -n", {L"C:\\My Docs\\a.txt", L"-n"}},
+        {L"\"\" empty", {L"", L"empty"}},
+        {L"say \\\"hi\\\"", {L"say", L"\"hi\""}},
+        {L"plain", {L"plain"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nbtest::Narrow(c.arguments));
+        ASSERT_TRUE(LaunchTarget(Quoted(m_helper) + L" " + c.arguments, nullptr, false));
+        Record record = Take();
+        ASSERT_TRUE(record.ran);
+        EXPECT_EQ(record.crtArgs, c.expected) << nbtest::Narrow(record.commandLine);
+        EXPECT_EQ(record.shellArgs, c.expected) << nbtest::Narrow(record.commandLine);
+        EXPECT_EQ(record.folder, m_dir / L"tools");
+    }
 
     // A program under a folder with a blank, quoted.
     ASSERT_TRUE(Launch(Quoted(m_dir / L"with blank\\rec.exe") + L" x", nullptr, nullptr, true));
-    record = Take();
+    Record record = Take();
     ASSERT_TRUE(record.ran);
-    EXPECT_TRUE(EndsWithText(record.commandLine, L" x")) << nbtest::Narrow(record.commandLine);
+    EXPECT_EQ(record.shellArgs, Args{L"x"}) << nbtest::Narrow(record.commandLine);
     EXPECT_EQ(record.folder, m_dir / L"with blank");
 }
 
@@ -345,11 +358,12 @@ TEST_F(LaunchTest, BareNameFoundThroughAppPaths) {
 TEST_F(LaunchTest, RunEntryQuotesTheTarget) {
     ASSERT_TRUE(LoadLanguage(L""));
     FailureBoxCloser boxes;
-    EXPECT_TRUE(RunEntry(m_dir / L"with blank\\rec.exe", L"-a \"b\""));
+    EXPECT_TRUE(RunEntry(m_dir / L"with blank\\rec.exe", L"-a \"b c\""));
     Record record = Take();
     ASSERT_TRUE(record.ran);
-    EXPECT_TRUE(EndsWithText(record.commandLine, L" -a \"\"\"b\"\"\""))
-        << nbtest::Narrow(record.commandLine);
+    const std::vector<TString> expected = {L"-a", L"b c"};
+    EXPECT_EQ(record.crtArgs, expected) << nbtest::Narrow(record.commandLine);
+    EXPECT_EQ(record.shellArgs, expected) << nbtest::Narrow(record.commandLine);
     EXPECT_EQ(record.folder, m_dir / L"with blank");
 
     SetEnvironmentVariableW(L"NB_TOOLS", (m_dir / L"tools").c_str());

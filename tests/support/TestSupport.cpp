@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <cstdio>
+#include <cwchar>
 
 namespace nbtest {
 
@@ -127,11 +128,32 @@ Record ReadRecord(const TString& path) {
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return record;
     TString text = ReadUtf16(path);
-    size_t split = text.find(L'\n');
+    std::vector<TString> lines;
+    for (size_t start = 0;;) {
+        size_t end = text.find(L'\n', start);
+        lines.push_back(text.substr(start, end == TString::npos ? TString::npos : end - start));
+        if (end == TString::npos)
+            break;
+        start = end + 1;
+    }
     record.ran = true;
-    record.commandLine = text.substr(0, split);
-    if (split != TString::npos)
-        record.folder = text.substr(split + 1);
+    record.commandLine = lines[0];
+    if (lines.size() > 1)
+        record.folder = lines[1];
+    // "crt <n>" and "shell <n>", each followed by n arguments, the program first.
+    size_t at = 2;
+    for (std::vector<TString>* list : {&record.crtArgs, &record.shellArgs}) {
+        if (at >= lines.size())
+            break;
+        size_t blank = lines[at].find(L' ');
+        size_t count =
+            blank == TString::npos ? 0 : wcstoul(lines[at].c_str() + blank + 1, nullptr, 10);
+        ++at;
+        for (size_t i = 0; i < count && at < lines.size(); ++i, ++at) {
+            if (i > 0)
+                list->push_back(lines[at]);
+        }
+    }
     return record;
 }
 

@@ -38,12 +38,16 @@ bool MakeDirs(const TString& path);
 // Copies a folder with everything in it; false when anything failed.
 bool CopyTree(const TString& from, const TString& to);
 
-// What the recorder helper (recordargs.exe) wrote: its command line and its
-// working folder. `ran` is false when no record appeared.
+// What the recorder helper (recordargs.exe) wrote: its raw command line, its
+// working folder, and the arguments as its C runtime (`crtArgs`) and
+// CommandLineToArgvW (`shellArgs`) parsed them, without the program name.
+// `ran` is false when no record appeared.
 struct Record {
     bool ran = false;
     TString commandLine;
     TString folder;
+    std::vector<TString> crtArgs;
+    std::vector<TString> shellArgs;
 };
 Record ReadRecord(const TString& path);
 // Polls for the record file for up to `ms`, then reads it.
