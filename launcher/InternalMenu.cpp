@@ -14,6 +14,7 @@
 #include "MenuWithIcon.h"
 #include "Options.h"
 #include "ProgramFolder.h"
+#include "RunDialog.h"
 #include "RunDialogLink.h"
 #include "Settings.h"
 #include "TextStore.h"
@@ -369,7 +370,10 @@ void ToggleRunDialog() {
         }
         return;
     }
-    // The run dialog is a piece of its own, not built yet: once it is, it is
-    // created here (dialog resource 130, no owner) after CheckCommandFile(false)
-    // and shown with SW_SHOWNORMAL. Until then nothing opens.
+    // The dialog resolves names against the main menu: bring it up to date.
+    CheckCommandFile(false);
+    dialog = CreateRunDialog();
+    SetRunDialogWindow(dialog);
+    if (dialog)
+        ShowWindow(dialog, SW_SHOWNORMAL);
 }

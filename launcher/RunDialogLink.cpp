@@ -1,6 +1,7 @@
 #include "RunDialogLink.h"
 
 #include "LauncherState.h"
+#include "RunHistory.h"
 #include "Settings.h"
 #include "WinHandles.h"
 
@@ -43,7 +44,5 @@ void SetRunDialogPosition(POINT position) {
 }
 
 void HandHistoryToRunDialog(const std::vector<TString>& history) {
-    // Seam for the run dialog: it will take these texts into its history list
-    // (AddAllToHistory). Until the dialog exists there is no list to fill.
-    (void)history;
+    AddAllToHistory(history);
 }

@@ -14,3 +14,10 @@
 #define IDI_MENU_CHECK 117    // internal menu: check mark
 #define IDI_GENERIC 118       // main menu: generic command; run dialog default
 #define IDI_MENU_LANGUAGE 135 // internal menu: Language
+
+// The run dialog
+#define IDD_RUN_DIALOG 130
+#define IDC_RUN_COMBO 131
+#define IDC_RUN_EXECUTE 132
+#define IDC_RUN_PREVIEW 133
+#define IDC_RUN_ICON 134

@@ -1,0 +1,168 @@
+#include "CommandResolution.h"
+
+#include "FileStrFnc.h"
+
+const wchar_t* const kAppPathsKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+const wchar_t* const kImageOptionsKey =
+    L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Image File Execution Options\\";
+
+namespace {
+
+bool StartsWith(const TString& text, const wchar_t* prefix) {
+    return text.compare(0, wcslen(prefix), prefix) == 0;
+}
+
+bool Contains(const TString& text, wchar_t c) {
+    return text.find(c) != TString::npos;
+}
+
+// The PATH search: the first candidate that is a program wins.
+bool SearchPathVariable(const TString& program, const TString& arguments, ResolveLookups& lookups,
+                        TString& command) {
+    TString value;
+    if (!lookups.ReadPathVariable(value))
+        return false;
+    for (const TString& candidate : PathCandidates(value, program)) {
+        if (lookups.IsBinary(candidate)) {
+            command = WithArguments(QuoteCommand(candidate), arguments);
+            lookups.UseLargeIcon(candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Everything before the debugger look-up. `text` is left as the later steps
+// see it; returns whether the debugger look-up applies to the result.
+bool ResolveWithoutDebugger(TString& text, ResolveLookups& lookups, TString& command) {
+    // A main menu entry by its name.
+    if (UINT id = lookups.FindCommand(text, command)) {
+        lookups.UseEntryIcon(id);
+        return true;
+    }
+    MakeTypedPathAbsolute(text, [&lookups](TString& path) { return lookups.MakeFullPath(path); });
+    TString program, arguments;
+    SplitCommandLine(text, program, arguments);
+    if (program.empty()) {
+        command.clear();
+        return false;
+    }
+    // A menu entry's name followed by more arguments.
+    TString entryCommand;
+    UINT id = program != text ? lookups.FindCommand(program, entryCommand) : 0;
+    if (id) {
+        TString entryProgram, entryArguments;
+        SplitCommandLine(entryCommand, entryProgram, entryArguments);
+        command =
+            WithArguments(WithArguments(QuoteCommand(entryProgram), entryArguments), arguments);
+        lookups.UseEntryIcon(id);
+        return true;
+    }
+    const bool hasBackslash = Contains(program, L'\\');
+    if (hasBackslash && (lookups.IsBinary(program) || arguments.empty())) {
+        command = WithArguments(QuoteCommand(program), arguments);
+        lookups.UseLargeIcon(program);
+        return true;
+    }
+    if (LookupRegisteredCommand(text, kAppPathsKey, TString(), lookups, command, false))
+        return true;
+    if (!hasBackslash && !Contains(program, L' ') &&
+        SearchPathVariable(program, arguments, lookups, command))
+        return true;
+    // The registered program of a name; an existing document is not replaced by
+    // its program, which would run without it.
+    TString executable;
+    if (!lookups.IsDocument(program) && lookups.AssociatedExecutable(program, executable)) {
+        if (!lookups.UsePathIcon(program))
+            lookups.UseLargeIcon(executable);
+        command = WithArguments(QuoteCommand(executable), arguments);
+        return true;
+    }
+    if (!Contains(text, L'"') && lookups.UseLargeIcon(text)) {
+        command = QuoteCommand(text);
+        return true;
+    }
+    lookups.UseLargeIcon(program);
+    command = !text.empty() && text[0] == L'"' ? text : QuoteCommand(text);
+    return false;
+}
+
+} // namespace
+
+TString QuoteCommand(const TString& text) {
+    if (text.empty())
+        return text;
+    TString quoted = text;
+    if (quoted.front() != L'"')
+        quoted.insert(quoted.begin(), L'"');
+    if (quoted.size() == 1 || quoted.back() != L'"')
+        quoted.push_back(L'"');
+    return quoted;
+}
+
+TString WithArguments(const TString& text, const TString& arguments) {
+    return arguments.empty() ? text : text + L" " + arguments;
+}
+
+bool MakeTypedPathAbsolute(TString& text, const std::function<bool(TString&)>& makeFullPath) {
+    const bool quoted = !text.empty() && text[0] == L'"';
+    TString path = text, arguments;
+    if (quoted)
+        SplitCommandLine(text, path, arguments);
+    if (path.size() < 2 || !(StartsWith(path, L".\\") || StartsWith(path, L"..\\")))
+        return false;
+    if (!makeFullPath(path))
+        return false;
+    text = WithArguments(quoted ? QuoteCommand(path) : path, arguments);
+    return true;
+}
+
+bool LookupRegisteredCommand(const TString& typed, const TString& keyPrefix,
+                             const TString& valueName, ResolveLookups& lookups, TString& command,
+                             bool stripPath) {
+    TString program, arguments;
+    SplitCommandLine(typed, program, arguments);
+    TString name = program;
+    size_t slash = name.rfind(L'\\');
+    if (stripPath && slash != TString::npos)
+        name = name.substr(slash + 1);
+    if (!EndsWith(name, L".exe", false))
+        name += L".exe";
+    TString value;
+    if (!lookups.ReadRegisteredString(keyPrefix + name, valueName, value))
+        return false;
+    if (!lookups.UsePathIcon(value))
+        lookups.UseLargeIcon(program);
+    command = WithArguments(QuoteCommand(value), arguments);
+    return true;
+}
+
+std::vector<TString> PathCandidates(const TString& pathValue, const TString& program) {
+    std::vector<TString> candidates;
+    const TString file = EndsWith(program, L"exe", false) ? program : program + L".exe";
+    size_t start = 0;
+    for (;;) {
+        size_t end = pathValue.find(L';', start);
+        TString folder =
+            pathValue.substr(start, end == TString::npos ? TString::npos : end - start);
+        if (!folder.empty())
+            candidates.push_back(folder.back() == L'\\' ? folder + file : folder + L"\\" + file);
+        if (end == TString::npos)
+            break;
+        start = end + 1;
+    }
+    return candidates;
+}
+
+TString ResolveTypedCommand(const TString& typed, ResolveLookups& lookups) {
+    if (typed.empty())
+        return TString();
+    TString text = typed, command;
+    if (!ResolveWithoutDebugger(text, lookups, command))
+        return command;
+    // A debugger registered for the program replaces it.
+    TString debugged;
+    if (LookupRegisteredCommand(text, kImageOptionsKey, L"Debugger", lookups, debugged, true))
+        command = debugged;
+    return command;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// What a text typed into the run dialog resolves to: the command line that
+// Execute starts and the icon that shows it. The order of the steps is fixed
+// here; every look-up into the outside world (the main menu, the file system,
+// the registry, the environment, file types, icons) goes through
+// ResolveLookups, so that the order can be checked with look-ups made up.
+#include <functional>
+#include <vector>
+#include <windows.h>
+
+#include "TString.h"
+
+class ResolveLookups {
+public:
+    virtual ~ResolveLookups() = default;
+
+    // The main menu entry named `name` (any case): its id, with its quoted
+    // target and arguments in `command`; 0 when there is none.
+    virtual UINT FindCommand(const TString& name, TString& command) = 0;
+    // Makes a ".\" or "..\" path absolute; false (unchanged) otherwise.
+    virtual bool MakeFullPath(TString& path) = 0;
+    // Whether the path is a program the system can start (GetBinaryTypeW).
+    virtual bool IsBinary(const TString& path) = 0;
+    // A string value (REG_SZ, shorter than 260 characters) of a key under
+    // HKEY_LOCAL_MACHINE; an empty `valueName` reads the default value.
+    virtual bool ReadRegisteredString(const TString& key, const TString& valueName,
+                                      TString& value) = 0;
+    // The environment variable PATH; false when it is absent or changes while
+    // it is read.
+    virtual bool ReadPathVariable(TString& value) = 0;
+    // The program that the system has registered for a name or document.
+    virtual bool AssociatedExecutable(const TString& name, TString& executable) = 0;
+    // Whether the path names an existing file that is not a program (a
+    // document, which the shell opens with its program itself).
+    virtual bool IsDocument(const TString& path) = 0;
+
+    // The icon slot. Each call replaces the icon in the slot by the one it
+    // finds (or by none) and returns whether it found one.
+    virtual bool UseEntryIcon(UINT id) = 0;
+    // The large icon of a file, program or document.
+    virtual bool UseLargeIcon(const TString& path) = 0;
+    // The large icon of a path that may still carry arguments or variables.
+    virtual bool UsePathIcon(const TString& path) = 0;
+};
+
+// The registry keys (under HKEY_LOCAL_MACHINE) of the two registered look-ups.
+extern const wchar_t* const kAppPathsKey;
+extern const wchar_t* const kImageOptionsKey;
+
+// Puts a double quote at each end of a text where there is none; an empty
+// text stays empty.
+TString QuoteCommand(const TString& text);
+// The text, then a blank and the arguments when there are any.
+TString WithArguments(const TString& text, const TString& arguments);
+
+// Makes a typed ".\" or "..\" path absolute: the program of a quoted text (kept
+// quoted, its arguments kept), else the whole text. False when nothing changed.
+// `makeFullPath` does the conversion of the path alone.
+bool MakeTypedPathAbsolute(TString& text, const std::function<bool(TString&)>& makeFullPath);
+
+// A program registered under `keyPrefix` + the program's name (".exe" added
+// when missing; with `stripPath`, the name after the last backslash): the
+// registered value, quoted, with the typed arguments. The icon is that of the
+// value, or else of the typed program.
+bool LookupRegisteredCommand(const TString& typed, const TString& keyPrefix,
+                             const TString& valueName, ResolveLookups& lookups, TString& command,
+                             bool stripPath);
+
+// The candidates the PATH search tries for a program, in order: each
+// non-empty folder of the PATH value with the program, ".exe" added unless the
+// program ends with "exe".
+std::vector<TString> PathCandidates(const TString& pathValue, const TString& program);
+
+// The whole resolution of a typed text: the command line (empty when there is
+// nothing to run). The icon is left in the look-ups' slot; an empty slot means
+// the default icon.
+TString ResolveTypedCommand(const TString& text, ResolveLookups& lookups);

@@ -1,0 +1,60 @@
+#pragma once
+// What the run dialog keeps between messages and between its instances.
+#include <windows.h>
+
+#include "TString.h"
+#include "WinHandles.h"
+
+struct RunDialogState {
+    // The combo text when the dialog was last destroyed.
+    TString m_savedText;
+    // -1: no suggestion list active, else the number of suggestions last offered.
+    int m_completionCount = -1;
+    // The typed text at the previous notification, up to the selection.
+    TString m_lastTyped;
+    // The last combo box notification, and whether one arrived since an entry
+    // chosen from the open list asked to be run.
+    int m_lastNotification = 0;
+    bool m_listSelection = false;
+    // Set while the suggestion list is being rebuilt.
+    bool m_offering = false;
+    // The icon of the current preview, owned here.
+    UniqueIcon m_previewIcon;
+    // The preview's tooltip window and the text it shows.
+    UniqueWindow m_tooltip;
+    TString m_tooltipText;
+};
+
+// The one state of the process.
+RunDialogState& RunState();
+
+// The run icon of the launcher, else the program's generic icon (118); taken
+// on first use and kept for the process.
+HICON RunDefaultIcon();
+
+// Destroys the dialog and tells the launcher it is gone; trims the working set
+// with `trim`.
+void CloseRunDialog(HWND dialog, bool trim);
+
+// Selects the whole combo text and gives the combo box the focus.
+void SelectAllTypedText(HWND dialog);
+
+// --- Pieces of the dialog (one file each) ------------------------------------
+
+// RunPreview.cpp: resolves the combo text and shows command and icon.
+void ResolveCommand(HWND dialog, UniqueIcon& previewIcon, HICON defaultIcon);
+void SetPreview(HWND dialog, HICON icon, const TString& text);
+
+// RunCompletion.cpp: the combo box's notifications and the suggestion list.
+void OnComboNotification(HWND dialog, int code);
+void OfferCompletions(HWND dialog);
+// The combo text up to the start of its selection.
+TString TypedPart(HWND dialog);
+
+// RunExecute.cpp: Execute (Enter) and the properties action (Alt+Enter).
+void Execute(HWND dialog);
+void ShowProperties(HWND dialog);
+void CopyPreviewToClipboard(HWND dialog);
+
+// RunTooltip.cpp: the tooltip that shows the whole preview.
+HWND CreateRunTooltip(HWND dialog, HWND previewEdit);

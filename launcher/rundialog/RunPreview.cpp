@@ -1,0 +1,105 @@
+// The preview: what the typed text resolves to, shown before anything runs.
+#include "DialogText.h"
+#include "FileStrFnc.h"
+#include "IconLookup.h"
+#include "MainMenu.h"
+#include "MenuWithIcon.h"
+#include "RunDialogState.h"
+#include "SystemLookups.h"
+#include "resource.h"
+
+namespace {
+
+constexpr DWORD kRegisteredValueUnits = 260;
+
+} // namespace
+
+UINT SystemLookups::FindCommand(const TString& name, TString& command) {
+    return m_menu ? m_menu->FindCommand(name, command) : 0;
+}
+
+bool SystemLookups::MakeFullPath(TString& path) {
+    return ::MakeFullPath(path);
+}
+
+bool SystemLookups::IsBinary(const TString& path) {
+    DWORD type = 0;
+    return GetBinaryTypeW(path.c_str(), &type) != FALSE;
+}
+
+bool SystemLookups::ReadRegisteredString(const TString& key, const TString& valueName,
+                                         TString& value) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return false;
+    UniqueKey guard(opened);
+    wchar_t buffer[kRegisteredValueUnits + 1] = {};
+    DWORD type = 0;
+    DWORD bytes = kRegisteredValueUnits * sizeof(wchar_t);
+    if (RegQueryValueExW(opened, valueName.empty() ? nullptr : valueName.c_str(), nullptr, &type,
+                         reinterpret_cast<BYTE*>(buffer), &bytes) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return false;
+    value.assign(buffer, wcsnlen(buffer, bytes / sizeof(wchar_t)));
+    return true;
+}
+
+bool SystemLookups::ReadPathVariable(TString& value) {
+    DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    if (size == 0)
+        return false;
+    TString buffer(size, L'\0');
+    DWORD length = GetEnvironmentVariableW(L"PATH", &buffer[0], size);
+    if (length == 0 || length >= size)
+        return false; // gone or grown in between
+    buffer.resize(length);
+    value = std::move(buffer);
+    return true;
+}
+
+bool SystemLookups::AssociatedExecutable(const TString& name, TString& executable) {
+    return GetAssociatedExecutable(name, executable);
+}
+
+bool SystemLookups::IsDocument(const TString& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !IsExecutableFile(path);
+}
+
+bool SystemLookups::Use(HICON icon) {
+    m_icon.reset(icon);
+    return icon != nullptr;
+}
+
+bool SystemLookups::UseEntryIcon(UINT id) {
+    return Use(m_menu ? m_menu->GetCommandIcon(id, 0) : nullptr);
+}
+
+bool SystemLookups::UseLargeIcon(const TString& path) {
+    if (m_menu)
+        return Use(m_menu->GetLargeIcon(path, 0));
+    return Use(FindIconForPath(path, 0, true, m_comInitialized).release());
+}
+
+bool SystemLookups::UsePathIcon(const TString& path) {
+    if (m_menu)
+        return Use(m_menu->GetIconForPath(path, 1, 0, true));
+    return Use(FindIconForPath(path, 0, true, m_comInitialized).release());
+}
+
+void SetPreview(HWND dialog, HICON icon, const TString& text) {
+    HWND picture = GetDlgItem(dialog, IDC_RUN_ICON);
+    if (reinterpret_cast<HICON>(SendMessageW(picture, STM_GETICON, 0, 0)) != icon)
+        SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    SetDlgItemTextW(dialog, IDC_RUN_PREVIEW, text.c_str());
+}
+
+void ResolveCommand(HWND dialog, UniqueIcon& previewIcon, HICON defaultIcon) {
+    SystemLookups lookups(MainMenu());
+    const TString command = ResolveTypedCommand(ItemText(dialog, IDC_RUN_COMBO), lookups);
+    // The new icon is shown before the old one goes.
+    UniqueIcon icon = lookups.TakeIcon();
+    SetPreview(dialog, icon ? icon.get() : defaultIcon, command);
+    previewIcon = std::move(icon);
+}
