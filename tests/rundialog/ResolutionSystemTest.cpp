@@ -1,0 +1,219 @@
+// Command resolution and path completion on the running system: a fixture
+// folder, the test prefix's registry (App Paths, a registered debugger, a
+// document type), a PATH of several folders and a main menu from a command file.
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "CommandResolution.h"
+#include "Completion.h"
+#include "FileStrFnc.h"
+#include "FolderMatches.h"
+#include "MenuWithIcon.h"
+#include "SystemLookups.h"
+#include "TestSupport.h"
+
+using namespace nbtest;
+
+namespace {
+
+// A key under HKEY_LOCAL_MACHINE with one string value, removed with the guard.
+class RegistryValue {
+public:
+    RegistryValue(const TString& key, const wchar_t* name, const TString& value,
+                  DWORD type = REG_SZ)
+        : m_key(key) {
+        HKEY opened = nullptr;
+        m_ok = RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                               &opened, nullptr) == ERROR_SUCCESS;
+        if (!m_ok)
+            return;
+        m_ok = RegSetValueExW(opened, name, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                              static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) ==
+               ERROR_SUCCESS;
+        RegCloseKey(opened);
+    }
+    ~RegistryValue() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_key.c_str()); }
+    bool Ok() const { return m_ok; }
+
+private:
+    TString m_key;
+    bool m_ok = false;
+};
+
+class EnvironmentValue {
+public:
+    EnvironmentValue(const wchar_t* name, const TString& value) : m_name(name) {
+        wchar_t old[32768] = {};
+        m_had = GetEnvironmentVariableW(name, old, 32768) != 0;
+        m_old = old;
+        SetEnvironmentVariableW(name, value.c_str());
+    }
+    ~EnvironmentValue() { SetEnvironmentVariableW(m_name, m_had ? m_old.c_str() : nullptr); }
+
+private:
+    const wchar_t* m_name;
+    TString m_old;
+    bool m_had = false;
+};
+
+bool CopyHelper(const TString& to) {
+    return CopyFileW((ProgramDir() + L"\\recordargs.exe").c_str(), to.c_str(), FALSE) != FALSE;
+}
+
+struct Fixture {
+    TempDir dir;
+    TString helper = dir / L"tools\\x.exe";
+    Fixture() {
+        for (const wchar_t* folder : {L"tools", L"p1", L"p2", L"p3", L"word", L"dbg"})
+            MakeDirs(dir / folder);
+        CopyHelper(helper);
+        CopyHelper(dir / L"p2\\nbcalc.exe");
+        CopyHelper(dir / L"p3\\nbcalc.exe");
+        CopyHelper(dir / L"word\\nbword.exe");
+        CopyHelper(dir / L"dbg\\dbg.exe");
+        WriteBytes(dir / L"p1\\nbtool.bat", std::string("@echo off\r\n"));
+        WriteBytes(dir / L"report.txt", std::string("report"));
+        WriteBytes(dir / L"sample.nbtdoc", std::string("sample"));
+        WriteUtf16(dir / L"NBCmd.txt", L"Record = \"" + helper + L"\" fixed\r\n");
+    }
+};
+
+TString Quoted(const TString& text) {
+    return L"\"" + text + L"\"";
+}
+
+} // namespace
+
+TEST(ResolutionOnTheSystem, MenuRegistryPathAndFiles) {
+    Fixture fx;
+    CurrentDir inFixture(fx.dir.Path());
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    ASSERT_EQ(menu.LoadCommands(fx.dir / L"NBCmd.txt", 3500), 1);
+    RegistryValue appPath(TString(kAppPathsKey) + L"nbtestword.exe", nullptr,
+                          fx.dir / L"word\\nbword.exe");
+    ASSERT_TRUE(appPath.Ok());
+    RegistryValue notAString(TString(kAppPathsKey) + L"nbexpand.exe", nullptr,
+                             L"%SystemRoot%\\notepad.exe", REG_EXPAND_SZ);
+    ASSERT_TRUE(notAString.Ok());
+    EnvironmentValue path(L"PATH", fx.dir / L"p1;;" + fx.dir / L"p2\\;" + fx.dir / L"p3");
+    // A document type whose program is the helper.
+    RegistryValue docType(L"Software\\Classes\\.nbtdoc", nullptr, L"NbtDoc");
+    RegistryValue docOpen(L"Software\\Classes\\NbtDoc\\shell\\open\\command", nullptr,
+                          Quoted(fx.dir / L"word\\nbword.exe") + L" \"%1\"");
+    ASSERT_TRUE(docType.Ok() && docOpen.Ok());
+    TString viewer;
+    ASSERT_TRUE(GetAssociatedExecutable(L"sample.nbtdoc", viewer)) << "the type is known";
+
+    struct Row {
+        TString typed;
+        TString command;
+        const char* why;
+    } rows[] = {
+        {L"record", Quoted(fx.helper) + L" fixed", "a menu entry"},
+        {L"RECORD more words", Quoted(fx.helper) + L" fixed more words", "entry and arguments"},
+        {L"nbtestword", Quoted(fx.dir / L"word\\nbword.exe"), "App Paths"},
+        {L"nbtestword.exe /x", Quoted(fx.dir / L"word\\nbword.exe") + L" /x",
+         "App Paths, typed with '.exe'"},
+        {L"nbexpand", L"\"nbexpand\"", "an App Paths value that is no plain string is not used"},
+        {L"nbcalc", Quoted(fx.dir / L"p2\\nbcalc.exe"), "the first PATH folder holding it"},
+        {L"nbcalc.exe 1", Quoted(fx.dir / L"p2\\nbcalc.exe") + L" 1", "no second '.exe'"},
+        {fx.dir / L"report.txt", Quoted(fx.dir / L"report.txt"), "a document by its path"},
+        {L".\\tools\\x.exe -v", Quoted(fx.helper) + L" -v", "a path relative to the launcher"},
+        {L"sample.nbtdoc", L"\"sample.nbtdoc\"", "a document here stays itself"},
+    };
+    for (const Row& row : rows) {
+        SystemLookups lookups(&menu);
+        EXPECT_EQ(ResolveTypedCommand(row.typed, lookups), row.command) << row.why;
+    }
+    // The icons: the entry's target, the registered program, the document.
+    for (const TString& typed :
+         {TString(L"record"), TString(L"nbtestword"), fx.dir / L"report.txt"}) {
+        SystemLookups lookups(&menu);
+        ResolveTypedCommand(typed, lookups);
+        EXPECT_TRUE(lookups.TakeIcon()) << Narrow(typed);
+    }
+    // GetBinaryTypeW takes programs only: a batch file on the PATH is not one.
+    SystemLookups lookups(&menu);
+    EXPECT_TRUE(lookups.IsBinary(fx.dir / L"p2\\nbcalc.exe"));
+    EXPECT_FALSE(lookups.IsBinary(fx.dir / L"p1\\nbtool.bat"));
+    EXPECT_NE(ResolveTypedCommand(L"nbtool.bat", lookups), Quoted(fx.dir / L"p1\\nbtool.bat.exe"));
+}
+
+TEST(ResolutionOnTheSystem, ARegisteredDebuggerReplacesTheProgram) {
+    Fixture fx;
+    EnvironmentValue path(L"PATH", fx.dir / L"p2");
+    SystemLookups lookups(nullptr);
+    EXPECT_EQ(ResolveTypedCommand(L"nbcalc a b", lookups),
+              Quoted(fx.dir / L"p2\\nbcalc.exe") + L" a b");
+    RegistryValue debugger(TString(kImageOptionsKey) + L"nbcalc.exe", L"Debugger",
+                           fx.dir / L"dbg\\dbg.exe");
+    ASSERT_TRUE(debugger.Ok());
+    EXPECT_EQ(ResolveTypedCommand(L"nbcalc a b", lookups),
+              Quoted(fx.dir / L"dbg\\dbg.exe") + L" a b");
+    // Also for a program typed with its path.
+    EXPECT_EQ(ResolveTypedCommand(fx.dir / L"p3\\nbcalc.exe", lookups),
+              Quoted(fx.dir / L"dbg\\dbg.exe"));
+}
+
+// --- Path completion on a real tree --------------------------------------------------
+
+namespace {
+
+struct Tree {
+    TempDir dir;
+    Tree() {
+        MakeDirs(dir / L"Program Files");
+        MakeDirs(dir / L"ProgramData");
+        MakeDirs(dir / L"other");
+        for (const wchar_t* file : {L"prog.txt", L"Proj.doc", L"zeta.txt", L"ProHidden.txt"})
+            WriteBytes(dir / file, std::string("x"));
+        SetFileAttributesW((dir / L"ProHidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    }
+};
+
+} // namespace
+
+TEST(PathCompletion, MatchesInNameOrderWithTheTypedFolderKept) {
+    Tree tree;
+    const TString root = tree.dir.Path() + L"\\";
+    std::vector<TString> out;
+    EXPECT_EQ(CompletePath(root + L"pro", out, true, false), 4);
+    EXPECT_EQ(out, (std::vector<TString>{root + L"prog.txt", root + L"Program Files",
+                                         root + L"ProgramData", root + L"Proj.doc"}));
+    out.clear();
+    EXPECT_EQ(CompletePath(root + L"Pro", out, true, true), 5) << "hidden ones on request";
+    EXPECT_NE(std::find(out.begin(), out.end(), root + L"ProHidden.txt"), out.end());
+
+    // The quote stays; a relative folder and a variable stay as typed.
+    out.clear();
+    CompletePath(L"\"" + root + L"ProgramD", out, true, false);
+    EXPECT_EQ(out, (std::vector<TString>{L"\"" + root + L"ProgramData"}));
+    {
+        CurrentDir here(tree.dir.Path());
+        out.clear();
+        CompletePath(L".\\ze", out, true, false);
+        EXPECT_EQ(out, (std::vector<TString>{L".\\zeta.txt"}));
+    }
+    EnvironmentValue variable(L"NBTREE", tree.dir.Path());
+    out.clear();
+    CompletePath(L"%NBTREE%\\oth", out, true, false);
+    EXPECT_EQ(out, (std::vector<TString>{L"%NBTREE%\\other"}));
+
+    // Without add-all a name already listed is not added again.
+    out = {root + L"zeta.txt"};
+    EXPECT_EQ(CompletePath(root + L"z", out, false, false), 1);
+    EXPECT_EQ(out.size(), 1u);
+}
+
+TEST(PathCompletion, OnlyDrivePathsAreSearched) {
+    Tree tree;
+    std::vector<TString> out;
+    for (const TString& typed : {TString(L"\\\\server\\share\\"), TString(L"pro"),
+                                 tree.dir.Path() + L"\\*", tree.dir.Path() + L"\\nothing"}) {
+        EXPECT_EQ(CompletePath(typed, out, true, true), 0) << Narrow(typed);
+    }
+    EXPECT_TRUE(out.empty());
+    std::vector<TString> names;
+    EXPECT_EQ(ListFolderMatches(tree.dir.Path() + L"\\*", names, MATCH_FOLDERS), 3);
+    EXPECT_EQ(names, (std::vector<TString>{L"other", L"Program Files", L"ProgramData"}));
+}
