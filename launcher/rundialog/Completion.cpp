@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <unordered_set>
 
 #include "FileStrFnc.h"
 
@@ -15,10 +16,19 @@ bool EndsWithBackslash(const TString& text) {
     return !text.empty() && text.back() == L'\\';
 }
 
-bool ListHolds(const std::vector<TString>& list, const TString& text) {
-    return std::any_of(list.begin(), list.end(),
-                       [&text](const TString& entry) { return EqualsNoCase(entry, text); });
+TString LowerCopy(TString text) {
+    return ToLower(text);
 }
+
+// Texts compared without regard to case, found in constant time.
+class CaselessSet {
+public:
+    // False when an equal text is in the set already.
+    bool Insert(const TString& text) { return m_lower.insert(LowerCopy(text)).second; }
+
+private:
+    std::unordered_set<TString> m_lower;
+};
 
 // The suggestions of a new search: folder matches, then history entries and
 // menu names containing the text that are not suggested yet.
@@ -35,8 +45,11 @@ std::vector<TString> SearchSuggestions(const CompletionInput& input,
     if (sources.menuNames) {
         std::vector<TString> names;
         sources.menuNames(input.typed, names);
+        CaselessSet offered;
+        for (const TString& entry : suggestions)
+            offered.Insert(entry);
         for (const TString& name : names) {
-            if (!ListHolds(suggestions, name))
+            if (offered.Insert(name))
                 suggestions.push_back(name);
         }
     }
@@ -84,9 +97,10 @@ std::vector<TString> OrderSuggestions(std::vector<TString> suggestions, const TS
 std::vector<TString> ListEntries(const std::vector<TString>& ordered,
                                  const std::vector<TString>& history) {
     std::vector<TString> list;
+    CaselessSet listed;
     for (const std::vector<TString>* source : {&ordered, &history}) {
         for (const TString& entry : *source) {
-            if (!ListHolds(list, entry))
+            if (listed.Insert(entry))
                 list.push_back(entry);
         }
     }

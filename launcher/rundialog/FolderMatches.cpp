@@ -1,7 +1,7 @@
 #include "FolderMatches.h"
 
 #include <algorithm>
-#include <map>
+#include <utility>
 #include <windows.h>
 
 #include "CommandResolution.h"
@@ -16,8 +16,8 @@ int ListFolderMatches(const TString& pattern, std::vector<TString>& out, int kin
                                            FindExSearchNameMatch, nullptr, 0));
     if (!find)
         return 0;
-    std::map<TString, TString> byKey;
-    int accepted = 0;
+    // (lower-case key, name) in the order found.
+    std::vector<std::pair<TString, TString>> found;
     do {
         const wchar_t* name = data.cFileName;
         if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0)
@@ -27,12 +27,17 @@ int ListFolderMatches(const TString& pattern, std::vector<TString>& out, int kin
         if (!AcceptsFolderEntry(isFolder, isHidden, kinds))
             continue;
         TString key = name;
-        byKey[ToLower(key)] = name;
-        ++accepted;
+        found.emplace_back(std::move(ToLower(key)), name);
     } while (FindNextFileW(find.get(), &data));
-    for (const auto& entry : byKey)
-        out.push_back(entry.second);
-    return accepted;
+    // In key order; of names with the same key the one found last stays.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (i + 1 < found.size() && found[i + 1].first == found[i].first)
+            continue;
+        out.push_back(std::move(found[i].second));
+    }
+    return static_cast<int>(found.size());
 }
 
 int CompletePath(const TString& typed, std::vector<TString>& out, bool addAll, bool includeHidden) {

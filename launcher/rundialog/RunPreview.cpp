@@ -77,9 +77,15 @@ bool SystemLookups::UseEntryIcon(UINT id) {
 }
 
 bool SystemLookups::UseLargeIcon(const TString& path) {
-    if (m_menu)
-        return Use(m_menu->GetLargeIcon(path, 0));
-    return Use(FindIconForPath(path, 0, true, m_comInitialized).release());
+    // The last steps may ask twice for a path that has no icon; the shell's
+    // answer is slow, so the miss is remembered.
+    if (m_missedLargeIcon && *m_missedLargeIcon == path)
+        return Use(nullptr);
+    bool found = m_menu ? Use(m_menu->GetLargeIcon(path, 0))
+                        : Use(FindIconForPath(path, 0, true, m_comInitialized).release());
+    if (!found)
+        m_missedLargeIcon = std::make_unique<TString>(path);
+    return found;
 }
 
 bool SystemLookups::UsePathIcon(const TString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // The look-ups of the command resolution on the running system: the main
 // menu, the file system, the registry, the environment and the shell's icons.
+#include <memory>
 #include <windows.h>
 
 #include "CommandResolution.h"
@@ -34,4 +35,5 @@ private:
     CMenuWithIcon* m_menu;
     UniqueIcon m_icon;
     bool m_comInitialized = false;
+    std::unique_ptr<TString> m_missedLargeIcon;
 };

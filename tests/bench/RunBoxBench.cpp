@@ -1,0 +1,191 @@
+// Times the run box's work per keystroke: resolving a typed text against a
+// 10,000-entry command file and a PATH of 30 folders, and completing a path in
+// a folder of 5,000 files next to a bare enumeration of the same folder. Run
+// by hand:
+//   scripts/wine-run.sh $PWD/build/x64/wineprefix x86_64 build/x64/bin/runbox_bench.exe
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+#include <windows.h>
+
+#include "CommandResolution.h"
+#include "Completion.h"
+#include "FolderMatches.h"
+#include "MenuWithIcon.h"
+#include "SystemLookups.h"
+#include "TestSupport.h"
+
+namespace {
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+struct Timing {
+    double best, median;
+};
+Timing Measure(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        double start = Now();
+        work();
+        times.push_back(Now() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
+
+void Report(const char* what, Timing t) {
+    std::printf("%-52s best %8.3f ms  median %8.3f ms\n", what, t.best, t.median);
+}
+
+void MakeFiles(const TString& folder, int count) {
+    nbtest::MakeDirs(folder);
+    for (int i = 0; i < count; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"\\file %05d.txt", (i * 7919) % count);
+        HANDLE f = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        CloseHandle(f);
+    }
+}
+
+int BareEnumeration(const TString& pattern) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    int count = 0;
+    do {
+        ++count;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return count;
+}
+
+// The same look-ups without the icons (none is found), to tell the
+// resolution's own cost from the shell's icon extraction.
+class WithoutIcons : public SystemLookups {
+public:
+    using SystemLookups::SystemLookups;
+    bool UseEntryIcon(UINT) override { return false; }
+    bool UseLargeIcon(const TString&) override { return false; }
+    bool UsePathIcon(const TString&) override { return false; }
+};
+
+} // namespace
+
+int main() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    nbtest::TempDir dir;
+
+    // A command file of 10,000 entries and a PATH of 30 folders, the program
+    // in the last one.
+    TString commands;
+    for (int i = 0; i < 10000; ++i)
+        commands += L"Tool" + std::to_wstring(i) + L" = \"C:\\Tools\\tool" + std::to_wstring(i) +
+                    L".exe\" -x\r\n";
+    nbtest::WriteUtf16(dir / L"NBCmd.txt", commands);
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    std::printf("menu entries loaded: %d\n", menu.LoadCommands(dir / L"NBCmd.txt", 3500));
+    TString path;
+    for (int i = 0; i < 30; ++i) {
+        TString folder = dir / (L"path" + std::to_wstring(i));
+        nbtest::MakeDirs(folder);
+        path += (i ? L";" : L"") + folder;
+    }
+    CopyFileW((nbtest::ProgramDir() + L"\\recordargs.exe").c_str(),
+              (dir / L"path29\\nbbench.exe").c_str(), FALSE);
+    SetEnvironmentVariableW(L"PATH", path.c_str());
+
+    const int kRuns = 41;
+    struct Case {
+        const char* what;
+        const wchar_t* typed;
+    } cases[] = {
+        {"resolve a menu entry ('tool5000')", L"tool5000"},
+        {"resolve an entry with arguments ('tool5000 a.txt')", L"tool5000 a.txt"},
+        {"resolve a program in the 30th PATH folder", L"nbbench"},
+        {"resolve a word found nowhere ('nbnothing')", L"nbnothing"},
+    };
+    {
+        TString executable;
+        Report("  one GetBinaryTypeW of a missing file", Measure(kRuns, [&] {
+                   SystemLookups lookups(&menu);
+                   lookups.IsBinary(dir / L"path3\\nbbench.exe");
+               }));
+        Report("  one large icon of a missing name", Measure(kRuns, [&] {
+                   SystemLookups lookups(&menu);
+                   lookups.UseLargeIcon(L"nbnothing");
+               }));
+        Report("  one large icon of a program", Measure(kRuns, [&] {
+                   SystemLookups lookups(&menu);
+                   lookups.UseLargeIcon(dir / L"path29\\nbbench.exe");
+               }));
+        Report("  one associated-program look-up of a missing name", Measure(kRuns, [&] {
+                   SystemLookups lookups(&menu);
+                   lookups.AssociatedExecutable(L"nbnothing", executable);
+               }));
+    }
+    for (const Case& c : cases) {
+        TString command;
+        Timing t = Measure(kRuns, [&] {
+            WithoutIcons lookups(&menu);
+            command = ResolveTypedCommand(c.typed, lookups);
+        });
+        std::printf("%-52s best %8.3f ms  median %8.3f ms  (without the shell's icons)\n", c.what,
+                    t.best, t.median);
+    }
+    for (const Case& c : cases) {
+        TString command;
+        Timing t = Measure(kRuns, [&] {
+            SystemLookups lookups(&menu);
+            command = ResolveTypedCommand(c.typed, lookups);
+        });
+        Report(c.what, t);
+        std::printf("    -> %ls\n", command.c_str());
+    }
+
+    // Completion in a folder of 5,000 files.
+    const TString big = dir / L"Big";
+    MakeFiles(big, 5000);
+    const int kFolderRuns = 11;
+    int found = 0;
+    Timing bare = Measure(kFolderRuns, [&] { found = BareEnumeration(big + L"\\*"); });
+    Report("bare FindFirstFileW enumeration of 5,000 files", bare);
+    std::printf("    -> %d entries\n", found);
+    std::vector<TString> out;
+    Timing complete = Measure(kFolderRuns, [&] {
+        out.clear();
+        CompletePath(big + L"\\", out, true, false);
+    });
+    Report("CompletePath of the folder", complete);
+    std::printf("    -> %zu names, %.2f times the bare enumeration\n", out.size(),
+                complete.median / bare.median);
+    CompletionSources sources;
+    sources.completePath = [](const TString& typed, std::vector<TString>& names) {
+        CompletePath(typed, names, true, false);
+    };
+    sources.menuNames = [&menu](const TString& typed, std::vector<TString>& names) {
+        menu.FindMatchingNames(typed, names, false);
+    };
+    CompletionPlan plan;
+    Timing planned = Measure(kFolderRuns, [&] {
+        CompletionInput input;
+        input.lastTyped = big;
+        input.typed = big + L"\\";
+        plan = PlanCompletions(input, sources);
+    });
+    Report("the whole suggestion plan for the folder", planned);
+    std::printf("    -> %zu list entries, %.2f times the bare enumeration\n", plan.list.size(),
+                planned.median / bare.median);
+    return 0;
+}
