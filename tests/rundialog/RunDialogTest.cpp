@@ -1,0 +1,216 @@
+// The run dialog in this process: its controls driven by messages as the
+// user's input would drive them, without the launcher around it.
+#include <shlobj.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include "LauncherState.h"
+#include "RunDialog.h"
+#include "RunDialogLink.h"
+#include "RunDialogState.h"
+#include "RunHistory.h"
+#include "TestSupport.h"
+#include "resource.h"
+
+using namespace nbtest;
+
+namespace {
+
+TString Text(HWND window) {
+    int length = GetWindowTextLengthW(window);
+    TString text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, &text[0], length + 1)));
+    return text;
+}
+
+// Holds Shift or Ctrl down for this thread while it lives.
+class KeyDown {
+public:
+    explicit KeyDown(int key) : m_key(key) { Set(0x80); }
+    ~KeyDown() { Set(0); }
+
+private:
+    void Set(BYTE state) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[m_key] = state;
+        SetKeyboardState(keys);
+    }
+    int m_key;
+};
+
+// A dialog of this process with its settings file and the recorder helper in
+// a scratch folder.
+class RunDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_hInstance = GetModuleHandleW(nullptr);
+        CopyFileW((ProgramDir() + L"\\recordargs.exe").c_str(), m_helper.c_str(), FALSE);
+        SetEnvironmentVariableW(L"NB_RECORD_FILE", m_record.c_str());
+        g_runHistory.clear();
+        RunState().m_savedText.clear();
+        m_dialog = CreateRunDialog();
+        SetRunDialogWindow(m_dialog);
+        ASSERT_TRUE(m_dialog);
+        m_combo = GetDlgItem(m_dialog, IDC_RUN_COMBO);
+        m_edit = FindWindowExW(m_combo, nullptr, L"Edit", nullptr);
+        m_preview = GetDlgItem(m_dialog, IDC_RUN_PREVIEW);
+    }
+    void TearDown() override {
+        if (IsWindow(m_dialog))
+            DestroyWindow(m_dialog);
+        SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);
+        g_runHistory.clear();
+    }
+
+    void Type(const TString& text) {
+        for (wchar_t c : text)
+            SendMessageW(m_edit, WM_CHAR, c, 1);
+        PumpMessages(50);
+    }
+    void SetTyped(const TString& text) {
+        SetWindowTextW(m_combo, text.c_str());
+        SendMessageW(m_dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
+    }
+    void Notify(int code) {
+        SendMessageW(m_dialog, WM_COMMAND, MAKEWPARAM(IDC_RUN_COMBO, code),
+                     reinterpret_cast<LPARAM>(m_combo));
+    }
+    TString HelperCommand(const TString& arguments) {
+        return L"\"" + m_helper + L"\" " + arguments;
+    }
+
+    TempDir m_dir;
+    CurrentDir m_here{m_dir.Path()}; // the settings file goes here
+    TString m_helper = m_dir / L"rec.exe";
+    TString m_record = m_dir / L"record.txt";
+    HWND m_dialog = nullptr, m_combo = nullptr, m_edit = nullptr, m_preview = nullptr;
+};
+
+} // namespace
+
+TEST_F(RunDialogTest, AnEntryChosenFromTheOpenListRunsAtOnce) {
+    SetTyped(HelperCommand(L"chosen"));
+    ASSERT_EQ(Text(m_preview), HelperCommand(L"chosen"));
+    // Another notification before the posted run: the user went on, nothing runs.
+    Notify(CBN_SELENDOK);
+    Notify(CBN_CLOSEUP);
+    Notify(CBN_EDITCHANGE);
+    PumpMessages(300);
+    EXPECT_FALSE(ReadRecord(m_record).ran);
+    EXPECT_TRUE(IsWindow(m_dialog));
+    // Closing without a choice runs nothing either.
+    Notify(CBN_SELENDCANCEL);
+    Notify(CBN_CLOSEUP);
+    PumpMessages(300);
+    EXPECT_FALSE(ReadRecord(m_record).ran);
+
+    Notify(CBN_SELENDOK);
+    Notify(CBN_CLOSEUP);
+    PumpMessages(300);
+    Record run = WaitForRecord(m_record);
+    ASSERT_TRUE(run.ran);
+    EXPECT_NE(run.commandLine.find(L"rec.exe\" chosen"), TString::npos) << Narrow(run.commandLine);
+    EXPECT_FALSE(IsWindow(m_dialog)) << "the dialog closed after running";
+    EXPECT_EQ(RunDialogWindow(), nullptr);
+    ASSERT_EQ(g_runHistory.size(), 1u);
+    EXPECT_EQ(g_runHistory[0], HelperCommand(L"chosen"));
+}
+
+TEST_F(RunDialogTest, WithShiftTheDialogStaysHiddenForASecond) {
+    SetTyped(HelperCommand(L"shifted"));
+    {
+        KeyDown shift(VK_SHIFT);
+        SendMessageW(m_dialog, WM_COMMAND, MAKEWPARAM(IDC_RUN_EXECUTE, BN_CLICKED), 0);
+    }
+    ASSERT_TRUE(WaitForRecord(m_record).ran);
+    EXPECT_TRUE(IsWindow(m_dialog));
+    EXPECT_FALSE(IsWindowVisible(m_dialog));
+    PumpMessages(1500);
+    EXPECT_FALSE(IsWindow(m_dialog)) << "the hide timer destroyed it";
+    EXPECT_EQ(RunState().m_savedText, HelperCommand(L"shifted"));
+}
+
+TEST_F(RunDialogTest, DroppedFilesMovesAndTheTooltip) {
+    // A drop of a file whose name has a blank: quoted, previewed.
+    const TString dropped = L"C:\\My Files\\a.txt";
+    const size_t bytes = sizeof(DROPFILES) + (dropped.size() + 2) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    ASSERT_TRUE(memory);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    memcpy(reinterpret_cast<BYTE*>(drop) + sizeof(DROPFILES), dropped.c_str(),
+           dropped.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SendMessageW(m_dialog, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    EXPECT_EQ(Text(m_combo), L"\"C:\\My Files\\a.txt\"");
+    EXPECT_EQ(Text(m_preview), L"\"C:\\My Files\\a.txt\"");
+
+    // Moving keeps the position for the next dialog.
+    RECT proposed = {40, 50, 400, 150};
+    SendMessageW(m_dialog, WM_MOVING, WMSZ_TOP, reinterpret_cast<LPARAM>(&proposed));
+    EXPECT_EQ(RunDialogPosition().x, 40);
+    EXPECT_EQ(RunDialogPosition().y, 50);
+
+    // The tooltip shows the whole preview, at the top of the screen.
+    HWND tooltip = RunState().m_tooltip.get();
+    ASSERT_TRUE(tooltip);
+    const TString longCommand = HelperCommand(TString(400, L'x'));
+    SetTyped(longCommand);
+    NMTTDISPINFOW info = {};
+    info.hdr.hwndFrom = tooltip;
+    info.hdr.code = TTN_GETDISPINFOW;
+    SendMessageW(m_dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    ASSERT_TRUE(info.lpszText);
+    EXPECT_EQ(TString(info.lpszText), longCommand);
+    NMHDR shown = {tooltip, 0, static_cast<UINT>(TTN_SHOW)};
+    EXPECT_TRUE(SendMessageW(m_dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&shown)));
+    EXPECT_EQ(GetWindowLongPtrW(m_dialog, DWLP_MSGRESULT), TRUE);
+    RECT r = {};
+    GetWindowRect(tooltip, &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 0);
+}
+
+TEST_F(RunDialogTest, DoubleClickOnTheIconCopiesTheWholePreview) {
+    const TString longCommand = HelperCommand(TString(300, L'y') + L"END");
+    SetTyped(longCommand);
+    SendMessageW(m_dialog, WM_COMMAND, MAKEWPARAM(IDC_RUN_ICON, STN_DBLCLK),
+                 reinterpret_cast<LPARAM>(GetDlgItem(m_dialog, IDC_RUN_ICON)));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    TString copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"<none>";
+    if (data)
+        GlobalUnlock(data);
+    CloseClipboard();
+    EXPECT_EQ(copied, longCommand);
+
+    // An empty preview leaves the clipboard empty.
+    SetTyped(L"");
+    SendMessageW(m_dialog, WM_COMMAND, MAKEWPARAM(IDC_RUN_ICON, STN_DBLCLK), 0);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    CloseClipboard();
+}
+
+TEST_F(RunDialogTest, TypingCompletesInlineKeepsTheQuoteAndOpensTheListForSeveral) {
+    MakeDirs(m_dir / L"Program Files");
+    MakeDirs(m_dir / L"ProgramData");
+    const TString root = L"\"" + m_dir.Path() + L"\\";
+    Type(root + L"Progr");
+    EXPECT_TRUE(SendMessageW(m_combo, CB_GETDROPPEDSTATE, 0, 0)) << "two candidates";
+    EXPECT_EQ(Text(m_combo), root + L"Program Files");
+    DWORD start = 0, end = 0;
+    SendMessageW(m_combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, (root + L"Progr").size()) << "the completed part is selected";
+    EXPECT_EQ(end, (root + L"Program Files").size());
+
+    // Typing on replaces the selection; one candidate left closes the list.
+    Type(L"amD");
+    EXPECT_FALSE(SendMessageW(m_combo, CB_GETDROPPEDSTATE, 0, 0)) << "one candidate";
+    EXPECT_EQ(Text(m_combo), root + L"ProgramData");
+    EXPECT_EQ(Text(m_preview), root + L"ProgramData\"");
+}
