@@ -238,3 +238,44 @@ TEST(RunBoxEndToEnd, TypingAFolderPathOffersItsEntries) {
         << Narrow(text) << " / " << Narrow(Text(GetDlgItem(box, kPreview)));
     SaveScreenshot(L"run-box");
 }
+
+TEST(RunBoxEndToEnd, TheInternalMenusRunEntryOpensTheBox) {
+    RunBoxLauncher run;
+    ASSERT_TRUE(run.window);
+    SetCursorPos(200, 150);
+    ASSERT_TRUE(run.launcher->Send(run.window, WM_TRAY_CALLBACK, 10, WM_RBUTTONDOWN));
+    PostMessageW(run.window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
+    HWND menu = run.launcher->WaitForMenu();
+    ASSERT_TRUE(menu);
+    Sleep(300);
+    // Run is the seventh row reached with the Down key.
+    for (int i = 0; i < 7; ++i) {
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
+        Sleep(50);
+    }
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+    HWND box = WaitForRunBox(*run.launcher);
+    ASSERT_TRUE(box);
+
+    // Alt+Enter: the properties of what the preview names; where the shell
+    // cannot show them, the error box with the typed text.
+    Type(box, L"C:\\no such folder\\x.txt");
+    ASSERT_TRUE(PreviewIs(box, L"\"C:\\no such folder\\x.txt\""));
+    PostMessageW(box, WM_SYSCOMMAND, SC_KEYMENU, L'\r');
+    HWND message = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (HWND window : ProcessWindows(run.launcher->Id(), L"#32770")) {
+                if (window != box)
+                    message = window;
+            }
+            return message != nullptr;
+        },
+        5000));
+    EXPECT_EQ(Text(message), L"Failed To Execute:");
+    PostMessageW(message, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(message); }, 5000));
+    EXPECT_TRUE(IsWindowVisible(box)) << "the box stays open";
+}
