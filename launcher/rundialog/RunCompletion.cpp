@@ -109,7 +109,7 @@ void OnSelectionChange(HWND dialog) {
     if (StartsWithNoCase(ListText(combo, static_cast<int>(selected)), typed))
         PostMessageW(combo, CB_SETEDITSEL, 0,
                      MAKELPARAM(static_cast<WORD>(typed.size()), static_cast<WORD>(-1)));
-    PostMessageW(dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
+    RequestPreview(dialog);
 }
 
 class OfferingScope {
@@ -180,7 +180,7 @@ void OnComboNotification(HWND dialog, int code) {
     state.m_lastNotification = code;
     switch (code) {
     case CBN_EDITCHANGE:
-        PostMessageW(dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
+        RequestPreview(dialog);
         break;
     case CBN_EDITUPDATE:
         OfferCompletions(dialog);

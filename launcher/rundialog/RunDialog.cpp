@@ -31,6 +31,8 @@ INT_PTR Result(HWND dialog, LRESULT result) {
 INT_PTR OnInitDialog(HWND dialog) {
     RunDialogState& state = RunState();
     state.m_lastTyped.clear();
+    // An update posted to an earlier dialog went with it.
+    state.m_previewPending = false;
     HWND combo = Combo(dialog);
     SendMessageW(combo, CB_SETMINVISIBLE, kMinVisibleEntries, 0);
     SendMessageW(combo, CB_LIMITTEXT, kMaxTypedLength, 0);
@@ -152,6 +154,7 @@ INT_PTR OnCommand(HWND dialog, int id, int code) {
 }
 
 INT_PTR OnUpdatePreview(HWND dialog) {
+    RunState().m_previewPending = false;
     ResolveCommand(dialog, RunState().m_previewIcon, RunDefaultIcon());
     return TRUE;
 }
@@ -236,6 +239,14 @@ void CloseRunDialog(HWND dialog, bool trim) {
         SetRunDialogWindow(nullptr);
     if (trim)
         TrimWorkingSet();
+}
+
+void RequestPreview(HWND dialog) {
+    RunDialogState& state = RunState();
+    if (state.m_previewPending)
+        return;
+    if (PostMessageW(dialog, WM_RUN_UPDATE_PREVIEW, 0, 0))
+        state.m_previewPending = true;
 }
 
 void SelectAllTypedText(HWND dialog) {

@@ -18,6 +18,9 @@ struct RunDialogState {
     bool m_listSelection = false;
     // Set while the suggestion list is being rebuilt.
     bool m_offering = false;
+    // A preview update is posted and not handled yet: keys typed quickly in a
+    // row are resolved once, with the text as it is then.
+    bool m_previewPending = false;
     // The icon of the current preview, owned here.
     UniqueIcon m_previewIcon;
     // The preview's tooltip window and the text it shows.
@@ -35,6 +38,9 @@ HICON RunDefaultIcon();
 // Destroys the dialog and tells the launcher it is gone; trims the working set
 // with `trim`.
 void CloseRunDialog(HWND dialog, bool trim);
+
+// Posts WM_RUN_UPDATE_PREVIEW unless one is on its way already.
+void RequestPreview(HWND dialog);
 
 // Selects the whole combo text and gives the combo box the focus.
 void SelectAllTypedText(HWND dialog);
