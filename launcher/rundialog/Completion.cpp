@@ -8,16 +8,16 @@
 
 namespace {
 
+// towlower, with the common case of plain ASCII letters done here: lists of
+// thousands of names are compared at every keystroke.
 wchar_t Lower(wchar_t c) {
+    if (c < 0x80)
+        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
     return static_cast<wchar_t>(towlower(c));
 }
 
 bool EndsWithBackslash(const TString& text) {
     return !text.empty() && text.back() == L'\\';
-}
-
-TString LowerCopy(TString text) {
-    return ToLower(text);
 }
 
 // Texts compared without regard to case, found in constant time.
@@ -58,13 +58,18 @@ std::vector<TString> SearchSuggestions(const CompletionInput& input,
 
 } // namespace
 
+TString LowerCopy(TString text) {
+    for (wchar_t& c : text)
+        c = Lower(c);
+    return text;
+}
+
 bool ContainsNoCase(const TString& text, const TString& part) {
-    TString lowerText = text, lowerPart = part;
-    return ToLower(lowerText).find(ToLower(lowerPart)) != TString::npos;
+    return LowerCopy(text).find(LowerCopy(part)) != TString::npos;
 }
 
 bool EqualsNoCase(const TString& a, const TString& b) {
-    return a.size() == b.size() && EndsWith(a, b, false);
+    return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
 bool StartsWithNoCase(const TString& text, const TString& prefix) {

@@ -26,8 +26,7 @@ int ListFolderMatches(const TString& pattern, std::vector<TString>& out, int kin
         const bool isHidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
         if (!AcceptsFolderEntry(isFolder, isHidden, kinds))
             continue;
-        TString key = name;
-        found.emplace_back(std::move(ToLower(key)), name);
+        found.emplace_back(LowerCopy(name), name);
     } while (FindNextFileW(find.get(), &data));
     // In key order; of names with the same key the one found last stays.
     std::stable_sort(found.begin(), found.end(),

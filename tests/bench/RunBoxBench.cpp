@@ -157,19 +157,8 @@ int main() {
     // Completion in a folder of 5,000 files.
     const TString big = dir / L"Big";
     MakeFiles(big, 5000);
-    const int kFolderRuns = 11;
-    int found = 0;
-    Timing bare = Measure(kFolderRuns, [&] { found = BareEnumeration(big + L"\\*"); });
-    Report("bare FindFirstFileW enumeration of 5,000 files", bare);
-    std::printf("    -> %d entries\n", found);
-    std::vector<TString> out;
-    Timing complete = Measure(kFolderRuns, [&] {
-        out.clear();
-        CompletePath(big + L"\\", out, true, false);
-    });
-    Report("CompletePath of the folder", complete);
-    std::printf("    -> %zu names, %.2f times the bare enumeration\n", out.size(),
-                complete.median / bare.median);
+    // The three are timed in turn within each round, so that all see the same
+    // load of the machine; the ratios are the medians of the rounds' ratios.
     CompletionSources sources;
     sources.completePath = [](const TString& typed, std::vector<TString>& names) {
         CompletePath(typed, names, true, false);
@@ -177,15 +166,40 @@ int main() {
     sources.menuNames = [&menu](const TString& typed, std::vector<TString>& names) {
         menu.FindMatchingNames(typed, names, false);
     };
+    const int kRounds = 15;
+    std::vector<double> bare, complete, planned, completeRatio, planRatio;
+    int found = 0;
+    std::vector<TString> out;
     CompletionPlan plan;
-    Timing planned = Measure(kFolderRuns, [&] {
+    for (int round = 0; round < kRounds; ++round) {
+        double t0 = Now();
+        found = BareEnumeration(big + L"\\*");
+        double t1 = Now();
+        out.clear();
+        CompletePath(big + L"\\", out, true, false);
+        double t2 = Now();
         CompletionInput input;
         input.lastTyped = big;
         input.typed = big + L"\\";
         plan = PlanCompletions(input, sources);
-    });
-    Report("the whole suggestion plan for the folder", planned);
-    std::printf("    -> %zu list entries, %.2f times the bare enumeration\n", plan.list.size(),
-                planned.median / bare.median);
+        double t3 = Now();
+        bare.push_back(t1 - t0);
+        complete.push_back(t2 - t1);
+        planned.push_back(t3 - t2);
+        completeRatio.push_back((t2 - t1) / (t1 - t0));
+        planRatio.push_back((t3 - t2) / (t1 - t0));
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("bare FindFirstFileW enumeration of 5,000 files   median %8.3f ms (%d entries)\n",
+                median(bare), found);
+    std::printf("CompletePath of the folder                       median %8.3f ms (%zu names), "
+                "%.2f times the bare enumeration\n",
+                median(complete), out.size(), median(completeRatio));
+    std::printf("the whole suggestion plan for the folder         median %8.3f ms (%zu entries), "
+                "%.2f times the bare enumeration\n",
+                median(planned), plan.list.size(), median(planRatio));
     return 0;
 }
