@@ -42,11 +42,7 @@ void ExitLauncher(HWND dialog) {
 }
 
 bool RunCommand(const TString& command) {
-    TString program, arguments;
-    SplitCommandLine(command, program, arguments);
-    const wchar_t* verb =
-        ChooseEntryVerb(KeyHeld(VK_CONTROL), IsExecutableFile(program), GetOsMajorVersion());
-    return LaunchTarget(command, verb, true);
+    return LaunchTarget(command, RunVerb(command, KeyHeld(VK_CONTROL), GetOsMajorVersion()), true);
 }
 
 } // namespace

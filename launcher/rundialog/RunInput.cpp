@@ -1,6 +1,8 @@
 #include "RunInput.h"
 
 #include "CommandResolution.h"
+#include "FileStrFnc.h"
+#include "Launch.h"
 
 RunInput ClassifyRunInput(const TString& text) {
     if (text.empty())
@@ -14,6 +16,12 @@ RunInput ClassifyRunInput(const TString& text) {
 
 bool HasProperties(const TString& text) {
     return !text.empty() && ClassifyRunInput(text) != RunInput::Clear;
+}
+
+const wchar_t* RunVerb(const TString& command, bool ctrlDown, unsigned long majorVersion) {
+    TString program, arguments;
+    SplitCommandLine(command, program, arguments);
+    return ChooseEntryVerb(ctrlDown, IsExecutableFile(program), majorVersion);
 }
 
 TString DroppedFileText(const TString& path) {
