@@ -214,3 +214,27 @@ TEST_F(RunDialogTest, TypingCompletesInlineKeepsTheQuoteAndOpensTheListForSevera
     EXPECT_EQ(Text(m_combo), root + L"ProgramData");
     EXPECT_EQ(Text(m_preview), root + L"ProgramData\"");
 }
+
+TEST_F(RunDialogTest, AMissIsNotSearchedAgainUntilTheTextIsTypedAnew) {
+    MakeDirs(m_dir / L"sub");
+    const TString root = m_dir.Path() + L"\\";
+    Type(root + L"newf");
+    EXPECT_EQ(RunState().m_completionCount, 0) << "nothing matches yet";
+    // A file that would match appears; typing on does not search again.
+    WriteBytes(m_dir / L"newfile.txt", std::string("x"));
+    Type(L"i");
+    EXPECT_EQ(Text(m_combo), root + L"newfi");
+    EXPECT_EQ(RunState().m_completionCount, 0);
+    // After a deleted character the next key searches again.
+    SendMessageW(m_edit, WM_CHAR, VK_BACK, 1);
+    PumpMessages(50);
+    Type(L"i");
+    EXPECT_EQ(RunState().m_completionCount, 1);
+    EXPECT_EQ(Text(m_combo), root + L"newfile.txt");
+    // A backslash starts a new folder level, which is always searched.
+    SetTyped(L"");
+    Type(root + L"zzzz\\..");
+    EXPECT_EQ(RunState().m_completionCount, 0) << "a miss";
+    Type(L"\\");
+    EXPECT_GT(RunState().m_completionCount, 0) << Narrow(Text(m_combo));
+}
