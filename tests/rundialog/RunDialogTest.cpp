@@ -127,7 +127,10 @@ TEST_F(RunDialogTest, WithShiftTheDialogStaysHiddenForASecond) {
     ASSERT_TRUE(WaitForRecord(m_record).ran);
     EXPECT_TRUE(IsWindow(m_dialog));
     EXPECT_FALSE(IsWindowVisible(m_dialog));
-    PumpMessages(1500);
+    // Messages are not handled while the record is awaited: the timer fires
+    // once they are, a second after the dialog was hidden.
+    for (int i = 0; i < 100 && IsWindow(m_dialog); ++i)
+        PumpMessages(50);
     EXPECT_FALSE(IsWindow(m_dialog)) << "the hide timer destroyed it";
     EXPECT_EQ(RunState().m_savedText, HelperCommand(L"shifted"));
 }
