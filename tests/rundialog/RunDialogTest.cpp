@@ -10,6 +10,7 @@
 #include "RunDialogLink.h"
 #include "RunDialogState.h"
 #include "RunHistory.h"
+#include "Settings.h"
 #include "TestSupport.h"
 #include "resource.h"
 
@@ -62,6 +63,9 @@ protected:
             DestroyWindow(m_dialog);
         SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);
         g_runHistory.clear();
+        // The settings object names "NB.ini" in the current folder: written
+        // here, into the scratch folder, it has nothing left to write at exit.
+        GetSettings().SaveIfModified();
     }
 
     void Type(const TString& text) {
