@@ -4,6 +4,7 @@
 #include <memory>
 #include <shellapi.h>
 
+#include "AboutBox.h"
 #include "Autostart.h"
 #include "CommandFile.h"
 #include "HookLibrary.h"
@@ -103,12 +104,6 @@ bool ShellOpened(HINSTANCE result) {
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
-// The About box belongs to its own piece of the launcher, not built yet: this
-// is where the command hands over to it. Until then nothing is shown.
-void ShowAboutBox(HWND mainWindow) {
-    (void)mainWindow;
-}
-
 void ToggleStartWithWindows() {
     UINT state = GetMenuState(g_menu->Handle(), IDM_START_WITH_OS, MF_BYCOMMAND);
     bool checked = state != static_cast<UINT>(-1) && (state & MF_CHECKED);
@@ -145,13 +140,13 @@ void ToggleMidClick() {
     GetSettings().Set(kGeneralSection, L"midclick", loaded ? L"1" : L"0", true);
 }
 
-void AboutCommand(HWND mainWindow) {
+void AboutCommand() {
     if (RunDialogVisible()) {
         ToggleRunDialog();
-        ShowAboutBox(mainWindow);
+        ShowAboutBox();
         ToggleRunDialog();
     } else {
-        ShowAboutBox(mainWindow);
+        ShowAboutBox();
     }
 }
 
@@ -327,7 +322,7 @@ UINT RunInternalCommand(HWND mainWindow, UINT command) {
         ExitCommand(mainWindow);
         return 0;
     case IDM_ABOUT:
-        AboutCommand(mainWindow);
+        AboutCommand();
         break;
     case IDM_USE_MIDCLICK:
         ToggleMidClick();

@@ -21,3 +21,10 @@
 #define IDC_RUN_EXECUTE 132
 #define IDC_RUN_PREVIEW 133
 #define IDC_RUN_ICON 134
+
+// Dialogs
+#define IDD_ABOUT 103 // the About box
+// About box controls
+#define IDC_ABOUT_EMAIL 1001 // the e-mail line
+#define IDC_ABOUT_CLOSE 1002 // the "X" button
+#define IDC_ABOUT_WEB 1003   // the web address button

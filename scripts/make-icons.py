@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the launcher's icons (16x16 and 32x32, 32-bit with alpha) and writes
 them as .ico files: resources/icons/*.ico for the program's icon resources and
-resources/dist/NBTray.ico, NBRun.ico for the files beside the program.
+resources/dist/NBTray.ico, NBRun.ico for the files beside the program. Also
+draws the About box's logo, resources/dist/NBLogo.bmp (72x96, 24-bit).
 
 Shapes are described in a unit square (0..1, y down) and rendered with 4x4
 supersampling, so both sizes come from the same drawing. Run from anywhere:
@@ -91,10 +92,12 @@ def hexrgb(text):
     return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
 
 
-def render(layers, size):
-    """layers: list of (shape, colour). Returns rows of (r, g, b, a), top first."""
+def render(layers, size, height=None):
+    """layers: list of (shape, colour). Returns rows of (r, g, b, a), top first.
+    Both axes are measured in units of `size`; a picture taller than wide
+    passes its `height` in pixels (y then runs beyond 1)."""
     rows = []
-    for py in range(size):
+    for py in range(height or size):
         row = []
         for px in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]  # premultiplied
@@ -144,6 +147,20 @@ def ico_bytes(images):
         offset += len(blob)
         blobs += blob
     return header + entries + blobs
+
+
+def bmp_bytes(rows):
+    """rows: (r, g, b, a) top first, opaque. A 24-bit bottom-up BMP file."""
+    height, width = len(rows), len(rows[0])
+    stride = (width * 3 + 3) & ~3
+    pixels = b''
+    for row in reversed(rows):
+        line = b''.join(bytes((b, g, r)) for (r, g, b, _) in row)
+        pixels += line + bytes(stride - len(line))
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(pixels),
+                       2835, 2835, 0, 0)
+    header = struct.pack('<2sIHHI', b'BM', 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return header + info + pixels
 
 
 def write_icon(path, layers):
@@ -248,6 +265,33 @@ def language():
             (minus(rect(0.14, 0.68, 0.86, 0.73), minus(rect(0, 0, 1, 1), disc(0.5, 0.5, 0.42))), lines)]
 
 
+def waves(y0, y1, bands, amplitude, length):
+    """Wavy horizontal bands between y0 and y1; true on every other band."""
+    def inside(x, y):
+        if not (y0 <= y <= y1):
+            return False
+        shifted = y + amplitude * math.sin(2 * math.pi * x / length)
+        return int((shifted - y0) * bands / (y1 - y0)) % 2 == 0
+    return inside
+
+
+def logo():
+    # The application's tile above a strip of water, on the box's pale blue.
+    # Width is 1 unit, height 96/72 units.
+    layers = [(rect(0, 0, 1, 2), '#eef0fb'),
+              (rounded(0.08, 0.05, 0.92, 0.89, 0.16), BLUE),
+              (rounded(0.08, 0.5, 0.92, 0.89, 0.16), DARKBLUE),
+              (rect(0.08, 0.5, 0.92, 0.7), DARKBLUE)]
+    for y, length in ((0.25, 0.76), (0.47, 0.64), (0.69, 0.7)):
+        layers.append((rect(0.2, y - 0.06, 0.32, y + 0.06), ORANGE))
+        layers.append((rect(0.38, y - 0.06, length, y + 0.06), WHITE))
+    layers += [(rect(0, 0.97, 1, 1.34), '#a9c6f0'),
+               (waves(0.97, 1.34, 6, 0.025, 0.5), '#4f86d6')]
+    return layers
+
+
+LOGO_PATH, LOGO_SIZE = 'resources/dist/NBLogo.bmp', (72, 96)
+
 ICONS = {
     'resources/icons/Nimbar.ico': app_icon(),        # 107 and 108
     'resources/icons/FolderOpen.ico': folder_open(),  # 110
@@ -270,3 +314,6 @@ if __name__ == '__main__':
         os.makedirs(os.path.dirname(path), exist_ok=True)
         write_icon(path, layers)
         print(rel)
+    with open(os.path.join(ROOT, LOGO_PATH), 'wb') as f:
+        f.write(bmp_bytes(render(logo(), *LOGO_SIZE)))
+    print(LOGO_PATH)

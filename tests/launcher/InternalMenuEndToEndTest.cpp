@@ -1,7 +1,6 @@
 // The internal menu of the real Nimbar.exe under Wine: a right click on the
 // tray icon opens it; its entries edit the command file, choose a skin or a
 // language and end the launcher; "nosysmenu" suppresses it.
-#include <initializer_list>
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -12,40 +11,9 @@ using namespace nbtest;
 
 namespace {
 
-// A right click on the tray icon: the press is handled before the release,
-// which opens the modal menu, is posted.
-void RightTrayClick(LauncherProcess& launcher, HWND window, POINT at) {
-    SetCursorPos(at.x, at.y);
-    ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONDOWN));
-    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
-}
-
-// Opens the internal menu and lets its menu loop settle before keys arrive.
-HWND OpenInternalMenu(LauncherProcess& launcher, HWND window) {
-    RightTrayClick(launcher, window, POINT{200, 150});
-    HWND menu = launcher.WaitForMenu();
-    if (menu)
-        Sleep(300);
-    return menu;
-}
-
-// Keys for an open menu; its modal loop reads the launcher thread's messages.
-void PressKeys(HWND menu, std::initializer_list<WPARAM> keys) {
-    for (WPARAM key : keys) {
-        PostMessageW(menu, WM_KEYDOWN, key, 0);
-        PostMessageW(menu, WM_KEYUP, key, 0);
-        Sleep(50);
-    }
-}
-
 bool NoMenuOpen(LauncherProcess& launcher) {
     return WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").empty(); }, 5000);
 }
-
-// Rows of the internal menu reached with the Down key from no selection.
-constexpr int kDownToSkins = 3;
-constexpr int kDownToLanguages = 4;
-constexpr int kDownToExit = 9;
 
 } // namespace
 

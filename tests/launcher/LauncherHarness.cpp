@@ -19,7 +19,7 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD ms) {
 
 ProgramFolderCopy::ProgramFolderCopy(bool withHookLibrary) {
     std::vector<const wchar_t*> files = {L"Nimbar.exe", L"nbcmd.example", L"NBTray.ico",
-                                         L"NBRun.ico"};
+                                         L"NBRun.ico", L"NBLogo.bmp"};
     if (withHookLibrary)
         files.push_back(L"NB.dll");
     for (const wchar_t* name : files)
@@ -181,6 +181,28 @@ void LeftTrayClick(LauncherProcess& launcher, HWND window, POINT at) {
     SetCursorPos(at.x, at.y);
     ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_LBUTTONDOWN));
     PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_LBUTTONUP);
+}
+
+void RightTrayClick(LauncherProcess& launcher, HWND window, POINT at) {
+    SetCursorPos(at.x, at.y);
+    ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONDOWN));
+    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
+}
+
+HWND OpenInternalMenu(LauncherProcess& launcher, HWND window) {
+    RightTrayClick(launcher, window, POINT{200, 150});
+    HWND menu = launcher.WaitForMenu();
+    if (menu)
+        Sleep(300);
+    return menu;
+}
+
+void PressKeys(HWND menu, std::initializer_list<WPARAM> keys) {
+    for (WPARAM key : keys) {
+        PostMessageW(menu, WM_KEYDOWN, key, 0);
+        PostMessageW(menu, WM_KEYUP, key, 0);
+        Sleep(50);
+    }
 }
 
 int MenuHeight(HWND menu) {

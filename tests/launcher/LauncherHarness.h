@@ -4,6 +4,7 @@
 // file. Every launcher started here is ended when its guard goes, also when a
 // test fails half-way.
 #include <functional>
+#include <initializer_list>
 #include <vector>
 #include <windows.h>
 
@@ -14,8 +15,8 @@ namespace nbtest {
 // A scratch program folder holding Nimbar.exe and the files beside it.
 class ProgramFolderCopy {
 public:
-    // Copies Nimbar.exe, the example command file and the two icon files, and
-    // NB.dll when `withHookLibrary`.
+    // Copies Nimbar.exe, the example command file, the two icon files and the
+    // About box's logo, and NB.dll when `withHookLibrary`.
     explicit ProgramFolderCopy(bool withHookLibrary = true);
     const TString& Path() const { return m_dir.Path(); }
     TString operator/(const TString& name) const { return m_dir / name; }
@@ -81,6 +82,22 @@ void EndSession(LauncherProcess& launcher, HWND window);
 // before the release is posted (the release opens a modal menu, so it cannot
 // be sent).
 void LeftTrayClick(LauncherProcess& launcher, HWND window, POINT at);
+
+// A right click on the tray icon with the mouse at `at`, handled like the left one.
+void RightTrayClick(LauncherProcess& launcher, HWND window, POINT at);
+
+// Opens the internal menu with a right click on the tray icon and lets its
+// menu loop settle before keys arrive; null when no menu opened.
+HWND OpenInternalMenu(LauncherProcess& launcher, HWND window);
+
+// Keys for an open menu; its modal loop reads the launcher thread's messages.
+void PressKeys(HWND menu, std::initializer_list<WPARAM> keys);
+
+// Rows of the internal menu reached with the Down key from no selection.
+constexpr int kDownToSkins = 3;
+constexpr int kDownToLanguages = 4;
+constexpr int kDownToAbout = 8;
+constexpr int kDownToExit = 9;
 
 // Height of a popup menu window.
 int MenuHeight(HWND menu);
