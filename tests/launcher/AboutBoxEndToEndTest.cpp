@@ -206,3 +206,31 @@ TEST(AboutBoxEndToEnd, DoubleClickOnTheLogoSwitchesTheRain) {
     SendToBox(box, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(AboutBoxGone(launcher));
 }
+
+TEST(AboutBoxEndToEnd, AVisibleRunBoxHidesWhileTheBoxIsOpen) {
+    ProgramFolderCopy folder;
+    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
+    LauncherProcess launcher(folder, L"--sid=about4");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+
+    // The run box: the dialog with the command combo box (131).
+    PostMessageW(window, WM_HOTKEY, 3, 0);
+    HWND runBox = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (HWND dialog : ProcessWindows(launcher.Id(), L"#32770"))
+                if (GetDlgItem(dialog, 131))
+                    runBox = dialog;
+            return runBox != nullptr;
+        },
+        5000));
+
+    HWND box = OpenAboutBox(launcher, window);
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(IsWindowVisible(runBox)) << "the run box hides behind the About box";
+    ASSERT_TRUE(SendToBox(box, WM_COMMAND, IDOK, 0));
+    ASSERT_TRUE(AboutBoxGone(launcher));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(runBox) != FALSE; }, 5000))
+        << "and comes back when it closes";
+}
