@@ -215,22 +215,21 @@ TEST(AboutBoxEndToEnd, AVisibleRunBoxHidesWhileTheBoxIsOpen) {
     ASSERT_TRUE(window);
 
     // The run box: the dialog with the command combo box (131).
+    auto visibleRunBox = [&] {
+        for (HWND dialog : ProcessWindows(launcher.Id(), L"#32770"))
+            if (GetDlgItem(dialog, 131))
+                return dialog;
+        return HWND(nullptr);
+    };
     PostMessageW(window, WM_HOTKEY, 3, 0);
-    HWND runBox = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (HWND dialog : ProcessWindows(launcher.Id(), L"#32770"))
-                if (GetDlgItem(dialog, 131))
-                    runBox = dialog;
-            return runBox != nullptr;
-        },
-        5000));
+    ASSERT_TRUE(WaitUntil([&] { return visibleRunBox() != nullptr; }, 5000));
 
     HWND box = OpenAboutBox(launcher, window);
     ASSERT_TRUE(box);
-    EXPECT_FALSE(IsWindowVisible(runBox)) << "the run box hides behind the About box";
+    EXPECT_EQ(visibleRunBox(), nullptr) << "the run box hides behind the About box";
     ASSERT_TRUE(SendToBox(box, WM_COMMAND, IDOK, 0));
     ASSERT_TRUE(AboutBoxGone(launcher));
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(runBox) != FALSE; }, 5000))
+    // A run box hidden for a while is closed, and then a new one opens.
+    EXPECT_TRUE(WaitUntil([&] { return visibleRunBox() != nullptr; }, 5000))
         << "and comes back when it closes";
 }
