@@ -129,26 +129,60 @@ int ListSubfolders(const TString& pattern, bool includeHidden, std::vector<Folde
     return count;
 }
 
-std::vector<FolderEntry> MenuSubfolders(const TString& pattern, bool includeHidden) {
-    std::vector<FolderEntry> folders;
-    ListSubfolders(pattern, includeHidden, folders);
+namespace {
+
+void SortFoldersByName(std::vector<FolderEntry>& folders) {
     for (FolderEntry& folder : folders)
         DoubleChar(folder.name, L'&');
     std::stable_sort(folders.begin(), folders.end(),
                      [](const FolderEntry& a, const FolderEntry& b) {
                          return _wcsicmp(a.name.c_str(), b.name.c_str()) < 0;
                      });
+}
+
+// A file as the menu lists it, with the key it is sorted and told apart by.
+struct FoundFile {
+    TString key;
+    FolderEntry entry;
+};
+
+FoundFile MakeFoundFile(const TString& prefix, const wchar_t* foundName) {
+    FoundFile item;
+    item.entry.name = FileDisplayName(foundName);
+    item.entry.path = prefix + foundName;
+    item.key = item.entry.name;
+    ToLower(item.key);
+    return item;
+}
+
+std::vector<FolderEntry> SortFilesByKey(std::vector<FoundFile>& found) {
+    // One sort for the whole folder; the stable order keeps the first file found
+    // in front of later ones with the same key, and `unique` keeps just that one.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FoundFile& a, const FoundFile& b) { return a.key < b.key; });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const FoundFile& a, const FoundFile& b) { return a.key == b.key; }),
+                found.end());
+    std::vector<FolderEntry> files;
+    files.reserve(found.size());
+    for (FoundFile& item : found)
+        files.push_back(std::move(item.entry));
+    return files;
+}
+
+} // namespace
+
+std::vector<FolderEntry> MenuSubfolders(const TString& pattern, bool includeHidden) {
+    std::vector<FolderEntry> folders;
+    ListSubfolders(pattern, includeHidden, folders);
+    SortFoldersByName(folders);
     return folders;
 }
 
 std::vector<FolderEntry> ListFiles(const TString& pattern, const std::vector<TString>& filters,
                                    bool includeFolders, bool includeHidden) {
-    struct Found {
-        TString key;
-        FolderEntry entry;
-    };
     const TString prefix = FolderPrefix(pattern);
-    std::vector<Found> found;
+    std::vector<FoundFile> found;
     for (const TString& piece : filters) {
         TString filter = piece;
         if (filter.empty()) {
@@ -159,26 +193,30 @@ std::vector<FolderEntry> ListFiles(const TString& pattern, const std::vector<TSt
         ForEachFound(prefix + filter, [&](const WIN32_FIND_DATAW& data) {
             if ((!includeFolders && IsFolder(data)) || (!includeHidden && IsHidden(data)))
                 return;
-            Found item;
-            item.entry.name = FileDisplayName(data.cFileName);
-            item.entry.path = prefix + data.cFileName;
-            item.key = item.entry.name;
-            ToLower(item.key);
-            found.push_back(std::move(item));
+            found.push_back(MakeFoundFile(prefix, data.cFileName));
         });
     }
-    // One sort for the whole folder; the stable order keeps the first file found
-    // in front of later ones with the same key, and `unique` keeps just that one.
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Found& a, const Found& b) { return a.key < b.key; });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const Found& a, const Found& b) { return a.key == b.key; }),
-                found.end());
-    std::vector<FolderEntry> files;
-    files.reserve(found.size());
-    for (Found& item : found)
-        files.push_back(std::move(item.entry));
-    return files;
+    return SortFilesByKey(found);
+}
+
+bool IsEveryFile(const std::vector<TString>& filters) {
+    return filters.size() == 1 && (filters[0].empty() || filters[0] == L"*");
+}
+
+void ListFolder(const TString& pattern, bool includeHidden, std::vector<FolderEntry>& folders,
+                std::vector<FolderEntry>& files) {
+    const TString prefix = FolderPrefix(pattern);
+    std::vector<FoundFile> found;
+    ForEachFound(prefix + L"*", [&](const WIN32_FIND_DATAW& data) {
+        if (!includeHidden && IsHidden(data))
+            return;
+        if (IsFolder(data))
+            folders.push_back({data.cFileName, prefix + data.cFileName});
+        else
+            found.push_back(MakeFoundFile(prefix, data.cFileName));
+    });
+    SortFoldersByName(folders);
+    files = SortFilesByKey(found);
 }
 
 std::vector<wchar_t> DriveLettersFromMask(DWORD mask) {

@@ -63,6 +63,14 @@ std::vector<FolderEntry> MenuSubfolders(const TString& pattern, bool includeHidd
 std::vector<FolderEntry> ListFiles(const TString& pattern, const std::vector<TString>& filters,
                                    bool includeFolders, bool includeHidden);
 
+// Whether a filter list stands for every file ("*").
+bool IsEveryFile(const std::vector<TString>& filters);
+
+// The subfolders (as MenuSubfolders) and the files (as ListFiles with "*") of
+// the pattern's folder from one search.
+void ListFolder(const TString& pattern, bool includeHidden, std::vector<FolderEntry>& folders,
+                std::vector<FolderEntry>& files);
+
 // --- Drive list ---------------------------------------------------------------
 
 // The drive letters of a logical drive mask, from 'C' on (A and B are never listed).

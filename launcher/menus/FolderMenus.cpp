@@ -61,9 +61,18 @@ int CMenuWithIcon::ExpandFolder(HMENU menu, const TString& patternText, const TS
         return AddDriveList(menu, filterText);
     const TString pattern = ExpandPatternVariables(patternText);
 
+    // One search gives both lists when every file is wanted; other filters
+    // search for their files apart.
+    const bool withFolders = mode == EXPAND_BROWSE || mode == EXPAND_TREE || mode == EXPAND_ON_OPEN;
     std::vector<FolderEntry> folders;
-    if (mode == EXPAND_BROWSE || mode == EXPAND_TREE || mode == EXPAND_ON_OPEN)
-        folders = MenuSubfolders(pattern, m_showHidden);
+    std::vector<FolderEntry> files;
+    if (withFolders && IsEveryFile(filters)) {
+        ListFolder(pattern, m_showHidden, folders, files);
+    } else {
+        if (withFolders)
+            folders = MenuSubfolders(pattern, m_showHidden);
+        files = ListFiles(pattern, filters, mode == EXPAND_FLAT, m_showHidden);
+    }
 
     switch (mode) {
     case EXPAND_TREE:
@@ -81,8 +90,6 @@ int CMenuWithIcon::ExpandFolder(HMENU menu, const TString& patternText, const TS
         break;
     }
 
-    const std::vector<FolderEntry> files =
-        ListFiles(pattern, filters, mode == EXPAND_FLAT, m_showHidden);
     if (!files.empty() && mode == EXPAND_ON_OPEN && !folders.empty())
         InsertMenuW(menu, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION | MF_OWNERDRAW, 0,
                     nullptr);
@@ -91,7 +98,7 @@ int CMenuWithIcon::ExpandFolder(HMENU menu, const TString& patternText, const TS
     const int iconMode = (!nested && mode != EXPAND_ON_OPEN) ? 1 : 0;
     int count = 0;
     for (const FolderEntry& file : files)
-        count += AddCommand(menu, file.name, file.path, iconMode, TString());
+        count += AddCommand(menu, file.name, file.path, iconMode, TString(), TextOrigin::Listing);
 
     if (mode == EXPAND_ON_OPEN && folders.empty() && files.empty())
         AddCommand(menu, m_emptyText, TString(), 1, TString());
@@ -116,34 +123,27 @@ void CMenuWithIcon::AddTreeSubfolders(HMENU menu, const TString& pattern,
         if (GetMenuItemCount(submenu.get()) <= 0)
             continue; // empty folders are left out
         HMENU handle = submenu.release();
-        AddSubmenu(menu, handle, folder.name, folder.path, 1);
-        m_treePattern[handle] = subPattern;
+        RegisterFolder(handle, FolderKind::Tree, subPattern, -1);
+        AddSubmenu(menu, handle, folder.name, folder.path, 1, TextOrigin::Listing);
     }
 }
 
 void CMenuWithIcon::AddOpenedSubfolders(HMENU menu, const TString& pattern,
                                         const std::vector<FolderEntry>& folders) {
     if (m_openFolderItem) {
-        AddCommand(menu, kOpenFolderItemText, FolderPrefix(pattern), 0, TString());
+        AddCommand(menu, kOpenFolderItemText, FolderPrefix(pattern), 0, TString(),
+                   TextOrigin::Listing);
         SetMenuDefaultItem(menu, 0, TRUE);
     }
     // Subfolders inherit the filter of the submenu being filled.
-    int filter = -1;
-    auto top = m_topFolderFilter.find(menu);
-    if (top != m_topFolderFilter.end()) {
-        filter = top->second;
-    } else {
-        auto nestedFilter = m_folderFilter.find(menu);
-        if (nestedFilter != m_folderFilter.end())
-            filter = nestedFilter->second;
-    }
+    const PopupRecord* filled = FindPopup(menu);
+    const int filter = filled ? filled->filter : -1;
     for (const FolderEntry& folder : folders) {
         HMENU submenu = CreatePopupMenu();
         if (!submenu)
             continue;
-        m_folderPattern[submenu] = SubPattern(folder.path);
-        m_folderFilter[submenu] = filter;
-        AddSubmenu(menu, submenu, folder.name, folder.path, 1);
+        RegisterFolder(submenu, FolderKind::Opened, SubPattern(folder.path), filter);
+        AddSubmenu(menu, submenu, folder.name, folder.path, 1, TextOrigin::Listing);
     }
 }
 
@@ -152,9 +152,8 @@ void CMenuWithIcon::AddBrowseSubmenu(HMENU menu, const FolderEntry& folder,
     HMENU submenu = CreatePopupMenu();
     if (!submenu)
         return;
-    m_topFolderPattern[submenu] = SubPattern(folder.path);
-    m_topFolderFilter[submenu] = InternString(filterText);
-    AddSubmenu(menu, submenu, folder.name, folder.path, 1);
+    RegisterFolder(submenu, FolderKind::Browse, SubPattern(folder.path), InternString(filterText));
+    AddSubmenu(menu, submenu, folder.name, folder.path, 1, TextOrigin::Listing);
 }
 
 int CMenuWithIcon::AddDriveList(HMENU menu, const TString& filterText) {
@@ -167,9 +166,9 @@ int CMenuWithIcon::AddDriveList(HMENU menu, const TString& filterText) {
         HMENU submenu = CreatePopupMenu();
         if (!submenu)
             continue;
-        m_topFolderPattern[submenu] = root + L"*";
-        m_topFolderFilter[submenu] = InternString(filterText);
-        AddSubmenu(menu, submenu, DriveLabel(ShellDriveName(letter), letter), root, 1);
+        RegisterFolder(submenu, FolderKind::Browse, root + L"*", InternString(filterText));
+        AddSubmenu(menu, submenu, DriveLabel(ShellDriveName(letter), letter), root, 1,
+                   TextOrigin::Listing);
         ++count;
     }
     m_hasDriveList = true;
@@ -179,30 +178,19 @@ int CMenuWithIcon::AddDriveList(HMENU menu, const TString& filterText) {
 void CMenuWithIcon::FillOnOpen(HMENU submenu) {
     if (!IsMenu(submenu) || GetMenuItemCount(submenu) != 0)
         return; // filled once per showing
-    TString pattern;
-    int filter = -1;
-    auto top = m_topFolderPattern.find(submenu);
-    if (top != m_topFolderPattern.end()) {
-        pattern = top->second;
-        auto topFilter = m_topFolderFilter.find(submenu);
-        if (topFilter != m_topFolderFilter.end())
-            filter = topFilter->second;
-    } else {
-        auto nested = m_folderPattern.find(submenu);
-        if (nested != m_folderPattern.end())
-            pattern = nested->second;
-        // A submenu without a recorded filter lists everything rather than
-        // taking another entry's filter.
-        filter = m_folderFilter.emplace(submenu, -1).first->second;
-    }
-    if (pattern.empty())
+    const PopupRecord* record = FindPopup(submenu);
+    if (!record || (record->folder != FolderKind::Browse && record->folder != FolderKind::Opened) ||
+        record->pattern.empty())
         return;
+    // A submenu without a recorded filter lists everything rather than taking
+    // another entry's filter.
+    const int filter = record->filter;
     TString filterText = L"*";
     if (filter >= 0 && static_cast<size_t>(filter) < m_strings.size() && !m_strings[filter].empty())
         filterText = m_strings[filter];
 
     CriticalErrorModeScope quietDrives;
-    ExpandPattern(submenu, SkipLeadingSpace(pattern), filterText, EXPAND_ON_OPEN, false);
+    ExpandPattern(submenu, SkipLeadingSpace(record->pattern), filterText, EXPAND_ON_OPEN, false);
 }
 
 int CMenuWithIcon::ListSubfolders(const TString& pattern, bool includeHidden,
@@ -232,8 +220,10 @@ void CMenuWithIcon::OnMenuSelect(HMENU menu, UINT item, UINT flags) {
     if (flags & MF_POPUP) {
         HMENU submenu = GetSubMenu(menu, static_cast<int>(item));
         m_selected = reinterpret_cast<INT_PTR>(submenu);
-        if (m_topFolderPattern.count(submenu) || m_folderPattern.count(submenu))
+        if (IsFolderPopup(submenu))
             FillOnOpen(submenu);
+        // The submenu opens next: its icons are looked up now, not while painting.
+        PrepareIcons(submenu);
         return;
     }
     m_selected = static_cast<INT_PTR>(item);

@@ -41,16 +41,25 @@ bool ExpandIconText(const TString& text, TString& expanded) {
 
 UniqueIcon ShortcutIcon(const TString& path, bool large, bool& comInitialized, int depth);
 
+UniqueIcon IconAt(const TString& text, int index, bool large, bool& comInitialized, int depth,
+                  bool expandVariables);
+
 UniqueIcon IconForPath(const TString& text, int index, bool large, bool& comInitialized, int depth,
                        bool expandVariables) {
     if (text.empty() || depth > kMaxLookupDepth)
         return UniqueIcon();
-
     IconLocation location = ParseIconLocation(text);
     if (location.path != text)
         return IconForPath(location.path, location.index, large, comInitialized, depth + 1,
                            expandVariables);
+    return IconAt(text, index, large, comInitialized, depth, expandVariables);
+}
 
+// The lookup chain for a path whose index is already split off.
+UniqueIcon IconAt(const TString& text, int index, bool large, bool& comInitialized, int depth,
+                  bool expandVariables) {
+    if (text.empty() || depth > kMaxLookupDepth)
+        return UniqueIcon();
     if (UniqueIcon own = ExtractOne(text, index, large))
         return own;
 
@@ -96,21 +105,13 @@ UniqueIcon ShortcutIcon(const TString& path, bool large, bool& comInitialized, i
         return UniqueIcon();
     if (FAILED(file->Load(path.c_str(), STGM_READ)))
         return UniqueIcon();
-    // Resolving only refreshes a moved target; a shortcut whose target is gone
-    // still has the icon location and path it was saved with.
-    link->Resolve(nullptr, SLR_NO_UI | SLR_NOSEARCH | SLR_NOTRACK);
-
-    wchar_t target[MAX_PATH] = {};
-    WIN32_FIND_DATAW data = {};
-    if (FAILED(link->GetPath(target, MAX_PATH, &data, SLGP_SHORTPATH)))
-        target[0] = 0;
-    wchar_t iconPath[MAX_PATH] = {};
-    int iconIndex = 0;
-    if (FAILED(link->GetIconLocation(iconPath, MAX_PATH, &iconIndex)))
-        iconPath[0] = 0;
-
-    const TString source = iconPath[0] ? TString(iconPath) : TString(target);
-    return IconForPath(source, iconPath[0] ? iconIndex : 0, large, comInitialized, depth + 1, true);
+    ShortcutData data;
+    if (!ReadShortcutData(link.get(), data))
+        return UniqueIcon();
+    // The stored paths may hold variables (%SystemRoot%), as Windows writes them.
+    const TString source = data.iconPath.empty() ? data.target : data.iconPath;
+    return IconForPath(source, data.iconPath.empty() ? 0 : data.iconIndex, large, comInitialized,
+                       depth + 1, true);
 }
 
 } // namespace
@@ -147,6 +148,37 @@ bool EnsureComInitialized(bool& initialized) {
 
 UniqueIcon FindIconForPath(const TString& text, int index, bool large, bool& comInitialized) {
     return IconForPath(text, index, large, comInitialized, 0, true);
+}
+
+UniqueIcon FindIconAt(const TString& path, int index, bool large, bool& comInitialized,
+                      bool expandVariables) {
+    return IconAt(path, index, large, comInitialized, 0, expandVariables);
+}
+
+UniqueIcon TypeIcon(const TString& path, bool large) {
+    SHFILEINFOW info = {};
+    if (!SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                        SHGFI_ICON | SHGFI_USEFILEATTRIBUTES |
+                            (large ? SHGFI_LARGEICON : SHGFI_SMALLICON)))
+        return UniqueIcon();
+    return UniqueIcon(info.hIcon);
+}
+
+bool ReadShortcutData(IShellLinkW* link, ShortcutData& data) {
+    // Only what the shortcut stores: resolving it would look for a moved target,
+    // which can wait for seconds on a missing drive or share, on the thread that
+    // also answers the middle-click hook.
+    wchar_t target[MAX_PATH] = {};
+    if (FAILED(link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)))
+        target[0] = 0;
+    wchar_t iconPath[MAX_PATH] = {};
+    int iconIndex = 0;
+    if (FAILED(link->GetIconLocation(iconPath, MAX_PATH, &iconIndex)))
+        iconPath[0] = 0;
+    data.target = target;
+    data.iconPath = iconPath;
+    data.iconIndex = iconIndex;
+    return !data.target.empty() || !data.iconPath.empty();
 }
 
 UniqueIcon FindShortcutIcon(const TString& path, bool large, bool& comInitialized) {

@@ -4,6 +4,7 @@
 // variables. Every icon returned belongs to the caller.
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include "TString.h"
 #include "WinHandles.h"
@@ -27,8 +28,26 @@ bool EnsureComInitialized(bool& initialized);
 // expanding environment variables. None when nothing gives one.
 UniqueIcon FindIconForPath(const TString& text, int index, bool large, bool& comInitialized);
 
+// The same chain for a path whose icon index is given apart; variables are
+// expanded only with `expandVariables` (texts the user wrote, stored shortcut data).
+UniqueIcon FindIconAt(const TString& path, int index, bool large, bool& comInitialized,
+                      bool expandVariables);
+
+// The shell's icon for the type of `path`, without reading the file.
+UniqueIcon TypeIcon(const TString& path, bool large);
+
 // The icon of a shortcut: its icon location when it has one, else its target's.
 UniqueIcon FindShortcutIcon(const TString& path, bool large, bool& comInitialized);
+
+// What a shortcut stores: its target (variables unexpanded) and icon location.
+struct ShortcutData {
+    TString target;
+    TString iconPath;
+    int iconIndex = 0;
+};
+// Reads the stored data of a loaded shortcut without resolving it; false when it
+// names neither a target nor an icon.
+bool ReadShortcutData(IShellLinkW* link, ShortcutData& data);
 
 // The system image list index of a path's small icon, or -1. With
 // `useAttributes`, a path that does not exist is looked up by its name alone.

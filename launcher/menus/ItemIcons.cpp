@@ -1,13 +1,23 @@
 // Icons of the main menu's items: custom icon texts, the icons of targets and
 // shortcuts, system image-list icons for folder contents and the fallback icons.
 // Where an icon comes from is IconLookup's work; this file decides which item
-// gets which icon and draws the ones chosen at drawing time.
+// gets which icon, looks each one up once through the menu's icon cache when its
+// popup is about to be seen, and draws the ones chosen at drawing time.
 #include "MenuWithIcon.h"
 
+#include "FileStrFnc.h"
 #include "IconLookup.h"
+#include "Launch.h"
 
 namespace {
+
 constexpr int kSmallIcon = 16;
+
+// Menu handles travel through 32-bit item ids; user handles are sign-extended.
+HMENU MenuOfItemId(UINT id) {
+    return reinterpret_cast<HMENU>(static_cast<LONG_PTR>(static_cast<LONG>(id)));
+}
+
 } // namespace
 
 HICON CMenuWithIcon::GetIconForPath(const TString& text, int mode, int index, bool large) {
@@ -32,47 +42,163 @@ void CMenuWithIcon::SetStateIcons(HICON iconOpen, HICON iconClosed, HICON iconGe
 HICON CMenuWithIcon::GetCommandIcon(UINT id, int index) {
     if (id < m_firstId || id >= m_loadedEndId)
         return nullptr;
-    TString iconText = IconTextOf(id);
-    return GetIconForPath(iconText.empty() ? TargetOf(id) : iconText, 1, index, true);
+    const CommandRecord* record = FindCommandRecord(id);
+    if (!record)
+        return nullptr;
+    const TString& source = record->iconText.empty() ? record->target : record->iconText;
+    if (record->origin == TextOrigin::Listing)
+        return FindIconAt(source, index, true, m_comInitialized, false).release();
+    return GetIconForPath(source, 1, index, true);
 }
 
 HICON CMenuWithIcon::GetLargeIcon(const TString& path, int index) {
     return GetIconForPath(path, 1, index, true);
 }
 
-void CMenuWithIcon::SetBuiltSubmenuIcon(HMENU submenu, const TString& iconText) {
-    // Subfolders found while a submenu opens are drawn from the system image list.
-    if (m_folderPattern.count(submenu) && SystemImageIndex(iconText, false, nullptr) >= 0)
-        return;
-    SetSubmenuIcon(submenu, GetIconForPath(iconText, 1, 0, false));
+// --- Looking icons up once -------------------------------------------------------
+
+HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int index, bool large) {
+    if (source.empty())
+        return nullptr;
+    // Variables are expanded before the lookup, and only in what the user wrote.
+    TString text = source;
+    if (origin == TextOrigin::CommandFile && text.find(L'%') != TString::npos) {
+        TString expanded;
+        if (ExpandEnvironment(text, expanded))
+            text = expanded;
+    }
+    IconLocation location = ParseIconLocation(text);
+    if (location.path == text)
+        location.index = index;
+    const IconPathKind kind = ClassifyIconPath(location.path);
+    const TString key = IconCacheKey(location.path, location.index, large, kind);
+    if (key.empty())
+        return nullptr; // an absolute path that does not exist has no icon
+    bool known = false;
+    HICON icon = m_icons.Find(key, known);
+    if (known)
+        return icon;
+    UniqueIcon found = key.rfind(L"type|", 0) == 0 ? TypeIcon(location.path, large)
+                                                   : FindIconAt(location.path, location.index,
+                                                                large, m_comInitialized, false);
+    return m_icons.Store(key, std::move(found));
 }
 
-bool CMenuWithIcon::DrawPathImage(const TString& path, bool retryByName, HDC dc, int x, int y) {
-    if (!EnsureComInitialized(m_comInitialized))
-        return false;
+int CMenuWithIcon::CachedImage(const TString& path, bool retryByName) {
+    if (path.empty() || !EnsureComInitialized(m_comInitialized))
+        return -1;
+    const IconPathKind kind = ClassifyIconPath(path);
+    const TString key = ImageCacheKey(path, kind) + (retryByName ? L"|r" : L"");
+    int index = m_icons.FindImage(key);
+    if (index != -2)
+        return index;
     HIMAGELIST list = nullptr;
-    int index = SystemImageIndex(path, false, &list);
-    if (index < 0 && retryByName)
+    if (key.rfind(L"type|", 0) == 0) {
         index = SystemImageIndex(path, true, &list);
-    return index >= 0 && DrawSystemImage(list, index, dc, x, y);
+    } else {
+        index = SystemImageIndex(path, false, &list);
+        if (index < 0 && retryByName)
+            index = SystemImageIndex(path, true, &list);
+    }
+    if (list)
+        m_imageList = list;
+    m_icons.StoreImage(key, index < 0 ? -1 : index);
+    return index < 0 ? -1 : index;
+}
+
+void CMenuWithIcon::ResolveCommandIcon(CommandRecord& record, HMENU container) {
+    if (record.icon.resolved)
+        return;
+    record.icon.resolved = true;
+    if (record.target.empty())
+        return; // titles show no icon
+    if (record.extractIcon) {
+        const TString& source = record.iconText.empty() ? record.target : record.iconText;
+        record.icon.icon = CachedIcon(source, record.origin, 0, false);
+    }
+    // Items inside folder submenus without an icon of their own show the
+    // system image list's.
+    if (!record.icon.icon && IsFolderPopup(container))
+        record.icon.image = CachedImage(record.target, true);
+}
+
+void CMenuWithIcon::ResolveSubmenuIcon(PopupRecord& record) {
+    if (record.icon.resolved)
+        return;
+    record.icon.resolved = true;
+    // Subfolders found while a submenu opens are drawn from the system image list.
+    if (record.folder == FolderKind::Opened) {
+        record.icon.image = CachedImage(record.iconText, false);
+        if (record.icon.image >= 0)
+            return;
+    }
+    record.icon.icon = CachedIcon(record.iconText, record.origin, 0, false);
+}
+
+void CMenuWithIcon::PrepareIcons(HMENU popup) {
+    const int count = GetMenuItemCount(popup);
+    for (int pos = 0; pos < count; ++pos) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info))
+            continue;
+        if (info.hSubMenu) {
+            if (PopupRecord* record = FindPopup(info.hSubMenu))
+                ResolveSubmenuIcon(*record);
+        } else if (CommandRecord* record = FindCommandRecord(info.wID)) {
+            ResolveCommandIcon(*record, popup);
+        }
+    }
+}
+
+HICON CMenuWithIcon::ItemIcon(UINT id) const {
+    const CommandRecord* record = FindCommandRecord(id);
+    if (record && record->icon.icon)
+        return record->icon.icon;
+    return COwnerDrawMenu::ItemIcon(id);
+}
+
+HICON CMenuWithIcon::SubmenuIcon(HMENU submenu) const {
+    const PopupRecord* record = FindPopup(submenu);
+    if (record && record->icon.icon)
+        return record->icon.icon;
+    return COwnerDrawMenu::SubmenuIcon(submenu);
+}
+
+// --- Drawing -----------------------------------------------------------------------
+
+bool CMenuWithIcon::DrawImage(int index, HDC dc, int x, int y) {
+    return index >= 0 && DrawSystemImage(m_imageList, index, dc, x, y);
 }
 
 bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
+    // An item painted before its popup was prepared is looked up now, once.
+    CommandRecord* command = nullptr;
+    PopupRecord* popup = nullptr;
+    HMENU container = dis ? reinterpret_cast<HMENU>(dis->hwndItem) : nullptr;
+    if (dis && dis->itemID != 0) {
+        if (IsSubmenuId(dis->itemID))
+            popup = FindPopup(MenuOfItemId(dis->itemID));
+        else
+            command = FindCommandRecord(dis->itemID);
+        if (popup)
+            ResolveSubmenuIcon(*popup);
+        if (command)
+            ResolveCommandIcon(*command, container);
+    }
+
     bool drewOwnIcon = COwnerDrawMenu::DrawItem(dis);
     if (drewOwnIcon || !dis || dis->rcItem.top == dis->rcItem.bottom || dis->itemID == 0)
         return true;
     const int x = dis->rcItem.left + m_sideWidth + 6;
     const int y = dis->rcItem.top + 3;
 
-    if (!IsSubmenuId(dis->itemID) && IsCommandId(dis->itemID)) {
-        const TString target = TargetOf(dis->itemID);
-        if (target.empty())
+    if (command) {
+        if (command->target.empty())
             return true; // titles show no icon
-        // For menu items the structure's window field holds the containing menu.
-        HMENU container = reinterpret_cast<HMENU>(dis->hwndItem);
-        if (m_topFolderPattern.count(container) || m_folderPattern.count(container) ||
-            m_treePattern.count(container)) {
-            DrawPathImage(target, true, dis->hDC, x, y);
+        if (IsFolderPopup(container)) {
+            DrawImage(command->icon.image, dis->hDC, x, y);
         } else if (m_iconGeneric) {
             DrawIconEx(dis->hDC, x, y, m_iconGeneric.get(), kSmallIcon, kSmallIcon, 0, nullptr,
                        DI_NORMAL | DI_COMPAT);
@@ -80,12 +206,9 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
         return true;
     }
 
-    auto folder = m_folderPattern.find(reinterpret_cast<HMENU>(static_cast<UINT_PTR>(dis->itemID)));
-    if (folder != m_folderPattern.end() && folder->second.size() >= 2) {
-        const TString path = folder->second.substr(0, folder->second.size() - 2);
-        if (DrawPathImage(path, false, dis->hDC, x, y))
-            return true;
-    }
+    if (popup && popup->folder == FolderKind::Opened &&
+        DrawImage(popup->icon.image, dis->hDC, x, y))
+        return true;
     if (dis->itemState & (ODS_GRAYED | ODS_DISABLED))
         return true;
     HICON icon = (dis->itemState & ODS_SELECTED) ? m_iconOpen.get() : m_iconClosed.get();

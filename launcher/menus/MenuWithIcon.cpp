@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <cwchar>
 #include <objbase.h>
+#include <unordered_set>
 
 #include "CommandEntry.h"
 #include "FileStrFnc.h"
 #include "MenuMnemonic.h"
 
+const wchar_t* const CMenuWithIcon::kOverflowText = L"\u2026";
+
 namespace {
 constexpr size_t kMaxLookupLength = 259;
+// Submenus nest no deeper than this: the system refuses to attach a submenu
+// tree much deeper (Wine stops at 30 levels), every level is a menu handle, of
+// which a process has a limited number, and each open level is a window.
+constexpr size_t kMaxMenuDepth = 25;
 const wchar_t* const kDefaultEmptyText = L"Empty";
 } // namespace
 
@@ -26,9 +33,48 @@ CMenuWithIcon::~CMenuWithIcon() {
     ClearCommands();
     m_root.reset();
     // Item icons go before COM does.
+    DestroyMenuTree();
     ClearItems();
+    m_icons.Clear();
     if (m_comInitialized)
         CoUninitialize();
+}
+
+// --- Records -----------------------------------------------------------------------
+
+const CommandRecord* CMenuWithIcon::FindCommandRecord(UINT id) const {
+    if (id < m_firstId || id >= m_nextId || id - m_firstId >= m_commands.size())
+        return nullptr;
+    return &m_commands[id - m_firstId];
+}
+
+CommandRecord* CMenuWithIcon::FindCommandRecord(UINT id) {
+    return const_cast<CommandRecord*>(std::as_const(*this).FindCommandRecord(id));
+}
+
+const PopupRecord* CMenuWithIcon::FindPopup(HMENU submenu) const {
+    auto loaded = m_popups.find(submenu);
+    if (loaded != m_popups.end())
+        return &loaded->second;
+    auto opened = m_openedPopups.find(submenu);
+    return opened == m_openedPopups.end() ? nullptr : &opened->second;
+}
+
+PopupRecord* CMenuWithIcon::FindPopup(HMENU submenu) {
+    return const_cast<PopupRecord*>(std::as_const(*this).FindPopup(submenu));
+}
+
+void CMenuWithIcon::RegisterFolder(HMENU submenu, FolderKind kind, const TString& pattern,
+                                   int filter) {
+    PopupRecord& record = kind == FolderKind::Opened ? m_openedPopups[submenu] : m_popups[submenu];
+    record.folder = kind;
+    record.pattern = pattern;
+    record.filter = filter;
+}
+
+bool CMenuWithIcon::IsFolderPopup(HMENU menu) const {
+    const PopupRecord* record = FindPopup(menu);
+    return record && record->folder != FolderKind::None;
 }
 
 // --- Loading ---------------------------------------------------------------------
@@ -39,7 +85,7 @@ int CMenuWithIcon::LoadCommands(const TString& path, UINT firstId) {
         return 0;
     // An unreadable file leaves the model empty, and so the menu.
     m_root->Load(path);
-    m_firstId = m_nextId = firstId;
+    m_firstId = m_nextId = std::min(firstId, kOverflowId);
     UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     int count = Build(*m_root, m_hMenu.get());
     SetErrorMode(previousMode);
@@ -59,64 +105,117 @@ void CMenuWithIcon::RebuildNameIndex() {
 
 void CMenuWithIcon::ResetCommands() {
     ClearCommands();
+    DestroyMenuTree();
     ResetItems();
+    m_icons.Clear();
     if (m_root)
         m_root->Clear();
     m_hasDriveList = false;
 }
 
 void CMenuWithIcon::ClearCommands() {
-    m_iconTexts.clear();
-    m_targets.clear();
-    m_arguments.clear();
-    m_topFolderPattern.clear();
-    m_treePattern.clear();
+    m_commands.clear();
+    m_popups.clear();
+    m_openedPopups.clear();
+    m_overflowMenus.clear();
     m_nameIndex.clear();
-    m_topFolderFilter.clear();
     m_strings.clear();
-    // Submenus filled on open are normally forgotten when the menu closes; their
-    // handles must not outlive the popup they belong to either.
-    m_folderPattern.clear();
-    m_folderFilter.clear();
     m_nextId = m_loadedEndId = m_firstId;
 }
 
+void CMenuWithIcon::DestroyMenuTree() {
+    // Leaves first: a submenu is detached and destroyed once its own submenus
+    // are gone, so each DestroyMenu has nothing below it to recurse into.
+    struct Frame {
+        HMENU menu;
+        int pos;
+        bool descended;
+    };
+    if (!m_hMenu)
+        return;
+    std::vector<Frame> frames{{m_hMenu.get(), GetMenuItemCount(m_hMenu.get()) - 1, false}};
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        if (frame.pos < 0) {
+            frames.pop_back();
+            continue;
+        }
+        HMENU sub = GetSubMenu(frame.menu, frame.pos);
+        if (!sub) {
+            --frame.pos;
+            continue;
+        }
+        if (!frame.descended) {
+            frame.descended = true;
+            frames.push_back({sub, GetMenuItemCount(sub) - 1, false}); // `frame` is stale now
+            continue;
+        }
+        RemoveMenu(frame.menu, static_cast<UINT>(frame.pos), MF_BYPOSITION);
+        DestroyMenu(sub);
+        --frame.pos;
+        frame.descended = false;
+    }
+}
+
 int CMenuWithIcon::Build(const CMenuData& model, HMENU parent) {
+    // One frame per submenu level being built; a file nested tens of thousands of
+    // levels deep needs no deeper stack than a flat one.
+    struct Frame {
+        const CMenuData* model;
+        size_t pos;
+        HMENU menu;
+    };
+    std::vector<Frame> frames{{&model, 0, parent}};
     int count = 0;
-    for (size_t pos = 0; pos < model.Count(); ++pos) {
-        const CItem* item = model.Item(pos);
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        if (frame.pos >= frame.model->Count()) {
+            Frame done = frame;
+            frames.pop_back();
+            if (frames.empty())
+                break;
+            UniqueMenu submenu(done.menu);
+            if (m_dropEmptySubmenus && GetMenuItemCount(submenu.get()) <= 0)
+                continue; // destroyed with the wrapper
+            // The header's target text is the submenu's icon text.
+            AddSubmenu(frames.back().menu, submenu.release(), done.model->Name(),
+                       done.model->Target(), 1);
+            continue;
+        }
+        const size_t pos = frame.pos++;
+        const HMENU menu = frame.menu;
+        const CItem* item = frame.model->Item(pos);
         if (!item)
             continue;
-        const CMenuData* submodel = model.Menu(pos);
+        const CMenuData* submodel = frame.model->Menu(pos);
         switch (ClassifyEntry(submodel != nullptr, item->Name(), item->Target())) {
         case EntryKind::Submenu: {
-            UniqueMenu submenu(CreatePopupMenu());
-            if (!submenu)
+            if (frames.size() > kMaxMenuDepth) {
+                AddOverflowItem(menu); // deeper levels are left out, and the menu says so
                 break;
-            count += Build(*submodel, submenu.get());
-            if (m_dropEmptySubmenus && GetMenuItemCount(submenu.get()) <= 0)
-                break; // destroyed with the wrapper
-            // The header's target text is the submenu's icon text.
-            AddSubmenu(parent, submenu.release(), submodel->Name(), submodel->Target(), 1);
+            }
+            HMENU submenu = CreatePopupMenu();
+            if (submenu)
+                frames.push_back({submodel, 0, submenu}); // `frame` is not used after this
             break;
         }
         case EntryKind::Skipped:
             break;
         case EntryKind::Folder:
-            count += ExpandWildcardEntry(parent, item->Target(), item->Name());
+            count += ExpandWildcardEntry(menu, item->Target(), item->Name());
             break;
         case EntryKind::Command: {
             TargetAndIcon split = SplitIconText(item->Target());
-            count += AddCommand(parent, CommandDisplayName(item->Name()), split.target, 1,
-                                split.iconText);
+            count +=
+                AddCommand(menu, CommandDisplayName(item->Name()), split.target, 1, split.iconText);
             break;
         }
         case EntryKind::Separator:
-            InsertMenuW(parent, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION | MF_OWNERDRAW,
-                        0, nullptr);
+            InsertMenuW(menu, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION | MF_OWNERDRAW, 0,
+                        nullptr);
             break;
         case EntryKind::Title:
-            count += AddCommand(parent, item->Name(), TString(), 1, TString());
+            count += AddCommand(menu, item->Name(), TString(), 1, TString());
             break;
         }
     }
@@ -124,44 +223,60 @@ int CMenuWithIcon::Build(const CMenuData& model, HMENU parent) {
 }
 
 int CMenuWithIcon::AddCommand(HMENU menu, const TString& name, const TString& target, int iconMode,
-                              const TString& iconText) {
+                              const TString& iconText, TextOrigin origin) {
+    if (m_nextId >= kOverflowId) {
+        // No id is left to tell this entry apart.
+        AddOverflowItem(menu);
+        return 0;
+    }
     UINT id = m_nextId;
     m_itemText[id] = name;
-    InsertMenuW(menu, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW, id, nullptr);
-    if (target.empty()) {
-        // Disabled but not grayed: painted as a title.
-        EnableMenuItem(menu, id, MF_BYCOMMAND | MF_DISABLED);
-    } else {
+    // A title is disabled but not grayed, and painted as such. It is inserted
+    // disabled: changing it afterwards by command searches the whole menu.
+    const UINT state = target.empty() ? MF_DISABLED : 0;
+    InsertMenuW(menu, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | state, id, nullptr);
+    m_commands.emplace_back();
+    CommandRecord& record = m_commands.back();
+    if (!target.empty()) {
         TargetAndArguments split = SplitQuotedTarget(target);
-        m_targets[id] = split.target;
-        if (!split.arguments.empty())
-            m_arguments[id] = split.arguments;
-        if (iconMode != 0) {
-            TString source = split.target;
-            if (!iconText.empty()) {
-                m_iconTexts[id] = iconText;
-                source = iconText;
-            }
-            SetItemIcon(id, GetIconForPath(source, 1, 0, false));
-        }
+        record.target = std::move(split.target);
+        record.arguments = std::move(split.arguments);
+        record.iconText = iconText;
+        record.extractIcon = iconMode != 0;
+        record.origin = origin;
     }
+    // The icon is looked up when the item is first about to be seen.
     ++m_nextId;
     return 1;
 }
 
+void CMenuWithIcon::AddOverflowItem(HMENU menu) {
+    // Shows, once per menu, that more entries exist; it can never be chosen.
+    if (!m_overflowMenus.insert(menu).second)
+        return;
+    m_itemText[kOverflowId] = kOverflowText;
+    InsertMenuW(menu, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | MF_DISABLED,
+                kOverflowId, nullptr);
+}
+
 void CMenuWithIcon::AddSubmenu(HMENU menu, HMENU submenu, const TString& name,
-                               const TString& iconText, int withIcon) {
+                               const TString& iconText, int withIcon, TextOrigin origin) {
     m_submenuText[submenu] = name;
     InsertMenuW(menu, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP,
                 reinterpret_cast<UINT_PTR>(submenu), nullptr);
-    if (withIcon != 0)
-        SetBuiltSubmenuIcon(submenu, iconText);
+    PopupRecord* record = FindPopup(submenu);
+    if (!record)
+        record = &m_popups[submenu];
+    record->iconText = withIcon != 0 ? iconText : TString();
+    record->origin = origin;
+    record->icon = IconSlot();
 }
 
 // --- Showing and running -------------------------------------------------------------
 
 int CMenuWithIcon::Show(int x, int y, HWND owner, UINT flags) {
     bool modal = !owner || !IsWindow(owner);
+    PrepareIcons(m_hMenu.get());
     int result = COwnerDrawMenu::Show(x, y, owner, flags);
     if (modal) {
         Execute(static_cast<UINT>(result));
@@ -171,34 +286,34 @@ int CMenuWithIcon::Show(int x, int y, HWND owner, UINT flags) {
 }
 
 bool CMenuWithIcon::Execute(UINT id) {
-    if (!IsCommandId(id))
+    const CommandRecord* record = FindCommandRecord(id);
+    if (!record)
         return false;
-    auto target = m_targets.find(id);
-    if (target == m_targets.end() || target->second.empty())
+    if (record->target.empty())
         return true;
-    return RunEntry(target->second, ArgumentsOf(id));
+    // A listed file is started by its real name, which may hold a '%'.
+    return RunEntry(record->target, record->arguments, record->origin == TextOrigin::CommandFile);
 }
 
 void CMenuWithIcon::DiscardExpanded() {
-    for (UINT id = m_loadedEndId; id < m_nextId; ++id) {
-        m_targets.erase(id);
-        m_arguments.erase(id);
-        m_iconTexts.erase(id);
-        m_itemText.erase(id);
-        m_itemIcon.erase(id);
-    }
-    for (const auto& folder : m_folderPattern) {
+    if (m_loadedEndId >= m_firstId && m_loadedEndId - m_firstId < m_commands.size())
+        m_commands.resize(m_loadedEndId - m_firstId);
+    m_itemText.erase(m_itemText.lower_bound(m_loadedEndId), m_itemText.lower_bound(kOverflowId));
+    for (const auto& folder : m_openedPopups) {
         m_submenuIcon.erase(folder.first);
         m_submenuText.erase(folder.first);
+        m_overflowMenus.erase(folder.first);
     }
-    // Emptying the top folders also destroys the nested submenus made on open.
-    for (const auto& folder : m_topFolderPattern) {
-        int count = GetMenuItemCount(folder.first);
-        for (int i = 0; i < count; ++i)
-            DeleteMenu(folder.first, 0, MF_BYPOSITION);
+    // Emptying the browse folders also destroys the nested submenus made on
+    // open. Items go from the end: removing the first one moves all the others.
+    for (const auto& popup : m_popups) {
+        if (popup.second.folder != FolderKind::Browse)
+            continue;
+        for (int pos = GetMenuItemCount(popup.first) - 1; pos >= 0; --pos)
+            DeleteMenu(popup.first, static_cast<UINT>(pos), MF_BYPOSITION);
+        m_overflowMenus.erase(popup.first);
     }
-    m_folderFilter.clear();
-    m_folderPattern.clear();
+    m_openedPopups.clear();
     m_nextId = m_loadedEndId;
 }
 
@@ -212,10 +327,10 @@ UINT CMenuWithIcon::FindCommand(const TString& text, TString& command) const {
     auto entry = m_nameIndex.find(key);
     if (entry == m_nameIndex.end())
         return 0;
-    auto target = m_targets.find(entry->second);
-    if (target == m_targets.end())
+    const CommandRecord* record = FindCommandRecord(entry->second);
+    if (!record || record->target.empty())
         return 0;
-    command = target->second;
+    command = record->target;
     if (!command.empty() && command[0] != L'"')
         command = L"\"" + command + L"\"";
     TString arguments = ArgumentsOf(entry->second);
@@ -230,38 +345,42 @@ int CMenuWithIcon::FindMatchingNames(const TString& text, std::vector<TString>& 
         return 0;
     TString wanted = text;
     ToLower(wanted);
+    // Names already listed, in lower case, so each check is one lookup.
+    std::unordered_set<TString> listed;
+    if (!keepDuplicates)
+        for (TString name : names)
+            listed.insert(ToLower(name));
     int count = 0;
     for (const auto& entry : m_nameIndex) {
         const TString& key = entry.first;
         if (key.find(wanted) == TString::npos)
             continue;
-        if (!keepDuplicates) {
-            bool listed = std::any_of(names.begin(), names.end(), [&key](const TString& name) {
-                return name.size() == key.size() && _wcsicmp(name.c_str(), key.c_str()) == 0;
-            });
-            if (listed)
-                continue;
-        }
+        if (!keepDuplicates && listed.count(key))
+            continue;
         if (TargetOf(entry.second).empty())
             continue;
         const TString* itemText = ItemText(entry.second);
         names.push_back(StripMnemonicMarkers(itemText ? *itemText : TString()));
+        if (!keepDuplicates) {
+            TString lower = names.back();
+            listed.insert(ToLower(lower));
+        }
         ++count;
     }
     return count;
 }
 
 TString CMenuWithIcon::TargetOf(UINT id) const {
-    auto it = m_targets.find(id);
-    return it == m_targets.end() ? TString() : it->second;
+    const CommandRecord* record = FindCommandRecord(id);
+    return record ? record->target : TString();
 }
 
 TString CMenuWithIcon::ArgumentsOf(UINT id) const {
-    auto it = m_arguments.find(id);
-    return it == m_arguments.end() ? TString() : it->second;
+    const CommandRecord* record = FindCommandRecord(id);
+    return record ? record->arguments : TString();
 }
 
 TString CMenuWithIcon::IconTextOf(UINT id) const {
-    auto it = m_iconTexts.find(id);
-    return it == m_iconTexts.end() ? TString() : it->second;
+    const CommandRecord* record = FindCommandRecord(id);
+    return record ? record->iconText : TString();
 }

@@ -1,15 +1,19 @@
 #pragma once
 // CMenuWithIcon: the launcher's main menu, built from the command file. Every
-// command and title gets a command id from the first id on; the menu maps ids
-// back to targets, arguments and custom icon texts, runs the chosen entry and
-// forgets, after each showing, what folder submenus added while open.
+// command and title gets a command id from the first id on; the menu keeps one
+// record per id (target, arguments, custom icon text, icon) and one per submenu,
+// runs the chosen entry and forgets, after each showing, what folder submenus
+// added while open. Icons are looked up when their popup is about to be seen.
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 #include <windows.h>
 
 #include "FolderListing.h"
+#include "IconCache.h"
+#include "MenuRecords.h"
 #include "MenuData.h"
 #include "OwnerDrawMenu.h"
 #include "TString.h"
@@ -33,10 +37,15 @@ public:
     // Appends the items for the model's children to `parent`.
     int Build(const CMenuData& model, HMENU parent);
     // Appends one command (or, with an empty target, a disabled title); returns 1.
+    // Once the ids are used up, the menu gets one disabled overflow item instead
+    // and 0 is returned.
     int AddCommand(HMENU menu, const TString& name, const TString& target, int iconMode,
-                   const TString& iconText);
+                   const TString& iconText, TextOrigin origin = TextOrigin::CommandFile);
     void AddSubmenu(HMENU menu, HMENU submenu, const TString& name, const TString& iconText,
-                    int withIcon);
+                    int withIcon, TextOrigin origin = TextOrigin::CommandFile);
+    // Looks up the icons of the items of `popup` that have not been looked up
+    // yet; the menu calls it before a popup is shown.
+    void PrepareIcons(HMENU popup);
     // Without an owner window, also runs the chosen entry and discards what was
     // expanded on open.
     int Show(int x, int y, HWND owner, UINT flags) override;
@@ -74,10 +83,13 @@ public:
     // A large icon for a loaded command, owned by the caller.
     HICON GetCommandIcon(UINT id, int index);
     HICON GetLargeIcon(const TString& path, int index);
-    // The icon a submenu gets when it is added.
-    void SetBuiltSubmenuIcon(HMENU submenu, const TString& iconText);
     // The base painting, then a fallback or system image-list icon.
     bool DrawItem(const DRAWITEMSTRUCT* dis) override;
+    // The looked-up icon of a command or submenu (owned by the icon cache).
+    HICON ItemIcon(UINT id) const override;
+    HICON SubmenuIcon(HMENU submenu) const override;
+    // Distinct icon sources looked up since the last load.
+    size_t IconSourceCount() const { return m_icons.Size(); }
 
     // --- Read access -----------------------------------------------------------
     UINT FirstId() const { return m_firstId; }
@@ -90,31 +102,59 @@ public:
     TString IconTextOf(UINT id) const;
     const TString& EmptyText() const { return m_emptyText; }
 
+    // Command ids travel in 16 bits (WM_COMMAND, WM_MENUSELECT); the last one is
+    // the overflow item's, shown disabled in a menu whose entries ran out of ids
+    // or whose submenus nest too deep to show.
+    static constexpr UINT kOverflowId = 0xFFFF;
+    static const wchar_t* const kOverflowText;
+
     // List hidden files and folders (the launcher's "showhidden" setting).
     bool m_showHidden = false;
     // A drive list was built since the last reset.
     bool m_hasDriveList = false;
 
 protected:
+    // Registers a folder submenu with its pattern and filter index.
+    void RegisterFolder(HMENU submenu, FolderKind kind, const TString& pattern, int filter);
+    const PopupRecord* FindPopup(HMENU submenu) const;
+    const CommandRecord* FindCommandRecord(UINT id) const;
+
     std::map<TString, UINT> m_nameIndex;
     UniqueIcon m_iconOpen, m_iconClosed, m_iconGeneric;
-    std::map<UINT, TString> m_targets;
-    std::map<UINT, TString> m_arguments;
-    std::map<UINT, TString> m_iconTexts;
+    // One record per command id from m_firstId on.
+    std::vector<CommandRecord> m_commands;
     UINT m_firstId = 0;
     UINT m_nextId = 0;
     bool m_comInitialized = false;
     std::vector<TString> m_strings;
     TString m_emptyText;
-    std::map<HMENU, int> m_topFolderFilter, m_folderFilter;
-    std::map<HMENU, TString> m_topFolderPattern, m_folderPattern, m_treePattern;
+    // Submenus of the command file and folder submenus made at load; submenus
+    // made while a folder was filled on open, forgotten after each showing.
+    std::map<HMENU, PopupRecord> m_popups, m_openedPopups;
+    // Menus that already show the overflow item.
+    std::set<HMENU> m_overflowMenus;
+    CIconCache m_icons;
     UINT m_loadedEndId = 0;
     bool m_dropEmptySubmenus = true;
     std::unique_ptr<CMenuData> m_root;
     bool m_openFolderItem = true;
 
 private:
+    CommandRecord* FindCommandRecord(UINT id);
+    PopupRecord* FindPopup(HMENU submenu);
     void RebuildNameIndex();
+    // The disabled overflow item, once per menu.
+    void AddOverflowItem(HMENU menu);
+    // Takes apart the popup's submenu tree level by level, so a deep one needs
+    // no recursion to be destroyed.
+    void DestroyMenuTree();
+    // The cached icon of a source text (an icon text or a target).
+    HICON CachedIcon(const TString& source, TextOrigin origin, int index, bool large);
+    // The cached system image-list index of a path, or -1.
+    int CachedImage(const TString& path, bool retryByName);
+    void ResolveCommandIcon(CommandRecord& record, HMENU container);
+    void ResolveSubmenuIcon(PopupRecord& record);
+    bool IsFolderPopup(HMENU menu) const;
     // Parts of ExpandFolder (FolderMenus.cpp).
     void AddTreeSubfolders(HMENU menu, const TString& pattern,
                            const std::vector<FolderEntry>& folders, const TString& filterText,
@@ -122,6 +162,7 @@ private:
     void AddOpenedSubfolders(HMENU menu, const TString& pattern,
                              const std::vector<FolderEntry>& folders);
     void AddBrowseSubmenu(HMENU menu, const FolderEntry& folder, const TString& filterText);
-    // Draws the system image-list icon of a path at (x, y) (ItemIcons.cpp).
-    bool DrawPathImage(const TString& path, bool retryByName, HDC dc, int x, int y);
+    // Draws image `index` of the system image list at (x, y) (ItemIcons.cpp).
+    bool DrawImage(int index, HDC dc, int x, int y);
+    HIMAGELIST m_imageList = nullptr;
 };

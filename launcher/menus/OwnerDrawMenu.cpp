@@ -46,9 +46,11 @@ LRESULT OnMeasureItemMessage(HWND wnd, WPARAM wParam, LPARAM lParam) {
     auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
     if (wParam != 0 || !mis || mis->CtlType != ODT_MENU)
         return 0;
-    for (COwnerDrawMenu* menu : std::vector<COwnerDrawMenu*>(LiveMenus()))
-        if (menu->Window() == wnd)
-            menu->MeasureItem(mis);
+    // By index: a menu may be created or destroyed while one measures.
+    auto& menus = LiveMenus();
+    for (size_t i = 0; i < menus.size(); ++i)
+        if (menus[i]->Window() == wnd)
+            menus[i]->MeasureItem(mis);
     return 0;
 }
 
@@ -257,11 +259,13 @@ int COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
     if (*text == kHiddenOpenItemText)
         return apply(HiddenItemSize(base));
 
-    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
-    if (!dc)
+    // The menu's own memory DC: compatible with the screen, with its default
+    // font, like a fresh one, without making one per item.
+    if (!m_memDC)
         return static_cast<int>(base.width);
     SIZE extent = {};
-    if (!GetTextExtentPoint32W(dc.get(), text->c_str(), static_cast<int>(text->size()), &extent))
+    if (!GetTextExtentPoint32W(m_memDC.get(), text->c_str(), static_cast<int>(text->size()),
+                               &extent))
         return static_cast<int>(base.width);
     return apply(TextItemSize(base, extent, m_sideWidth));
 }
@@ -271,7 +275,9 @@ int COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
 void COwnerDrawMenu::FillColor(HDC dc, const RECT& rect, COLORREF color) {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
-    UniqueBrush brush(CreateSolidBrush(color));
+    UniqueBrush& brush = m_brushes[color];
+    if (!brush)
+        brush.reset(CreateSolidBrush(color));
     if (brush)
         FillRect(dc, &rect, brush.get());
 }

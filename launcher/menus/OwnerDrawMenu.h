@@ -78,8 +78,9 @@ public:
     const SkinMetrics& Skin() const { return m_skin; }
     const TString* ItemText(UINT id) const;
     const TString* SubmenuText(HMENU submenu) const;
-    HICON ItemIcon(UINT id) const;
-    HICON SubmenuIcon(HMENU submenu) const;
+    // The icon drawn for a command or a submenu item.
+    virtual HICON ItemIcon(UINT id) const;
+    virtual HICON SubmenuIcon(HMENU submenu) const;
 
     // Draw icons at their own size instead of 16 x 16.
     bool m_useIconSize = false;
@@ -90,8 +91,8 @@ protected:
     bool IsSubmenuId(UINT id) const;
     // Size an icon is drawn at: 16 x 16, or its own size with m_useIconSize.
     SIZE IconDrawSize(HICON icon) const;
-    // One solid fill.
-    static void FillColor(HDC dc, const RECT& rect, COLORREF color);
+    // One solid fill, with a brush made once per colour.
+    void FillColor(HDC dc, const RECT& rect, COLORREF color);
 
     // --- Skin painting ----------------------------------------------------------
     // The side bitmap's top-left side-width x 22 pixels at (x, y).
@@ -125,4 +126,6 @@ protected:
     SharedBitmap m_titleBitmap;
     SkinMetrics m_skin;
     int m_sideWidth = 0;
+    // Solid brushes by colour, made when first painted with.
+    std::map<COLORREF, UniqueBrush> m_brushes;
 };

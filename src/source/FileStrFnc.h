@@ -29,4 +29,5 @@ bool GetAssociatedExecutable(const TString& name, TString& executable);
 bool MakeFullPath(TString& path);
 bool Launch(const TString& target, const wchar_t* verb, HWND owner, bool expandEnvironment);
 bool LaunchTarget(const TString& target, const wchar_t* verb, bool expandEnvironment);
-bool RunEntry(const TString& target, const TString& arguments);
+// `expandEnvironment` false starts a name from a folder listing as it is.
+bool RunEntry(const TString& target, const TString& arguments, bool expandEnvironment = true);

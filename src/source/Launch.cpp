@@ -207,10 +207,10 @@ bool LaunchTarget(const TString& target, const wchar_t* verb, bool expandEnviron
     return Launch(target, verb, nullptr, expandEnvironment);
 }
 
-bool RunEntry(const TString& target, const TString& arguments) {
+bool RunEntry(const TString& target, const TString& arguments, bool expandEnvironment) {
     bool ctrlDown = GetKeyState(VK_CONTROL) < 0;
     const wchar_t* verb = ChooseEntryVerb(ctrlDown, IsExecutableFile(target), GetOsMajorVersion());
-    if (LaunchTarget(BuildEntryCommand(target, arguments), verb, true))
+    if (LaunchTarget(BuildEntryCommand(target, arguments), verb, expandEnvironment))
         return true;
     MessageBoxW(nullptr, target.c_str(), GetText(STR_Failed).c_str(), MB_ICONERROR);
     return false;

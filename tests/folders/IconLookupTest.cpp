@@ -161,3 +161,58 @@ TEST_F(IconLookup, SystemImageListDrawsAFileIcon) {
 }
 
 } // namespace
+
+namespace {
+
+// A shortcut that only answers for its stored data and notes whether anyone
+// asked it to resolve itself (which may wait for seconds on a missing share).
+class StoredLink : public IShellLinkW {
+public:
+    bool resolved = false;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetPath(LPWSTR path, int size, WIN32_FIND_DATAW*, DWORD) override {
+        wcsncpy(path, L"%SystemRoot%\\notepad.exe", static_cast<size_t>(size));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDList(LPITEMIDLIST*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetIDList(LPCITEMIDLIST) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDescription(LPWSTR, int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetDescription(LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetWorkingDirectory(LPWSTR, int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetWorkingDirectory(LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetArguments(LPWSTR, int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetArguments(LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetHotkey(WORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetHotkey(WORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetShowCmd(int*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetShowCmd(int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIconLocation(LPWSTR path, int size, int* index) override {
+        wcsncpy(path, L"\\\\gone\\share\\icons.dll", static_cast<size_t>(size));
+        *index = 7;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetIconLocation(LPCWSTR, int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetRelativePath(LPCWSTR, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Resolve(HWND, DWORD) override {
+        resolved = true;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetPath(LPCWSTR) override { return E_NOTIMPL; }
+};
+
+TEST(ShortcutData, ReadAsStoredWithoutResolving) {
+    StoredLink link;
+    ShortcutData data;
+    ASSERT_TRUE(ReadShortcutData(&link, data));
+    EXPECT_FALSE(link.resolved);
+    EXPECT_EQ(data.target, L"%SystemRoot%\\notepad.exe");
+    EXPECT_EQ(data.iconPath, L"\\\\gone\\share\\icons.dll");
+    EXPECT_EQ(data.iconIndex, 7);
+}
+
+} // namespace

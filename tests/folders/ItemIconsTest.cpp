@@ -51,13 +51,19 @@ protected:
                        folderfix::SolidIcon(kGeneric)};
 };
 
-TEST_F(ItemIcons, CommandsGetTheirIconAtLoad) {
+TEST_F(ItemIcons, CommandsGetTheirIconWhenTheirPopupOpens) {
     const TString dll = folderfix::IconDllPath();
     const TString link = dir / L"tool.lnk";
     ASSERT_TRUE(folderfix::MakeShortcut(link, folderfix::IconFilePath(L"red.ico"), dll, 2));
     Load({L"Custom = notepad.exe|||" + dll + L",1",
           L"File = " + folderfix::IconFilePath(L"red.ico"), L"Link = " + link,
           L"Quoted = \"" + folderfix::IconFilePath(L"green.ico") + L"\" -x", L"Title = x"});
+    // Loading looks nothing up.
+    for (int pos = 0; pos < 5; ++pos)
+        EXPECT_EQ(menu.ItemIcon(IdAt(menu.Handle(), pos)), nullptr) << "item " << pos;
+    EXPECT_EQ(menu.IconSourceCount(), 0u);
+
+    menu.PrepareIcons(menu.Handle()); // what showing the menu does first
     const struct {
         int pos;
         Hue hue;
@@ -66,6 +72,40 @@ TEST_F(ItemIcons, CommandsGetTheirIconAtLoad) {
         EXPECT_EQ(HueOf(IconCentreColor(menu.ItemIcon(IdAt(menu.Handle(), e.pos)))), e.hue)
             << "item " << e.pos;
     EXPECT_EQ(menu.ItemIcon(IdAt(menu.Handle(), 4)), nullptr); // titles have none
+}
+
+TEST_F(ItemIcons, OneIconPerSourceAndNoLookupOncePainted) {
+    // A hundred documents of one type, two entries naming the same icon, and
+    // a variable in a custom icon text.
+    const TString docs = dir / L"docs";
+    std::vector<TString> lines;
+    for (int i = 0; i < 100; ++i) {
+        const TString doc = docs + L"\\note" + std::to_wstring(i) + L".txt";
+        ASSERT_TRUE(folderfix::MakeFile(doc));
+        lines.push_back(L"Doc" + std::to_wstring(i) + L" = " + doc);
+    }
+    const TString red = dir / L"red copy.ico";
+    ASSERT_TRUE(CopyFileW(folderfix::IconFilePath(L"red.ico").c_str(), red.c_str(), FALSE));
+    SetEnvironmentVariableW(L"NB_ICON_DIR", dir.Path().c_str());
+    lines.push_back(L"Red1 = " + red);
+    lines.push_back(L"Red2 = notepad.exe|||%NB_ICON_DIR%\\red copy.ico");
+    Load(lines);
+    menu.PrepareIcons(menu.Handle());
+    SetEnvironmentVariableW(L"NB_ICON_DIR", nullptr);
+
+    EXPECT_EQ(menu.IconSourceCount(), 2u); // the text type and the icon file
+    HICON first = menu.ItemIcon(IdAt(menu.Handle(), 0));
+    for (int pos = 1; pos < 100; ++pos)
+        EXPECT_EQ(menu.ItemIcon(IdAt(menu.Handle(), pos)), first) << pos;
+    HICON red1 = menu.ItemIcon(IdAt(menu.Handle(), 100));
+    EXPECT_EQ(HueOf(IconCentreColor(red1)), Hue::Red);
+    EXPECT_EQ(menu.ItemIcon(IdAt(menu.Handle(), 101)), red1);
+
+    // Painting uses what was looked up: the file can be gone by then.
+    ASSERT_TRUE(DeleteFileW(red.c_str()));
+    Canvas canvas(200, 22, kWhite);
+    Draw(canvas, IdAt(menu.Handle(), 100), menu.Handle());
+    EXPECT_EQ(HueOf(canvas.At(14, 11)), Hue::Red);
 }
 
 TEST_F(ItemIcons, MissingTargetDrawsTheGenericIconAndTitlesNone) {
@@ -86,6 +126,8 @@ TEST_F(ItemIcons, SubmenusShowHeaderIconOrOpenAndClosedIcons) {
     Load({L">Plain", L"A = a.exe", L"<", L">With = " + blue, L"B = b.exe", L"<"});
     HMENU plain = GetSubMenu(menu.Handle(), 0);
     HMENU with = GetSubMenu(menu.Handle(), 1);
+    EXPECT_EQ(menu.SubmenuIcon(with), nullptr); // looked up when the popup opens
+    menu.PrepareIcons(menu.Handle());
     EXPECT_EQ(menu.SubmenuIcon(plain), nullptr);
     EXPECT_EQ(HueOf(IconCentreColor(menu.SubmenuIcon(with))), Hue::Blue);
 
@@ -114,6 +156,23 @@ TEST_F(ItemIcons, FolderItemsAreDrawnFromTheSystemImageList) {
     EXPECT_EQ(Pixels(canvas, kGeneric), 0);
     EXPECT_GT(256 - Pixels(canvas, kWhite), 10); // the shell's icon for a text file
     menu.DiscardExpanded();
+}
+
+TEST_F(ItemIcons, ListedNamesAreNotExpanded) {
+    // A listed file whose name looks like a variable is looked up by that name;
+    // the same text written in the command file is expanded.
+    const TString listed = dir / L"Listed";
+    ASSERT_TRUE(folderfix::MakeFile(listed + L"\\%NB_RED%"));
+    ASSERT_TRUE(CopyFileW(folderfix::IconFilePath(L"red.ico").c_str(),
+                          (listed + L"\\red.ico").c_str(), FALSE));
+    SetEnvironmentVariableW(L"NB_RED", L"red.ico");
+    Load({L" = " + listed + L"\\*.*", L"Written = " + listed + L"\\%NB_RED%"});
+    menu.PrepareIcons(menu.Handle());
+    SetEnvironmentVariableW(L"NB_RED", nullptr);
+    ASSERT_EQ(menu.TargetOf(IdAt(menu.Handle(), 0)), listed + L"\\%NB_RED%");
+    EXPECT_NE(HueOf(IconCentreColor(menu.ItemIcon(IdAt(menu.Handle(), 0)))), Hue::Red);
+    EXPECT_EQ(HueOf(IconCentreColor(menu.ItemIcon(IdAt(menu.Handle(), 1)))), Hue::Red); // red.ico
+    EXPECT_EQ(HueOf(IconCentreColor(menu.ItemIcon(IdAt(menu.Handle(), 2)))), Hue::Red);
 }
 
 TEST_F(ItemIcons, LargeIconsForTheRunDialog) {

@@ -193,21 +193,62 @@ TEST(MenuBuilder, FindMatchingNamesListsDisplayNames) {
     EXPECT_EQ(menu.FindMatchingNames(L"", names, false), 0);
 }
 
+TEST(MenuBuilder, IdsStopAtTheSixteenBitLimitWithOneOverflowItemPerMenu) {
+    // Ids travel in 16 bits: past 0xFFFE no entry gets an id, and each menu that
+    // loses entries shows one disabled overflow item instead.
+    MenuFile file(L"A = a.exe\r\nB = b.exe\r\nC = c.exe\r\nD = d.exe\r\n"
+                  L">Sub\r\n\tE = e.exe\r\n\tF = f.exe\r\n<\r\nG = g.exe\r\n");
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    EXPECT_EQ(menu.LoadCommands(file.Path(), 0xFFFD), 2);
+    EXPECT_EQ(Describe(menu, menu.Handle()),
+              L"C:A#65533 C:B#65534 T:\u2026#65535 [Sub: T:\u2026#65535]");
+    EXPECT_EQ(menu.NextId(), 0xFFFFu);
+    EXPECT_FALSE(menu.IsCommandId(CMenuWithIcon::kOverflowId));
+    EXPECT_FALSE(menu.Execute(CMenuWithIcon::kOverflowId));
+    // What a 16-bit id of a later entry would have collided with stays A.
+    EXPECT_EQ(menu.TargetOf(0xFFFD), L"a.exe");
+    TString command;
+    EXPECT_EQ(menu.FindCommand(L"g", command), 0u);
+}
+
+TEST(MenuBuilder, DeeplyNestedFileStopsAtAShowableDepthAndSaysSo) {
+    // Far deeper than a stack frame per level, or a menu handle per level, allows.
+    const int kLevels = 60000;
+    TString body = L"Top = top.exe\r\n";
+    for (int i = 0; i < kLevels; ++i)
+        body += L">L\r\n\tAt = at.exe\r\n";
+    MenuFile file(body);
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    const int shown = menu.LoadCommands(file.Path(), kFirst);
+    EXPECT_GT(shown, 10);
+    EXPECT_LT(shown, 1000);
+    int depth = 0;
+    HMENU level = menu.Handle();
+    while (HMENU sub = GetSubMenu(level, GetMenuItemCount(level) - 1)) {
+        level = sub;
+        ++depth;
+    }
+    EXPECT_EQ(depth, shown - 1);
+    // The deepest level shown ends with the disabled overflow item.
+    EXPECT_EQ(Describe(menu, level),
+              L"C:At#" + std::to_wstring(kFirst + depth) + L" T:\u2026#65535");
+    EXPECT_EQ(menu.LoadCommands(file.Path(), kFirst), shown);
+    EXPECT_FALSE(IsMenu(level));
+}
+
 // Stands in for folder expansion: registers submenus the way filling on open does.
 class ExpandingMenu : public CMenuWithIcon {
 public:
     ExpandingMenu() : CMenuWithIcon(nullptr, nullptr, nullptr) {}
     HMENU AddTopFolder(HMENU parent, const TString& name) {
         HMENU sub = CreatePopupMenu();
-        m_topFolderPattern[sub] = L"C:\\Folder\\*";
-        m_topFolderFilter[sub] = InternString(L"*.exe");
+        RegisterFolder(sub, FolderKind::Browse, L"C:\\Folder\\*", InternString(L"*.exe"));
         AddSubmenu(parent, sub, name, L"C:\\Folder", 1);
         return sub;
     }
     HMENU AddOpenedFolder(HMENU parent, const TString& name) {
         HMENU sub = CreatePopupMenu();
-        m_folderPattern[sub] = L"C:\\Folder\\Sub\\*";
-        m_folderFilter[sub] = 0;
+        RegisterFolder(sub, FolderKind::Opened, L"C:\\Folder\\Sub\\*", 0);
         AddSubmenu(parent, sub, name, L"C:\\Folder\\Sub", 1);
         SetSubmenuIcon(sub, menutest::MakeSolidIcon(RGB(1, 2, 3)));
         return sub;

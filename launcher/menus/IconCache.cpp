@@ -1,0 +1,96 @@
+#include "IconCache.h"
+
+#include <algorithm>
+
+#include "FileStrFnc.h"
+
+namespace {
+
+// Files whose icons live in the file itself or that name another file's icon.
+const wchar_t* const kOwnIconTypes[] = {L".exe", L".dll", L".ico", L".icl", L".cpl", L".scr",
+                                        L".ocx", L".cur", L".ani", L".lnk", L".url", L".pif",
+                                        L".msc", L".sys", L".drv", L".mun"};
+
+TString Lower(TString text) {
+    ToLower(text);
+    return text;
+}
+
+// The extension of the last path element, with its dot; empty when it has none.
+TString ExtensionOf(const TString& path) {
+    size_t slash = path.find_last_of(L"\\/");
+    size_t dot = path.rfind(L'.');
+    if (dot == TString::npos || (slash != TString::npos && dot < slash) || dot + 1 == path.size())
+        return TString();
+    return Lower(path.substr(dot));
+}
+
+bool IsAbsolute(const TString& path) {
+    return path.find(L":\\") == 1 || path.rfind(L"\\\\", 0) == 0;
+}
+
+} // namespace
+
+IconPathKind ClassifyIconPath(const TString& path) {
+    if (!IsAbsolute(path))
+        return IconPathKind::NotAbsolute;
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return IconPathKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? IconPathKind::Folder : IconPathKind::File;
+}
+
+bool HasOwnIcons(const TString& path) {
+    const TString extension = ExtensionOf(path);
+    if (extension.empty())
+        return true; // nothing else to go by
+    return std::any_of(std::begin(kOwnIconTypes), std::end(kOwnIconTypes),
+                       [&extension](const wchar_t* type) { return extension == type; });
+}
+
+TString IconCacheKey(const TString& path, int index, bool large, IconPathKind kind) {
+    if (kind == IconPathKind::Missing || path.empty())
+        return TString();
+    const TString size = large ? L"|L" : L"|S";
+    if (kind == IconPathKind::File && index == 0 && !HasOwnIcons(path))
+        return L"type|" + ExtensionOf(path) + size;
+    return L"path|" + Lower(path) + L"," + std::to_wstring(index) + size;
+}
+
+TString ImageCacheKey(const TString& path, IconPathKind kind) {
+    if (kind == IconPathKind::File && !HasOwnIcons(path))
+        return L"type|" + ExtensionOf(path);
+    return L"path|" + Lower(path);
+}
+
+HICON CIconCache::Find(const TString& key, bool& known) const {
+    auto it = m_icons.find(key);
+    known = it != m_icons.end();
+    return known ? it->second.get() : nullptr;
+}
+
+HICON CIconCache::Store(const TString& key, UniqueIcon icon) {
+    UniqueIcon& slot = m_icons[key];
+    slot = std::move(icon);
+    return slot.get();
+}
+
+int CIconCache::FindImage(const TString& key) const {
+    auto it = m_images.find(key);
+    return it == m_images.end() ? -2 : it->second;
+}
+
+void CIconCache::StoreImage(const TString& key, int index) {
+    m_images[key] = index;
+}
+
+size_t CIconCache::IconCount() const {
+    return static_cast<size_t>(std::count_if(m_icons.begin(), m_icons.end(), [](const auto& entry) {
+        return static_cast<bool>(entry.second);
+    }));
+}
+
+void CIconCache::Clear() {
+    m_icons.clear();
+    m_images.clear();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What the main menu keeps for one command and for one submenu. A command's
+// record is found by its id, a submenu's by its handle; dropping a filled folder
+// or a whole load drops its records in one step.
+#include <windows.h>
+
+#include "TString.h"
+
+// An item's icon as the menu found it: looked up once, when the item is first
+// about to be seen; the icon itself belongs to the menu's icon cache.
+struct IconSlot {
+    bool resolved = false;
+    HICON icon = nullptr; // from the cache, not owned
+    int image = -1;       // system image-list index, or -1
+};
+
+// Where a text came from: only what the user wrote has its environment
+// variables expanded; names from a folder listing are taken as they are.
+enum class TextOrigin : unsigned char { CommandFile, Listing };
+
+struct CommandRecord {
+    TString target;           // empty for a title
+    TString arguments;        // only for a quoted target followed by more text
+    TString iconText;         // custom icon text, if any
+    bool extractIcon = false; // icon mode 1: its own icon, else the image list's
+    TextOrigin origin = TextOrigin::CommandFile;
+    IconSlot icon;
+};
+
+// How a submenu is filled.
+enum class FolderKind : unsigned char {
+    None,   // a submenu of the command file
+    Browse, // a browse-mode subfolder or a drive: emptied after every showing
+    Tree,   // a tree-mode subfolder, built at load
+    Opened, // a subfolder found while a submenu was filled on open
+};
+
+struct PopupRecord {
+    TString iconText; // the header's target, or the folder's path
+    TextOrigin origin = TextOrigin::CommandFile;
+    FolderKind folder = FolderKind::None;
+    TString pattern; // folder path followed by "\*"
+    int filter = -1; // index of the filter text, -1 for none
+    IconSlot icon;
+};
