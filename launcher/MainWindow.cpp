@@ -49,13 +49,15 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
     ApplySkin(ReadGeneral(ini, L"skin"));
     ApplyLanguage(ReadGeneral(ini, L"language"));
     SetMainMenuShowHidden(ReadOnOffSetting(ini, L"showhidden"));
+    // The tray icon comes before the command file, so the launcher is seen at
+    // once however large the file is; clicks wait for the load, no longer.
+    LoadTrayIconFromSettings();
+    SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());
     InitCommandFilePath();
     CheckCommandFile(false);
     CheckInternalMenuEntry(IDM_START_WITH_OS, Autostart(AUTOSTART_QUERY) == 1);
     CreateHotkeys(window);
     LoadRunDialogIconFromSettings();
-    LoadTrayIconFromSettings();
-    SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());
     HandHistoryToRunDialog(ReadHistory(ini));
     bool hookLoaded = EnableMidClickHook(true, ReadOnOffSetting(ini, L"midclick"));
     CheckInternalMenuEntry(IDM_USE_MIDCLICK, hookLoaded);
