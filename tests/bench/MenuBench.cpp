@@ -1,0 +1,266 @@
+// Speed of the main menu beside bare baselines measured in the same run: each
+// line prints our figure, the baseline's, and their ratio (medians of several
+// runs). Run by scripts/bench.sh; never by CTest.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+#include <windows.h>
+#include <shellapi.h>
+
+#include "MenuData.h"
+#include "MenuWithIcon.h"
+#include "TestSupport.h"
+
+namespace {
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Median of `runs` timings of `work`, in milliseconds; `prepare` runs untimed
+// before each.
+double Median(int runs, const std::function<void()>& work,
+              const std::function<void()>& prepare = nullptr) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        double start = Now();
+        work();
+        times.push_back(Now() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Row(const char* measure, double ours, double baseline, const char* goal) {
+    std::printf("| %-58s | %10.1f ms | %10.1f ms | %6.2fx | %-7s |\n", measure, ours, baseline,
+                baseline > 0 ? ours / baseline : 0.0, goal);
+}
+
+// Reads a UTF-16 file in one block and splits it into lines (CR LF, LF, CR).
+std::vector<TString> ReadLines(const TString& path) {
+    std::vector<TString> lines;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return lines;
+    DWORD size = GetFileSize(file, nullptr);
+    std::vector<wchar_t> text(size / 2 + 1);
+    DWORD read = 0;
+    ReadFile(file, text.data(), size, &read, nullptr);
+    CloseHandle(file);
+    const wchar_t* p = text.data() + 1; // after the mark
+    const wchar_t* end = text.data() + read / 2;
+    while (p < end) {
+        const wchar_t* q = p;
+        while (q < end && *q != L'\r' && *q != L'\n')
+            ++q;
+        lines.emplace_back(p, q);
+        if (q < end && *q == L'\r' && q + 1 < end && q[1] == L'\n')
+            ++q;
+        p = q + 1;
+    }
+    return lines;
+}
+
+// The bare load: read, split, and one owner-drawn item per entry, a popup per
+// submenu.
+void BareLoad(const TString& path) {
+    std::vector<TString> lines = ReadLines(path);
+    std::vector<HMENU> menus{CreatePopupMenu()};
+    UINT id = 3500;
+    for (const TString& line : lines) {
+        size_t first = line.find_first_not_of(L" \t");
+        if (first == TString::npos)
+            continue;
+        if (line[first] == L'>') {
+            menus.push_back(CreatePopupMenu());
+        } else if (line[first] == L'<') {
+            HMENU done = menus.back();
+            menus.pop_back();
+            InsertMenuW(menus.back(), static_cast<UINT>(-1),
+                        MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(done),
+                        nullptr);
+        } else {
+            InsertMenuW(menus.back(), static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW, id++,
+                        nullptr);
+        }
+    }
+    DestroyMenu(menus.front());
+}
+
+// Targets as a real command file has them: programs, documents of a few
+// types, folders, shortcuts' worth of missing paths and bare names.
+TString Target(const TString& docs, int i) {
+    switch (i % 8) {
+    case 0:
+        return L"C:\\windows\\notepad.exe";
+    case 1:
+        return L"C:\\windows\\regedit.exe";
+    case 2:
+        return docs + L"\\doc" + std::to_wstring(i % 50) + L".txt";
+    case 3:
+        return docs + L"\\page" + std::to_wstring(i % 50) + L".html";
+    case 4:
+        return L"\"C:\\windows\\system32\\cmd.exe\" /k echo " + std::to_wstring(i);
+    case 5:
+        return L"notepad.exe";
+    case 6:
+        return docs;
+    default:
+        return docs + L"\\missing\\tool" + std::to_wstring(i % 100) + L".exe";
+    }
+}
+
+TString NestedFile(const TString& docs, int groups) {
+    TString text;
+    for (int s = 0; s < groups; ++s) {
+        text += L">Group " + std::to_wstring(s) + L"\r\n";
+        for (int i = 0; i < 100; ++i)
+            text += L"\tEntry " + std::to_wstring(s * 100 + i) + L" = " + Target(docs, i) + L"\r\n";
+        text += L"<\r\n";
+    }
+    return text;
+}
+
+TString FlatFile(const TString& docs, int count) {
+    TString text;
+    for (int i = 0; i < count; ++i)
+        text += L"Entry " + std::to_wstring(i) + L" = " + Target(docs, i) + L"\r\n";
+    return text;
+}
+
+void MakeFiles(const TString& folder, int count) {
+    nbtest::MakeDirs(folder);
+    for (int i = 0; i < count; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"\\file %05d.txt", (i * 7919) % count); // not in name order
+        HANDLE f = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        CloseHandle(f);
+    }
+}
+
+} // namespace
+
+int main() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const int kRuns = 5;
+    nbtest::TempDir dir;
+    const TString docs = dir / L"Docs";
+    nbtest::MakeDirs(docs);
+    for (int i = 0; i < 50; ++i) {
+        nbtest::WriteUtf16(docs + L"\\doc" + std::to_wstring(i) + L".txt", L"x");
+        nbtest::WriteUtf16(docs + L"\\page" + std::to_wstring(i) + L".html", L"x");
+    }
+    const TString nested10k = dir / L"nested10k.txt";
+    const TString nested20k = dir / L"nested20k.txt";
+    const TString flat1k = dir / L"flat1k.txt";
+    const TString small = dir / L"small200.txt";
+    nbtest::WriteUtf16(nested10k, NestedFile(docs, 100));
+    nbtest::WriteUtf16(nested20k, NestedFile(docs, 200));
+    nbtest::WriteUtf16(flat1k, FlatFile(docs, 1000));
+    nbtest::WriteUtf16(small, FlatFile(docs, 200));
+    const TString browse = dir / L"Browse";
+    MakeFiles(browse + L"\\Big1250", 1250);
+    MakeFiles(browse + L"\\Big5000", 5000);
+    const TString folders = dir / L"folders.txt";
+    nbtest::WriteUtf16(folders, L" = " + browse + L"\\**\r\n");
+
+    std::printf("| %-58s | %13s | %13s | %7s | %-7s |\n", "Measure (medians of 5)", "Nimbar",
+                "baseline", "ratio", "goal");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(60, '-').c_str(), std::string(15, '-').c_str(),
+                std::string(15, '-').c_str(), std::string(9, '-').c_str(),
+                std::string(9, '-').c_str());
+
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    // Warm the file cache and the shell once.
+    menu.LoadCommands(nested10k, 3500);
+    BareLoad(nested10k);
+
+    double load10k = Median(kRuns, [&] { menu.LoadCommands(nested10k, 3500); });
+    double bare10k = Median(kRuns, [&] { BareLoad(nested10k); });
+    Row("Load, 10,000 entries (100 x 100)", load10k, bare10k, "<= 2x");
+    double load1k = Median(kRuns, [&] { menu.LoadCommands(flat1k, 3500); });
+    double bare1k = Median(kRuns, [&] { BareLoad(flat1k); });
+    Row("Load, flat 1,000 entries", load1k, bare1k, "<= 2x");
+    double load20k = Median(kRuns, [&] { menu.LoadCommands(nested20k, 3500); });
+    Row("Load, 20,000 entries against 10,000 (linear: 2x)", load20k, load10k, "<= 2.2x");
+
+    double parse = Median(kRuns, [&] {
+        CMenuData model(L"root", L"", L"");
+        model.Load(nested10k);
+    });
+    double bareParse = Median(kRuns, [&] { ReadLines(nested10k); });
+    Row("Parsing, 10,000 entries (CMenuData::Load)", parse, bareParse, "<= 1.5x");
+
+    // First opening of a 100-entry submenu, icons included: a fresh load each
+    // time, so nothing is cached yet.
+    double open = Median(
+        kRuns, [&] { menu.OnMenuSelect(menu.Handle(), 0, MF_POPUP); },
+        [&] { menu.LoadCommands(nested10k, 3500); });
+    double bareOpen = Median(kRuns, [&] {
+        HMENU popup = CreatePopupMenu();
+        for (int i = 0; i < 100; ++i)
+            InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW,
+                        static_cast<UINT_PTR>(3500 + i), nullptr);
+        // One icon per distinct type among the targets.
+        const wchar_t* types[] = {L"C:\\windows\\notepad.exe",
+                                  L"C:\\windows\\regedit.exe",
+                                  L"x.txt",
+                                  L"x.html",
+                                  L"C:\\windows\\system32\\cmd.exe",
+                                  L"C:\\"};
+        for (const wchar_t* type : types) {
+            SHFILEINFOW info = {};
+            SHGetFileInfoW(type, FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                           SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
+            if (info.hIcon)
+                DestroyIcon(info.hIcon);
+        }
+        DestroyMenu(popup);
+    });
+    Row("First opening of a 100-entry submenu, icons included", open, bareOpen, "<= 3x");
+
+    menu.LoadCommands(folders, 3500);
+    for (int size : {1250, 5000}) {
+        const TString folder = browse + L"\\Big" + std::to_wstring(size);
+        int position = -1;
+        for (int pos = 0; pos < GetMenuItemCount(menu.Handle()); ++pos) {
+            const TString* text = menu.SubmenuText(GetSubMenu(menu.Handle(), pos));
+            if (text && *text == L"Big" + std::to_wstring(size))
+                position = pos;
+        }
+        double fill = Median(
+            kRuns, [&] { menu.OnMenuSelect(menu.Handle(), static_cast<UINT>(position), MF_POPUP); },
+            [&] { menu.DiscardExpanded(); });
+        menu.DiscardExpanded();
+        double bareFill = Median(kRuns, [&] {
+            HMENU popup = CreatePopupMenu();
+            WIN32_FIND_DATAW data;
+            HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+            UINT id = 3500;
+            if (find != INVALID_HANDLE_VALUE) {
+                do
+                    InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW, id++,
+                                nullptr);
+                while (FindNextFileW(find, &data));
+                FindClose(find);
+            }
+            DestroyMenu(popup);
+        });
+        const std::string what =
+            "Fill on open with icons, " + std::to_string(size) + "-file folder";
+        Row(what.c_str(), fill, bareFill, size == 5000 ? "<= 1.5x" : "");
+    }
+    return 0;
+}
