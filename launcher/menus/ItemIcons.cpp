@@ -84,10 +84,11 @@ HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int in
     return m_icons.Store(key, std::move(found));
 }
 
-int CMenuWithIcon::CachedImage(const TString& path, bool retryByName) {
+int CMenuWithIcon::CachedImage(const TString& path, bool retryByName, bool listedFile) {
     if (path.empty() || !EnsureComInitialized(m_comInitialized))
         return -1;
-    const IconPathKind kind = ClassifyIconPath(path);
+    // A file a folder listing has just found needs no second look on disk.
+    const IconPathKind kind = listedFile ? IconPathKind::File : ClassifyIconPath(path);
     const TString key = ImageCacheKey(path, kind) + (retryByName ? L"|r" : L"");
     int index = m_icons.FindImage(key);
     if (index != -2)
@@ -119,7 +120,7 @@ void CMenuWithIcon::ResolveCommandIcon(CommandRecord& record, HMENU container) {
     // Items inside folder submenus without an icon of their own show the
     // system image list's.
     if (!record.icon.icon && IsFolderPopup(container))
-        record.icon.image = CachedImage(record.target, true);
+        record.icon.image = CachedImage(record.target, true, record.origin == TextOrigin::Listing);
 }
 
 void CMenuWithIcon::ResolveSubmenuIcon(PopupRecord& record) {
@@ -128,7 +129,7 @@ void CMenuWithIcon::ResolveSubmenuIcon(PopupRecord& record) {
     record.icon.resolved = true;
     // Subfolders found while a submenu opens are drawn from the system image list.
     if (record.folder == FolderKind::Opened) {
-        record.icon.image = CachedImage(record.iconText, false);
+        record.icon.image = CachedImage(record.iconText, false, false);
         if (record.icon.image >= 0)
             return;
     }

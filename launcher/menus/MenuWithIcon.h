@@ -151,7 +151,7 @@ private:
     // The cached icon of a source text (an icon text or a target).
     HICON CachedIcon(const TString& source, TextOrigin origin, int index, bool large);
     // The cached system image-list index of a path, or -1.
-    int CachedImage(const TString& path, bool retryByName);
+    int CachedImage(const TString& path, bool retryByName, bool listedFile);
     void ResolveCommandIcon(CommandRecord& record, HMENU container);
     void ResolveSubmenuIcon(PopupRecord& record);
     bool IsFolderPopup(HMENU menu) const;
