@@ -1,27 +1,82 @@
 #include "FileStrFnc.h"
 
 #include <cwctype>
+#include <io.h>
+#include <new>
 
 #include "WinHandles.h"
 
-bool ReadLine(FILE* file, TString& line) {
-    line.clear();
-    for (;;) {
-        wint_t c = fgetwc(file);
-        if (c == WEOF)
+namespace {
+const wchar_t kByteOrderMark = 0xFEFF;
+} // namespace
+
+bool ReadRemainingUnits(FILE* file, TString& units) {
+    units.clear();
+    // The length is a hint for one allocation; a file that grows meanwhile is
+    // still read to its end.
+    long long length = _filelengthi64(_fileno(file));
+    long long position = _ftelli64(file);
+    size_t expected = 0;
+    if (length > position && position >= 0) {
+        unsigned long long rest = static_cast<unsigned long long>(length - position);
+        if (rest / sizeof(wchar_t) >= units.max_size() - 1)
             return false;
-        if (c == L'\n')
-            return true;
-        if (c == L'\r') {
-            wint_t next = fgetwc(file);
-            if (next == WEOF)
-                return false;
-            if (next != L'\n')
-                ungetwc(next, file);
-            return true;
-        }
-        line.push_back(static_cast<wchar_t>(c));
+        expected = static_cast<size_t>(rest / sizeof(wchar_t));
     }
+    try {
+        // One unit more than expected, so that reaching the end needs no
+        // second allocation.
+        units.resize(expected + 1);
+        size_t bytes = 0;
+        for (;;) {
+            const size_t room = units.size() * sizeof(wchar_t);
+            bytes += fread(reinterpret_cast<char*>(&units[0]) + bytes, 1, room - bytes, file);
+            if (bytes < room)
+                break;
+            units.resize(units.size() + 32768);
+        }
+        if (ferror(file)) {
+            units.clear();
+            return false;
+        }
+        units.resize(bytes / sizeof(wchar_t));
+    } catch (const std::bad_alloc&) {
+        units.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReadTextFile(const TString& path, TString& text) {
+    text.clear();
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+        return false;
+    wchar_t mark = 0;
+    bool ok = fread(&mark, sizeof mark, 1, file) == 1 && mark == kByteOrderMark &&
+              ReadRemainingUnits(file, text);
+    fclose(file);
+    if (!ok)
+        text.clear();
+    return ok;
+}
+
+bool ReadLine(const TString& text, size_t& pos, TString& line) {
+    const size_t size = text.size();
+    if (pos > size)
+        pos = size;
+    size_t end = pos;
+    while (end < size && text[end] != L'\n' && text[end] != L'\r')
+        ++end;
+    line.assign(text, pos, end - pos);
+    if (end == size || (text[end] == L'\r' && end + 1 == size)) {
+        pos = size;
+        return false;
+    }
+    if (text[end] == L'\r' && text[end + 1] == L'\n')
+        ++end;
+    pos = end + 1;
+    return true;
 }
 
 TString& ToLower(TString& text) {

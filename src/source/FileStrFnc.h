@@ -7,10 +7,24 @@
 
 // --- Lines, trimming, suffixes -------------------------------------------------
 
-// Reads the next line (without its line break) of a UTF-16 file opened in binary
-// mode. CR LF, LF and CR end a line. Returns false when the end of the file was
-// reached while reading this line; `line` may still hold a last unterminated line.
-bool ReadLine(FILE* file, TString& line);
+// Text files are read in one block and split into lines in memory.
+
+// Reads a whole UTF-16 LE text file: `text` receives the code units after the
+// byte order mark. False when the file does not open, does not start with the
+// mark, or cannot be read to its end. An odd last byte is not a code unit and is
+// dropped.
+bool ReadTextFile(const TString& path, TString& text);
+
+// Reads everything from the current position of a file opened in binary mode
+// to its end, as UTF-16 code units. False on a read error.
+bool ReadRemainingUnits(FILE* file, TString& units);
+
+// Reads the line of `text` that starts at `pos` (without its line break) and
+// moves `pos` past the line break. CR LF, LF and CR end a line; every other
+// code unit, U+FFFF among them, is text. Returns false when the end of the text
+// was reached while reading this line; `line` may then still hold a last line
+// that has no line break (or ends in a lone CR).
+bool ReadLine(const TString& text, size_t& pos, TString& line);
 
 TString& ToLower(TString& text);
 bool IsWhiteSpace(wchar_t c);

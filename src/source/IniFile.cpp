@@ -41,16 +41,13 @@ CIniFile::~CIniFile() {
 
 bool CIniFile::Reload() {
     m_sections.assign(1, Section());
-    FILE* file = _wfopen(m_path.c_str(), L"rb");
-    if (!file)
+    TString text;
+    if (!ReadTextFile(m_path, text))
         return false;
-    if (fgetwc(file) != kByteOrderMark) {
-        fclose(file);
-        return false;
-    }
     TString raw;
+    size_t pos = 0;
     for (;;) {
-        bool more = ReadLine(file, raw);
+        bool more = ReadLine(text, pos, raw);
         // A last line without a line break is read like any other.
         TString line = Trim(raw);
         if (!line.empty()) {
@@ -70,7 +67,6 @@ bool CIniFile::Reload() {
         if (!more)
             break;
     }
-    fclose(file);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "FileStrFnc.h"
 
 namespace {
-const wchar_t kBom = 0xFEFF;
+const wchar_t kByteOrderMark = 0xFEFF;
 const wchar_t* const kCrLf = L"\r\n";
 } // namespace
 
@@ -89,28 +89,30 @@ void CMenuData::Clear() {
 }
 
 int CMenuData::Load(const TString& path) {
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file)
+    TString text;
+    if (!ReadTextFile(path, text))
         return 0;
-    if (fgetwc(file) != kBom) {
-        fclose(file);
-        return 0;
-    }
     Clear();
-    int count = Read(file);
-    fclose(file);
-    return count;
+    return Parse(text);
 }
 
 int CMenuData::Read(FILE* file) {
+    TString text;
+    if (!file || !ReadRemainingUnits(file, text))
+        return 0;
+    return Parse(text);
+}
+
+int CMenuData::Parse(const TString& text) {
     struct Level {
         CMenuData* menu;
         int count;
     };
     std::vector<Level> levels{{this, 0}};
     TString raw;
+    size_t pos = 0;
     for (;;) {
-        bool more = ReadLine(file, raw);
+        bool more = ReadLine(text, pos, raw);
         TString line = Trim(raw);
         Level& level = levels.back();
         if (line.empty() && more) {
@@ -189,7 +191,7 @@ bool CMenuData::Write(FILE* file, wchar_t indentChar, int indent, int step) cons
 }
 
 bool CMenuData::Save(const TString& path, wchar_t indentChar, int indent, int step) const {
-    TString text(1, kBom);
+    TString text(1, kByteOrderMark);
     text += Serialize(indentChar, indent, step);
     return WriteTextFileAtomically(path, text);
 }

@@ -45,9 +45,13 @@ public:
     // Reads a whole command file; 0 (and nothing changed) when the file cannot be
     // opened or does not start with the byte order mark.
     int Load(const TString& path);
-    // Appends the entries of the following lines; nesting is handled without
-    // recursion, so any depth is safe.
+    // Appends the entries of the lines from the file's current position to its
+    // end (read in one block).
     int Read(FILE* file);
+    // Appends the entries of the lines of `text`; nesting is handled without
+    // recursion, so any depth is safe. Returns the number of plain entries made
+    // at this level.
+    int Parse(const TString& text);
 
     // Replaces the file with the children of this menu. The old file is only
     // replaced after the new one was written completely.

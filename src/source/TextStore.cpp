@@ -113,7 +113,6 @@ const TextPair kDefaultTexts[kTextIdCount] = {
 
 namespace {
 
-const wchar_t kByteOrderMark = 0xFEFF;
 const wchar_t* const kTrimSet = L" \t\r\n";
 
 struct TextStore {
@@ -142,40 +141,23 @@ TextStore& Store() {
     return store;
 }
 
-// Closes a C runtime file when it goes out of scope.
-struct FileCloser {
-    FILE* file;
-    ~FileCloser() {
-        if (file)
-            fclose(file);
-    }
-};
-
-// Opens a UTF-16 LE text file and consumes its byte order mark; nullptr when
-// the file does not open or does not start with the mark.
-FILE* OpenUtf16(const TString& path) {
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file)
-        return nullptr;
-    if (fgetwc(file) != kByteOrderMark) {
-        fclose(file);
-        return nullptr;
-    }
-    return file;
-}
-
-// Calls `handle` for every line of the file, including a last line that has no
-// line break.
-template <typename Handler> void ForEachLine(FILE* file, Handler handle) {
+// Calls `handle` for every line of a UTF-16 LE file with byte order mark,
+// including a last line that has no line break, until it returns false. False
+// when the file cannot be read or has no byte order mark.
+template <typename Handler> bool ForEachLine(const TString& path, Handler handle) {
+    TString text;
+    if (!ReadTextFile(path, text))
+        return false;
     TString line;
+    size_t pos = 0;
     for (;;) {
-        bool more = ReadLine(file, line);
+        bool more = ReadLine(text, pos, line);
         if (more || !line.empty()) {
             if (!handle(line))
-                return;
+                return true;
         }
         if (!more)
-            return;
+            return true;
     }
 }
 
@@ -229,11 +211,8 @@ bool ParseLanguageFile(const TString& path, const TString& separator,
                        const TString& commentPrefix) {
     if (separator.empty() || (!commentPrefix.empty() && IsWhiteSpace(commentPrefix[0])))
         return false;
-    FileCloser closer{OpenUtf16(path)};
-    if (!closer.file)
-        return false;
     TextStore& store = Store();
-    ForEachLine(closer.file, [&](const TString& line) {
+    return ForEachLine(path, [&](const TString& line) {
         if (!commentPrefix.empty() && line.compare(0, commentPrefix.size(), commentPrefix) == 0)
             return true;
         size_t sep = line.find(separator);
@@ -248,16 +227,12 @@ bool ParseLanguageFile(const TString& path, const TString& separator,
             store.texts[id->second] = text;
         return true;
     });
-    return true;
 }
 
 TString GetLanguageFileProperty(const TString& file, const TString& property) {
     TString result;
-    FileCloser closer{OpenUtf16(FindLanguageFile(file))};
-    if (!closer.file)
-        return result;
     const TString wanted = L";" + property;
-    ForEachLine(closer.file, [&](const TString& line) {
+    ForEachLine(FindLanguageFile(file), [&](const TString& line) {
         size_t colon = line.find(L':');
         if (colon == TString::npos)
             return true;

@@ -1,4 +1,5 @@
 // Line reading, trimming, suffixes and file times on real UTF-16 files.
+#include <string>
 #include <gtest/gtest.h>
 
 #include "FileStrFnc.h"
@@ -13,24 +14,24 @@ struct ReadResult {
     bool more;
 };
 
-// Reads every line of `units` (written without a byte order mark) the way the
-// readers do, until ReadLine returns false.
+// Writes `units` as a UTF-16 file with byte order mark, reads it back in one
+// block and splits it the way the readers do, until ReadLine returns false.
 std::vector<ReadResult> ReadAll(const TString& units) {
     TempDir dir;
     TString path = dir / L"lines.txt";
-    EXPECT_TRUE(nbtest::WriteUtf16(path, units, false));
-    FILE* f = _wfopen(path.c_str(), L"rb");
+    EXPECT_TRUE(nbtest::WriteUtf16(path, units, true));
+    TString text;
     std::vector<ReadResult> results;
-    if (!f)
+    if (!ReadTextFile(path, text))
         return results;
     TString line;
+    size_t pos = 0;
     for (;;) {
-        bool more = ReadLine(f, line);
+        bool more = ReadLine(text, pos, line);
         results.push_back({line, more});
         if (!more || results.size() > 20)
             break;
     }
-    fclose(f);
     return results;
 }
 
@@ -51,7 +52,12 @@ TEST(ReadLine, LineBreaksAndEndOfFile) {
         {L"lone CR at the end", L"x\r", {{L"x", false}}},
         {L"empty lines", L"\n\r\n\r", {{L"", true}, {L"", true}, {L"", false}}},
         {L"empty file", L"", {{L"", false}}},
-        {L"U+FFFF ends like EOF", TString(L"ab") + wchar_t(0xFFFF) + L"cd\n", {{L"ab", false}}},
+        {L"U+FFFF is text",
+         TString(L"ab") + wchar_t(0xFFFF) + L"cd\n" + wchar_t(0xFFFF),
+         {{TString(L"ab") + wchar_t(0xFFFF) + L"cd", true}, {TString(1, wchar_t(0xFFFF)), false}}},
+        {L"NUL and lone surrogates are text",
+         TString(L"a\0b", 3) + wchar_t(0xD800) + L"\r\n" + wchar_t(0xDC00),
+         {{TString(L"a\0b", 3) + wchar_t(0xD800), true}, {TString(1, wchar_t(0xDC00)), false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(nbtest::Narrow(c.name));
@@ -62,6 +68,53 @@ TEST(ReadLine, LineBreaksAndEndOfFile) {
             EXPECT_EQ(got[i].more, c.expected[i].more) << "line " << i;
         }
     }
+}
+
+TEST(ReadTextFile, MarkOddBytesAndLargeFiles) {
+    TempDir dir;
+    const TString path = dir / L"t.txt";
+    TString text = L"stale";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        TString units;
+    };
+    const Case cases[] = {
+        {"empty file", std::string(), false, L""},
+        {"only the mark", std::string("\xFF\xFE"), true, L""},
+        {"half a mark", std::string("\xFF"), false, L""},
+        {"no mark", std::string("a\0b\0", 4), false, L""},
+        {"big-endian mark", std::string("\xFE\xFF\0a", 4), false, L""},
+        {"UTF-8 mark", std::string("\xEF\xBB\xBF" "ab"), false, L""},
+        {"odd last byte dropped", std::string("\xFF\xFEx\0y", 5), true, L"x"},
+        {"doubled mark kept as text", std::string("\xFF\xFE\xFF\xFEz\0", 6), true,
+         TString(1, wchar_t(0xFEFF)) + L"z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(nbtest::WriteBytes(path, c.bytes));
+        EXPECT_EQ(ReadTextFile(path, text), c.ok);
+        EXPECT_EQ(text, c.units);
+    }
+    EXPECT_FALSE(ReadTextFile(dir / L"missing.txt", text));
+    EXPECT_FALSE(ReadTextFile(dir.Path(), text)) << "a folder";
+
+    // A large file arrives whole, every unit in place.
+    TString big;
+    for (int i = 0; i < 300000; ++i)
+        big += static_cast<wchar_t>(0x20 + i % 0xFF00);
+    ASSERT_TRUE(nbtest::WriteUtf16(path, big, true));
+    ASSERT_TRUE(ReadTextFile(path, text));
+    EXPECT_TRUE(text == big);
+
+    // Read from an open file's position on.
+    FILE* f = _wfopen(path.c_str(), L"rb");
+    ASSERT_TRUE(f);
+    fseek(f, 2 + 2 * 1000, SEEK_SET);
+    EXPECT_TRUE(ReadRemainingUnits(f, text));
+    fclose(f);
+    EXPECT_TRUE(text == big.substr(1000));
 }
 
 TEST(TextHelpers, TrimAndTrimChars) {
