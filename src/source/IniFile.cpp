@@ -23,6 +23,35 @@ void CreateEmptyIniFile(const TString& path) {
     WriteFile(file.get(), bom, sizeof bom, &written, nullptr);
 }
 
+bool HasLineBreak(const TString& text) {
+    return text.find_first_of(L"\r\n") != TString::npos;
+}
+
+// A section name that reads back as itself from "[name]".
+bool CanHoldSectionName(const TString& name) {
+    return name.find(L']') == TString::npos && !HasLineBreak(name) && Trim(name) == name;
+}
+
+// A key that reads back as itself from "key = value".
+bool CanHoldKey(const TString& key) {
+    return !key.empty() && key[0] != L'[' && key.find(L'=') == TString::npos &&
+           !HasLineBreak(key) && Trim(key) == key;
+}
+
+// The value as it reads back: a line break inside it would end the line and
+// turn the rest into a line of its own (perhaps a section header or another
+// key), so line breaks are written as blanks; the reader trims the ends.
+TString WritableValue(const TString& value) {
+    if (!HasLineBreak(value))
+        return Trim(value);
+    TString flat = value;
+    for (wchar_t& c : flat) {
+        if (c == L'\r' || c == L'\n')
+            c = L' ';
+    }
+    return Trim(flat);
+}
+
 } // namespace
 
 CIniFile::CIniFile(const TString& path, bool createIfMissing) : m_path(path) {
@@ -72,11 +101,19 @@ bool CIniFile::Reload() {
 
 TString CIniFile::Serialize() const {
     TString text(1, kByteOrderMark);
-    for (const Section& section : m_sections) {
-        if (!section.name.empty())
+    // The file always starts with the nameless section (a reader creates one
+    // in any case); when there is none, an empty one stands in for it, so that
+    // what is read back is written the same way again.
+    if (m_sections.empty() || !m_sections[0].name.empty())
+        text += kCrLf;
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        const Section& section = m_sections[i];
+        // A later section without a name keeps its header, or its keys would
+        // join the section before it.
+        if (i > 0 || !section.name.empty())
             text += L"[" + section.name + L"]" + kCrLf;
         for (const auto& pair : section.keys)
-            text += pair.first + L" = " + pair.second + kCrLf;
+            text += pair.first + L" = " + WritableValue(pair.second) + kCrLf;
         text += kCrLf;
     }
     return text;
@@ -121,7 +158,7 @@ bool CIniFile::Get(const TString& section, const TString& key, TString& value) c
 bool CIniFile::Set(const TString& section, const TString& key, const TString& value,
                    bool addIfMissing) {
     Section* found = FindSection(section);
-    if (!found)
+    if (!found || !CanHoldKey(key))
         return false;
     if (addIfMissing) {
         TString& stored = found->keys[key];
@@ -140,7 +177,7 @@ bool CIniFile::Set(const TString& section, const TString& key, const TString& va
 }
 
 bool CIniFile::AddSection(const TString& name) {
-    if (FindSection(name))
+    if (FindSection(name) || !CanHoldSectionName(name))
         return false;
     Section section;
     section.name = name;

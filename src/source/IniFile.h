@@ -34,9 +34,14 @@ public:
     // Stores a value in the first section with that name (never creates the
     // section). With addIfMissing a missing key is added; storing the value it
     // already has then does not count as a change. Without addIfMissing a missing
-    // key gives false.
+    // key gives false. A key that the file cannot hold (empty, with '=' or a
+    // line break, starting with '[', or with white space at either end) gives
+    // false. A value is written with its line breaks as blanks and without
+    // white space at its ends, as it reads back.
     bool Set(const TString& section, const TString& key, const TString& value, bool addIfMissing);
-    // Appends an empty section; false when one with that name exists.
+    // Appends an empty section; false when one with that name exists or the
+    // file cannot hold the name (with ']' or a line break, or with white space
+    // at either end).
     bool AddSection(const TString& name);
     // Removes all keys of the first section with that name; false if none.
     bool ClearSection(const TString& name);

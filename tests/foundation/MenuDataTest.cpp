@@ -73,6 +73,10 @@ TEST(MenuDataRead, LinesBecomeEntries) {
         {"closing at top level ignores the rest", L"a = x\r\n} tail\r\nb = y\r\n", L"a=x"},
         {"white space trimmed", L"\t  name  =  target  \r\n", L"name=target"},
         {"lone CR and LF line ends", L"a = x\rb = y\nc = z\r", L"a=x b=y c=z"},
+        {"U+FFFF is text, reading goes on", TString(L"a = x") + wchar_t(0xFFFF) + L"y\r\nb = z\r\n",
+         TString(L"a=x") + wchar_t(0xFFFF) + L"y b=z"},
+        {"U+FFFF alone on a line is an entry", TString(1, wchar_t(0xFFFF)) + L"\r\nb = z",
+         TString(1, wchar_t(0xFFFF)) + L"= b=z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 // The settings file on real UTF-16 files: reading, lookups, changes and the
 // checked, atomic save.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "AtomicFile.h"
@@ -186,7 +188,10 @@ TEST(IniFile, MissingAndForeignFiles) {
         EXPECT_TRUE(ini.AddSection(L"general"));
         EXPECT_TRUE(ini.Set(L"general", L"language", L"", true));
     }
-    EXPECT_EQ(nbtest::ReadUtf16(dir / L"created.ini"), kBom + L"[general]\r\nlanguage = \r\n\r\n");
+    // The nameless section comes first, here empty, as it does in every file
+    // read back, so that the next save writes the same bytes.
+    EXPECT_EQ(nbtest::ReadUtf16(dir / L"created.ini"),
+              kBom + L"\r\n[general]\r\nlanguage = \r\n\r\n");
 
     // Without the byte order mark nothing is read; the nameless section exists.
     ASSERT_TRUE(nbtest::WriteUtf16(dir / L"nobom.ini", L"[general]\r\nkey = v\r\n", false));
@@ -197,6 +202,95 @@ TEST(IniFile, MissingAndForeignFiles) {
     EXPECT_TRUE(nobom.Set(L"", L"top", L"1", true));
     nobom.Save(dir / L"nobom.ini");
     EXPECT_EQ(nbtest::ReadUtf16(dir / L"nobom.ini"), kBom + L"top = 1\r\n\r\n");
+}
+
+// Saved, read back and saved again, the file keeps its bytes: what the fuzz
+// run found (a later section named "[]", values holding line breaks, a first
+// file written from no file) and U+FFFF, which once ended reading.
+TEST(IniFile, WhatIsSavedReadsBackAndSavesTheSame) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        TString file;
+        std::function<void(CIniFile&)> change;
+    };
+    const Case cases[] = {
+        {"a nameless section after others", L"[a]\r\nk = 1\r\n[]\r\nx = 2\r\n", nullptr},
+        {"two nameless sections", L"top = 1\r\n[]\r\n[ ]\r\nx = 2\r\n", nullptr},
+        {"U+FFFF inside", TString(L"[a]\r\nk = 1") + wchar_t(0xFFFF) + L"2\r\n[b]\r\nx = y\r\n",
+         nullptr},
+        {"no file before", L"",
+         [](CIniFile& ini) {
+             ini.AddSection(L"general");
+             ini.Set(L"general", L"language", L"de.lng", true);
+         }},
+        {"a value with line breaks", L"[general]\r\n[hotkey]\r\nShowMenu = Alt + LWin\r\n",
+         [](CIniFile& ini) {
+             ini.Set(L"general", L"history", L" run\r\n[hotkey]\r\nShowMenu = evil\n", true);
+         }},
+        {"unwritable names and keys are refused", L"[general]\r\n",
+         [](CIniFile& ini) {
+             for (const wchar_t* name : {L"a]b", L" pad", L"pad ", L"x\ny", L"\r"})
+                 EXPECT_FALSE(ini.AddSection(name)) << nbtest::Narrow(name);
+             for (const wchar_t* key : {L"", L"a=b", L"[k", L" k", L"k\t", L"k\r\nx"})
+                 EXPECT_FALSE(ini.Set(L"general", key, L"v", true)) << nbtest::Narrow(key);
+             EXPECT_FALSE(ini.AddSection(L"")) << "the nameless section is there";
+             EXPECT_TRUE(ini.Set(L"", L"k]", L"v", true));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TString path = dir / L"in.ini", first = dir / L"first.ini",
+                      second = dir / L"second.ini";
+        DeleteFileW(path.c_str());
+        if (!c.file.empty()) {
+            ASSERT_TRUE(nbtest::WriteUtf16(path, c.file));
+        }
+        {
+            CIniFile ini(path, false);
+            if (c.change)
+                c.change(ini);
+            ASSERT_TRUE(ini.Save(first));
+        }
+        {
+            CIniFile again(first, false);
+            ASSERT_TRUE(again.Save(second));
+        }
+        EXPECT_EQ(nbtest::ReadUtf16(second), nbtest::ReadUtf16(first));
+    }
+
+    // What the cases above read back as.
+    CIniFile nameless(dir / L"first.ini", false);
+    TString value;
+    EXPECT_TRUE(nameless.Get(L"", L"k]", value));
+    {
+        ASSERT_TRUE(nbtest::WriteUtf16(dir / L"in.ini", L"[a]\r\nk = 1\r\n[]\r\nx = 2\r\n"));
+        CIniFile ini(dir / L"in.ini", false);
+        ASSERT_TRUE(ini.Save(dir / L"first.ini"));
+        CIniFile again(dir / L"first.ini", false);
+        EXPECT_FALSE(again.Get(L"a", L"x", value)) << "x stays out of [a]";
+    }
+    {
+        ASSERT_TRUE(nbtest::WriteUtf16(dir / L"in.ini", TString(L"[a]\r\nk = 1") + wchar_t(0xFFFF) +
+                                                            L"2\r\n[b]\r\nx = y"));
+        CIniFile ini(dir / L"in.ini", false);
+        EXPECT_TRUE(ini.Get(L"a", L"k", value));
+        EXPECT_EQ(value, TString(L"1") + wchar_t(0xFFFF) + L"2");
+        EXPECT_TRUE(ini.Get(L"b", L"x", value)) << "reading goes on past U+FFFF";
+        EXPECT_EQ(value, L"y");
+    }
+    {
+        ASSERT_TRUE(nbtest::WriteUtf16(dir / L"in.ini",
+                                       L"[general]\r\n[hotkey]\r\nShowMenu = Alt + LWin\r\n"));
+        CIniFile ini(dir / L"in.ini", false);
+        ini.Set(L"general", L"history", L" run\r\n[hotkey]\r\nShowMenu = evil\n", true);
+        ASSERT_TRUE(ini.Save(dir / L"first.ini"));
+        CIniFile again(dir / L"first.ini", false);
+        EXPECT_TRUE(again.Get(L"general", L"history", value));
+        EXPECT_EQ(value, L"run  [hotkey]  ShowMenu = evil") << "one line, nothing injected";
+        EXPECT_TRUE(again.Get(L"hotkey", L"ShowMenu", value));
+        EXPECT_EQ(value, L"Alt + LWin");
+    }
 }
 
 TEST(IniFile, AnExistingFileThatCannotBeReadIsNeverReplaced) {

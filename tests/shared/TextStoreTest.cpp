@@ -84,6 +84,9 @@ TEST(LanguageFile, TextLines) {
         {"last line after a lone CR",
          L"MENU_Exit ==> a\rSTR_Run ==> b",
          {{MENU_Exit, L"a"}, {STR_Run, L"b"}}},
+        {"U+FFFF is text, reading goes on",
+         TString(L"MENU_Exit ==> a") + wchar_t(0xFFFF) + L"b\r\nSTR_Run ==> c\r\n",
+         {{MENU_Exit, TString(L"a") + wchar_t(0xFFFF) + L"b"}, {STR_Run, L"c"}}},
         {"non-ASCII text",
          L"STR_Failed ==> \x00C9\x0063hec\x00A0:\r\n",
          {{STR_Failed, L"\x00C9\x0063hec\x00A0:"}}},
@@ -181,6 +184,7 @@ TEST(LanguageFile, HeaderProperties) {
         {"last line without a line break", L"MENU_Exit ==> x\r\n;Language: Last", L"Language",
          L"Last"},
         {"second of two properties", L";Language: Deutsch\r\n;Version: 3\r\n", L"Version", L"3"},
+        {"after a U+FFFF", TString(1, wchar_t(0xFFFF)) + L"\r\n;Version: 4\r\n", L"Version", L"4"},
     };
     TempDir dir;
     for (const Case& c : cases) {
