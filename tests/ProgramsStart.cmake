@@ -1,5 +1,5 @@
-# The shipped programs are PE32 GUI executables for i386, and the editor starts
-# and ends under Wine.
+# The shipped programs are PE32 GUI executables for i386 (and PE32+ for
+# x86-64), and the editor starts and ends under Wine.
 set(programs Nimbar.exe)
 if(EDITOR)
   list(APPEND programs NBMenuCfg.exe)
@@ -18,6 +18,20 @@ if(SHIP_BIN)
     message(STATUS "${program}: ${kind}")
   endforeach()
 endif()
+# The programs of this build, shipped as the 64-bit release, are PE32+ GUI
+# executables for x86-64.
+foreach(program ${programs} NB.dll)
+  execute_process(COMMAND file -b "${BIN}/${program}" OUTPUT_VARIABLE kind)
+  if(program MATCHES "dll$")
+    set(expected "^PE32\\+ executable \\(DLL\\) \\(GUI\\) x86-64")
+  else()
+    set(expected "^PE32\\+ executable \\(GUI\\) x86-64")
+  endif()
+  if(NOT kind MATCHES "${expected}")
+    message(FATAL_ERROR "${program}: ${kind}")
+  endif()
+  message(STATUS "${program}: ${kind}")
+endforeach()
 if(EDITOR)
   set(ENV{NBMENUCFG_AUTOCLOSE} 1)
   execute_process(COMMAND ${WINE_RUN} "${BIN}/NBMenuCfg.exe" RESULT_VARIABLE rc TIMEOUT 120)

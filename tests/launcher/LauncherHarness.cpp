@@ -1,5 +1,6 @@
 #include "LauncherHarness.h"
 
+#include <shellapi.h>
 #include <gtest/gtest.h>
 
 #include "IniFile.h"
@@ -26,8 +27,8 @@ ProgramFolderCopy::ProgramFolderCopy(bool withHookLibrary) {
         CopyFileW((ProgramDir() + L"\\" + name).c_str(), (m_dir / name).c_str(), FALSE);
 }
 
-LauncherProcess::LauncherProcess(const ProgramFolderCopy& folder, const TString& arguments) {
-    TString commandLine = L"\"" + (folder / L"Nimbar.exe") + L"\" " + arguments;
+LauncherProcess::LauncherProcess(const TString& folder, const TString& arguments) {
+    TString commandLine = L"\"" + folder + L"\\Nimbar.exe\" " + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     // The test program's folder, not the launcher's: the launcher must move
@@ -203,6 +204,16 @@ void PressKeys(HWND menu, std::initializer_list<WPARAM> keys) {
         PostMessageW(menu, WM_KEYUP, key, 0);
         Sleep(50);
     }
+}
+
+bool TrayIconShown(HWND window, const TString& tip) {
+    NOTIFYICONDATAW data = {};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = 10;
+    data.uFlags = NIF_TIP;
+    wcsncpy(data.szTip, tip.c_str(), ARRAYSIZE(data.szTip) - 1);
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 int MenuHeight(HWND menu) {

@@ -29,7 +29,10 @@ private:
 class LauncherProcess {
 public:
     // Starts `folder`\Nimbar.exe with the arguments, from another working folder.
-    LauncherProcess(const ProgramFolderCopy& folder, const TString& arguments);
+    LauncherProcess(const ProgramFolderCopy& folder, const TString& arguments)
+        : LauncherProcess(folder.Path(), arguments) {}
+    // The same for any folder that holds Nimbar.exe.
+    LauncherProcess(const TString& folder, const TString& arguments);
     ~LauncherProcess();
     LauncherProcess(const LauncherProcess&) = delete;
     LauncherProcess& operator=(const LauncherProcess&) = delete;
@@ -98,6 +101,10 @@ constexpr int kDownToSkins = 3;
 constexpr int kDownToLanguages = 4;
 constexpr int kDownToAbout = 8;
 constexpr int kDownToExit = 9;
+
+// Whether the launcher's tray icon is there: only an existing icon can be
+// changed (its tip becomes `tip`).
+bool TrayIconShown(HWND window, const TString& tip);
 
 // Height of a popup menu window.
 int MenuHeight(HWND menu);

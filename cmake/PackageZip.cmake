@@ -1,0 +1,66 @@
+# Packs one portable release: the programs of a build's bin folder and the
+# files that ship beside them, and nothing else.
+#   cmake -DBIN=<bin folder> -DSRC=<checkout> -DOUT=<zip path>
+#         [-DPROGRAMS=Nimbar.exe,NB.dll,NBMenuCfg.exe] [-DUNPACK=<folder>] -P PackageZip.cmake
+# UNPACK: unpack the finished zip into that folder (emptied first) and check
+# that it holds exactly the packed files.
+foreach(var BIN SRC OUT)
+  if(NOT ${var})
+    message(FATAL_ERROR "PackageZip.cmake needs -D${var}=...")
+  endif()
+endforeach()
+if(NOT PROGRAMS)
+  set(PROGRAMS Nimbar.exe NB.dll NBMenuCfg.exe)
+endif()
+string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
+
+get_filename_component(OUT "${OUT}" ABSOLUTE)
+set(stage "${OUT}.stage")
+file(REMOVE_RECURSE "${stage}")
+file(MAKE_DIRECTORY "${stage}")
+
+function(ship from to)
+  if(NOT EXISTS "${from}")
+    message(FATAL_ERROR "missing for the release: ${from}")
+  endif()
+  if(IS_DIRECTORY "${from}")
+    file(COPY "${from}/" DESTINATION "${stage}/${to}")
+  else()
+    configure_file("${from}" "${stage}/${to}" COPYONLY)
+  endif()
+endfunction()
+
+foreach(program ${PROGRAMS})
+  ship("${BIN}/${program}" "${program}")
+endforeach()
+foreach(file nbcmd.example NBTray.ico NBRun.ico NBLogo.bmp)
+  ship("${SRC}/resources/dist/${file}" "${file}")
+endforeach()
+ship("${SRC}/resources/Lng" "Lng")
+ship("${SRC}/resources/skin" "skin")
+ship("${SRC}/resources/readme.txt" "readme.txt")
+ship("${SRC}/LICENSE.txt" "LICENSE.txt")
+
+file(GLOB_RECURSE packed RELATIVE "${stage}" "${stage}/*")
+list(SORT packed)
+file(REMOVE "${OUT}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${OUT}" --format=zip ${packed}
+                WORKING_DIRECTORY "${stage}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "packing ${OUT} failed")
+endif()
+file(REMOVE_RECURSE "${stage}")
+list(LENGTH packed count)
+message(STATUS "${OUT}: ${count} files")
+
+if(UNPACK)
+  file(REMOVE_RECURSE "${UNPACK}")
+  file(MAKE_DIRECTORY "${UNPACK}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${OUT}" WORKING_DIRECTORY "${UNPACK}"
+                  RESULT_VARIABLE rc)
+  file(GLOB_RECURSE unpacked RELATIVE "${UNPACK}" "${UNPACK}/*")
+  list(SORT unpacked)
+  if(NOT rc EQUAL 0 OR NOT unpacked STREQUAL packed)
+    message(FATAL_ERROR "unpacked ${OUT} holds:\n${unpacked}\nexpected:\n${packed}")
+  endif()
+endif()
