@@ -33,7 +33,21 @@ bool QueryValue(HKEY key, TString& value) {
     return true;
 }
 
+// Without the double quotes around it, if it has them.
+TString Unquoted(const TString& text) {
+    if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
 } // namespace
+
+bool SamePath(const TString& stored, const TString& programPath) {
+    // File names compare as the file system does: without regard to case.
+    const TString a = Unquoted(stored), b = Unquoted(programPath);
+    return !b.empty() && CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
 
 TString QuoteText(const TString& text, wchar_t quote, bool quoteEmpty) {
     if (text.empty())
@@ -53,14 +67,15 @@ int AutostartFor(int action, const TString& programPath) {
         return -1;
     UniqueKey key(opened);
     switch (action) {
-    case AUTOSTART_REMOVE:
-        RegDeleteValueW(key.get(), kValueName);
-        return 0;
+    case AUTOSTART_REMOVE: {
+        LSTATUS result = RegDeleteValueW(key.get(), kValueName);
+        return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND ? 0 : -1;
+    }
     case AUTOSTART_QUERY: {
         TString stored;
         if (!QueryValue(key.get(), stored))
             return 0;
-        return stored == QuoteText(programPath, L'"', false) ? 1 : 2;
+        return SamePath(stored, programPath) ? 1 : 2;
     }
     case AUTOSTART_SET: {
         if (programPath.empty())

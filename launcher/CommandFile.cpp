@@ -5,6 +5,7 @@
 #include "FileStrFnc.h"
 #include "LauncherState.h"
 #include "MainMenu.h"
+#include "MenuGate.h"
 #include "Settings.h"
 #include "TextStore.h"
 #include "TrayIcon.h"
@@ -36,8 +37,15 @@ bool CommandFileChanged(const CommandFileTimes& stored, const CommandFileTimes& 
 }
 
 void CheckCommandFile(bool force) {
+    // Never under an open menu: the reload would replace the popup the user is
+    // choosing from. It runs when the menu has closed.
+    if (LauncherMenuOpen()) {
+        DeferReload(LauncherMenuGate(), force);
+        return;
+    }
     CommandFileTimes current;
     FILETIME lastAccess;
+    const CommandFileTimes previous = g_loadedTimes;
     if (GetFileTimes(g_commandFile, &current.creation, &lastAccess, &current.lastWrite)) {
         if (!force && !CommandFileChanged(g_loadedTimes, current))
             return;
@@ -48,7 +56,10 @@ void CheckCommandFile(bool force) {
         return;
     }
     SetTrayIcon(g_hMainWnd, NIM_MODIFY, TrayIconHandle(), GetText(STR_Refreshing));
-    ReloadMainMenu(g_commandFile);
+    // A file that another program holds so that it cannot be opened now is
+    // loaded at the next check after it was let go.
+    if (ReloadMainMenu(g_commandFile) < 0)
+        g_loadedTimes = previous;
     SetTrayIcon(g_hMainWnd, NIM_MODIFY, TrayIconHandle(), TString());
 }
 

@@ -12,6 +12,7 @@
 #include "MouseTriggers.h"
 #include "OwnerDrawMenu.h"
 #include "MainMenu.h"
+#include "MenuGate.h"
 #include "MenuWithIcon.h"
 #include "Options.h"
 #include "ProgramFolder.h"
@@ -107,12 +108,12 @@ bool ShellOpened(HINSTANCE result) {
 void ToggleStartWithWindows() {
     UINT state = GetMenuState(g_menu->Handle(), IDM_START_WITH_OS, MF_BYCOMMAND);
     bool checked = state != static_cast<UINT>(-1) && (state & MF_CHECKED);
-    if (checked) {
-        if (Autostart(AUTOSTART_REMOVE) == 0)
-            CheckInternalMenuEntry(IDM_START_WITH_OS, false);
-    } else if (Autostart(AUTOSTART_SET) == 1) {
-        CheckInternalMenuEntry(IDM_START_WITH_OS, true);
-    }
+    Autostart(checked ? AUTOSTART_REMOVE : AUTOSTART_SET);
+    // The mark shows what the registry holds now, whatever the change did; a
+    // Run key that cannot be read leaves it as it was.
+    int now = Autostart(AUTOSTART_QUERY);
+    if (now >= 0)
+        CheckInternalMenuEntry(IDM_START_WITH_OS, now == 1);
 }
 
 void EditCommands() {
@@ -290,7 +291,7 @@ void CheckInternalMenuEntry(UINT command, bool checked) {
 }
 
 void ShowInternalMenu(HWND mainWindow, const POINT* point) {
-    if (g_busy || !g_menu)
+    if (g_busy || !g_menu || LauncherMenuOpen())
         return;
     if (InternalMenuSuppressed(GetSettings()))
         return;
@@ -300,7 +301,11 @@ void ShowInternalMenu(HWND mainWindow, const POINT* point) {
     else
         GetCursorPos(&at);
     CheckInternalMenuEntry(IDM_RUN, RunDialogVisible());
-    int chosen = g_menu->Show(at.x, at.y, nullptr, 0);
+    int chosen = 0;
+    {
+        MenuOpenScope open;
+        chosen = g_menu->Show(at.x, at.y, nullptr, 0);
+    }
     RunInternalCommand(mainWindow, chosen > 0 ? static_cast<UINT>(chosen) : 0);
 }
 

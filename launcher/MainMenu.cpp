@@ -46,5 +46,12 @@ bool MainMenuListsDrives() {
 }
 
 int ShowMainMenuAt(POINT point) {
-    return MainMenu() ? MainMenu()->Show(point.x, point.y, nullptr, 0) : 0;
+    CMenuWithIcon* menu = MainMenu();
+    if (!menu)
+        return 0;
+    // Never loaded (the command file could not be read so far): a load of
+    // nothing gives the empty-menu text, so that the menu still answers.
+    if (GetMenuItemCount(menu->Handle()) <= 0)
+        menu->LoadCommands(TString(), ID_FIRST_COMMAND);
+    return menu->Show(point.x, point.y, nullptr, 0);
 }

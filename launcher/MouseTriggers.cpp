@@ -4,6 +4,7 @@
 #include "InternalMenu.h"
 #include "LauncherState.h"
 #include "MainMenu.h"
+#include "MenuGate.h"
 #include "TriggerRules.h"
 
 namespace {
@@ -26,9 +27,22 @@ POINT LastMenuPoint() {
 void ShowMainMenu(const POINT* point, bool reuse) {
     if (g_busy)
         return;
+    if (LauncherMenuOpen()) {
+        // No second menu; the check this trigger would have made runs once
+        // the open menu has closed.
+        CheckCommandFile(false);
+        return;
+    }
     POINT at = PlaceMainMenu(g_lastMenuPoint, point, reuse, CursorPosition());
     CheckCommandFile(false);
-    if (ShowMainMenuAt(at) != 0)
+    int chosen = 0;
+    {
+        // Until the chosen entry has run and the menu has let go of its folder
+        // items; a reload asked for meanwhile runs when the scope ends.
+        MenuOpenScope open;
+        chosen = ShowMainMenuAt(at);
+    }
+    if (chosen != 0)
         TrimWorkingSet();
 }
 

@@ -89,6 +89,10 @@ int CMenuWithIcon::LoadCommands(const TString& path, UINT firstId) {
     UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     int count = Build(*m_root, m_hMenu.get());
     SetErrorMode(previousMode);
+    // A menu without entries still answers when opened: it shows the
+    // empty-menu text as a title (not counted as a loaded entry).
+    if (GetMenuItemCount(m_hMenu.get()) <= 0)
+        AddCommand(m_hMenu.get(), m_emptyText, TString(), 1, TString());
     m_loadedEndId = m_nextId;
     RebuildNameIndex();
     return count;

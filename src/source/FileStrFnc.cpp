@@ -136,9 +136,17 @@ bool EndsWith(const TString& text, const TString& suffix, bool caseSensitive) {
 
 bool GetFileTimes(const TString& path, FILETIME* creation, FILETIME* lastAccess,
                   FILETIME* lastWrite) {
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, 0, nullptr));
-    if (!file)
+    // Read from the folder entry without opening the file, so that the check
+    // never keeps an editor (or an atomic replace) from writing it.
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
-    return GetFileTime(file.get(), creation, lastAccess, lastWrite) != FALSE;
+    if (creation)
+        *creation = data.ftCreationTime;
+    if (lastAccess)
+        *lastAccess = data.ftLastAccessTime;
+    if (lastWrite)
+        *lastWrite = data.ftLastWriteTime;
+    return true;
 }

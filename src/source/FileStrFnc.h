@@ -32,6 +32,8 @@ TString Trim(const TString& text);
 bool TrimChars(TString& text, const TString& set);
 TString& DoubleChar(TString& text, wchar_t c);
 bool EndsWith(const TString& text, const TString& suffix, bool caseSensitive);
+// The times of an existing file (not a folder); any pointer may be null. Read
+// without opening the file, so that no other program is kept from writing it.
 bool GetFileTimes(const TString& path, FILETIME* creation, FILETIME* lastAccess,
                   FILETIME* lastWrite);
 

@@ -229,11 +229,12 @@ TEST_F(FolderMenus, EmptyOrMissingFolderAddsNothingAtLoad) {
     for (const wchar_t* suffix : {L"\\*.*", L"\\*", L"\\**", L"\\*+*"}) {
         EXPECT_EQ(Load({L" = " + tools + L"\\Empty" + suffix, L" = " + dir / L"gone" + suffix}), 0)
             << nbtest::Narrow(suffix);
-        EXPECT_EQ(Root(), L"") << nbtest::Narrow(suffix);
+        // The menu's only item is then its empty-menu text.
+        EXPECT_EQ(Root(), L"~Empty") << nbtest::Narrow(suffix);
     }
     // A folder entry without a recognised suffix, and a bare wildcard, add nothing.
     Load({L" = " + tools + L"*", L"x = " + tools + L"\\a*"});
-    EXPECT_EQ(Root(), L"");
+    EXPECT_EQ(Root(), L"~Empty");
 }
 
 TEST_F(FolderMenus, DriveListLabelsAndFilling) {

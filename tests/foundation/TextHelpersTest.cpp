@@ -2,6 +2,10 @@
 #include <string>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "AtomicFile.h"
 #include "FileStrFnc.h"
 #include "TestSupport.h"
 
@@ -161,9 +165,55 @@ TEST(TextHelpers, GetFileTimes) {
 
     EXPECT_FALSE(GetFileTimes(dir / L"missing.txt", &creation, nullptr, &write));
 
-    // A writer that denies read sharing keeps the times out of reach.
-    HANDLE locked = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(GetFileTimes(path, &creation, nullptr, &write));
-    CloseHandle(locked);
+    EXPECT_FALSE(GetFileTimes(dir.Path(), &creation, nullptr, &write)) << "a folder";
+
+    // A program that holds the file open, sharing nothing, or writing it while
+    // sharing everything, does not keep the times out of reach.
+    for (DWORD share : {DWORD(0), DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)}) {
+        HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        FILETIME heldWrite = {};
+        EXPECT_TRUE(GetFileTimes(path, nullptr, nullptr, &heldWrite)) << "share " << share;
+        EXPECT_EQ(CompareFileTime(&heldWrite, &write), 0);
+        CloseHandle(held);
+    }
+}
+
+TEST(TextHelpers, ReadingFileTimesNeverKeepsAWriterOut) {
+    // One thread checks the times as fast as it can, the way the launcher does
+    // before every menu, while this one writes the file as an editor does (in
+    // place, sharing everything) and replaces it atomically as our own save does.
+    TempDir dir;
+    const TString path = dir / L"NBCmd.txt";
+    ASSERT_TRUE(WriteTextFileAtomically(path, L"\xFEFF"
+                                              L"A = a.exe\r\n"));
+    std::atomic<bool> stop{false};
+    std::atomic<long> checks{0};
+    std::thread checker([&] {
+        FILETIME creation, write;
+        while (!stop) {
+            GetFileTimes(path, &creation, nullptr, &write);
+            ++checks;
+        }
+    });
+    int refusedWrites = 0, refusedReplaces = 0;
+    const DWORD start = GetTickCount();
+    for (int round = 0; round < 400 && GetTickCount() - start < 4000; ++round) {
+        HANDLE editor = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        if (editor == INVALID_HANDLE_VALUE)
+            ++refusedWrites;
+        else
+            CloseHandle(editor);
+        if (!WriteTextFileAtomically(path, L"\xFEFF"
+                                           L"B = b.exe\r\n"))
+            ++refusedReplaces;
+    }
+    stop = true;
+    checker.join();
+    EXPECT_GT(checks.load(), 100) << "the checker ran alongside";
+    EXPECT_EQ(refusedWrites, 0);
+    EXPECT_EQ(refusedReplaces, 0);
 }

@@ -30,6 +30,17 @@ void BumpWriteTime(const TString& path, int seconds) {
     CloseHandle(file);
 }
 
+// Whether the launcher's tray icon is there: only an existing icon can be changed.
+bool TrayIconShown(HWND window, const TString& tip) {
+    NOTIFYICONDATAW data = {};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = 10;
+    data.uFlags = NIF_TIP;
+    wcsncpy(data.szTip, tip.c_str(), ARRAYSIZE(data.szTip) - 1);
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
 bool RemoveTrayIcon(HWND window) {
     NOTIFYICONDATAW data = {};
     data.cbSize = sizeof data;

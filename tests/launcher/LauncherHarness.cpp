@@ -178,6 +178,32 @@ void EndSession(LauncherProcess& launcher, HWND window) {
     ASSERT_TRUE(launcher.Send(window, WM_ENDSESSION, TRUE, 0));
 }
 
+void BumpWriteTime(const TString& path, int seconds) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t;
+    t.LowPart = now.dwLowDateTime;
+    t.HighPart = now.dwHighDateTime;
+    t.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ull;
+    now.dwLowDateTime = t.LowPart;
+    now.dwHighDateTime = t.HighPart;
+    SetFileTime(file, nullptr, nullptr, &now);
+    CloseHandle(file);
+}
+
+void ChooseMenuEntry(HWND menu, int position) {
+    // The menu loop reads the launcher thread's keys.
+    for (int i = 0; i <= position; ++i) {
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
+    }
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+}
+
 void LeftTrayClick(LauncherProcess& launcher, HWND window, POINT at) {
     SetCursorPos(at.x, at.y);
     ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_LBUTTONDOWN));

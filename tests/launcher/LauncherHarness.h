@@ -109,6 +109,14 @@ bool TrayIconShown(HWND window, const TString& tip);
 // Height of a popup menu window.
 int MenuHeight(HWND menu);
 
+// Moves a file's write time `seconds` ahead of now, so that a change within the
+// clock's resolution still counts as a change.
+void BumpWriteTime(const TString& path, int seconds);
+
+// Chooses the entry at `position` (0: the first) of an open menu with the
+// keyboard: Down that many times and once more, then Enter.
+void ChooseMenuEntry(HWND menu, int position);
+
 // A command file of `count` commands, with or without the byte order mark.
 void WriteCommandFile(const TString& path, int count, bool bom);
 

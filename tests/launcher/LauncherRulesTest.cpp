@@ -3,6 +3,7 @@
 // menu placement, the hook's decisions and media changes.
 #include <windows.h>
 #include <dbt.h>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "Autostart.h"
@@ -10,6 +11,7 @@
 #include "HookDecision.h"
 #include "HookLibrary.h"
 #include "LauncherState.h"
+#include "MenuGate.h"
 #include "Options.h"
 #include "Priority.h"
 #include "ProgramFolder.h"
@@ -274,4 +276,41 @@ TEST(CommandFile, TimesAndMediaChanges) {
     volume.dbcv_devicetype = DBT_DEVTYP_PORT;
     EXPECT_FALSE(IsMediaChange(DBT_DEVICEARRIVAL, data));
     EXPECT_FALSE(IsMediaChange(DBT_DEVICEARRIVAL, 0));
+}
+
+TEST(MenuGate, ReloadsAskedForUnderAnOpenMenuRunOnceAfterTheLastClosed) {
+    struct Case {
+        const char* name;
+        std::vector<bool> requests; // force flag of each request while open
+        bool nested;                // a second menu inside the first
+        bool runs, forced;
+    };
+    const Case cases[] = {
+        {"nothing asked", {}, false, false, false},
+        {"one plain request", {false}, false, true, false},
+        {"forced once stays forced", {false, true, false}, false, true, true},
+        {"kept until the outer menu closed", {true}, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuGateState gate;
+        EXPECT_FALSE(MenuOpen(gate));
+        EnterMenu(gate);
+        if (c.nested)
+            EnterMenu(gate);
+        EXPECT_TRUE(MenuOpen(gate));
+        for (bool force : c.requests)
+            DeferReload(gate, force);
+        bool force = !c.forced;
+        if (c.nested) {
+            EXPECT_FALSE(LeaveMenu(gate, force)) << "the outer menu is still open";
+            EXPECT_TRUE(MenuOpen(gate));
+        }
+        EXPECT_EQ(LeaveMenu(gate, force), c.runs);
+        if (c.runs) {
+            EXPECT_EQ(force, c.forced);
+        }
+        EXPECT_FALSE(MenuOpen(gate));
+        EXPECT_FALSE(LeaveMenu(gate, force)) << "a request runs once";
+    }
 }

@@ -54,13 +54,18 @@ TEST(Autostart, SetQueryRemoveInTheRunKey) {
     EXPECT_EQ(stored, L"\"" + ThisProgram() + L"\"");
     EXPECT_EQ(Autostart(AUTOSTART_QUERY), 1);
 
-    // Another program's path, or the same path in other letters, is not this one.
+    // Another program's path is not this one; the same path in other letters,
+    // or without its quotes, is: paths compare as Windows compares them.
     WriteRunValue(L"\"C:\\Elsewhere\\Nimbar.exe\"");
     EXPECT_EQ(Autostart(AUTOSTART_QUERY), 2);
     TString upper = L"\"" + ThisProgram() + L"\"";
     for (wchar_t& c : upper)
         c = static_cast<wchar_t>(towupper(c));
     WriteRunValue(upper);
+    EXPECT_EQ(Autostart(AUTOSTART_QUERY), 1);
+    WriteRunValue(ThisProgram());
+    EXPECT_EQ(Autostart(AUTOSTART_QUERY), 1);
+    WriteRunValue(L"\"" + ThisProgram() + L"x\"");
     EXPECT_EQ(Autostart(AUTOSTART_QUERY), 2);
 
     EXPECT_EQ(Autostart(AUTOSTART_REMOVE), 0);

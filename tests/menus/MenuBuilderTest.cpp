@@ -128,12 +128,23 @@ TEST(MenuBuilder, UnreadableFileGivesAnEmptyMenuAndReloadStartsOver) {
     TempDir dir;
     CMenuWithIcon menu(nullptr, nullptr, nullptr, L"Leer");
     EXPECT_EQ(menu.EmptyText(), L"Leer");
+    // Nothing loaded: the menu's one item is the empty-menu text, a title.
     EXPECT_EQ(menu.LoadCommands(dir / L"missing.txt", kFirst), 0);
-    EXPECT_EQ(GetMenuItemCount(menu.Handle()), 0);
+    ASSERT_EQ(GetMenuItemCount(menu.Handle()), 1);
+    ASSERT_NE(menu.ItemText(kFirst), nullptr);
+    EXPECT_EQ(*menu.ItemText(kFirst), L"Leer");
+    EXPECT_EQ(menu.TargetOf(kFirst), L"");
+    EXPECT_TRUE(GetMenuState(menu.Handle(), kFirst, MF_BYCOMMAND) & MF_DISABLED);
+    TString command;
+    EXPECT_EQ(menu.FindCommand(L"Leer", command), 0u);
 
     TString noBom = dir / L"nobom.txt";
     nbtest::WriteUtf16(noBom, L"A = a.exe\r\n", false);
     EXPECT_EQ(menu.LoadCommands(noBom, kFirst), 0);
+    EXPECT_EQ(GetMenuItemCount(menu.Handle()), 1);
+    MenuFile onlyMark(L"");
+    EXPECT_EQ(menu.LoadCommands(onlyMark.Path(), kFirst), 0);
+    EXPECT_EQ(GetMenuItemCount(menu.Handle()), 1);
 
     MenuFile file(kCommands);
     menu.LoadCommands(file.Path(), kFirst);
