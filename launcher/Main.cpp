@@ -8,6 +8,7 @@
 #include "RunDialogLink.h"
 #include "Settings.h"
 #include "SingleInstance.h"
+#include "TextStore.h"
 
 namespace {
 
@@ -31,12 +32,19 @@ int RunMessageLoop() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     EnterProgramFolder();
     ParseCommandLine();
-    LoadStartupLanguage();
-    if (SingleInstanceWanted(Options()))
-        EnsureSingleInstance(InstanceName(Options()));
+    // The single-instance message needs the language; the settings object is
+    // opened only once this launcher is the one that runs, so that one that
+    // hands over never writes the settings file.
+    const TString language = ReadStartupLanguage();
+    LoadLanguage(language);
+    const TString name = InstanceName(Options());
+    if (SingleInstanceWanted(Options()) && !EnsureSingleInstance(name))
+        return 0;
+    LoadStartupLanguage(language);
     RegisterMainWindowClass(instance);
     if (!CreateMainWindow(instance))
         return 0;
+    ReportUnreadableSettings(name);
     ApplyPriority();
     return RunMessageLoop();
 }

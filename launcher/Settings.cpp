@@ -26,13 +26,33 @@ CIniFile& GetSettings() {
     return settings;
 }
 
-void LoadStartupLanguage() {
+TString ReadStartupLanguage() {
+    // Opened without creating; nothing is changed, so nothing is saved.
+    const CIniFile peek(SettingsPath(Option(L"ini")), false);
+    TString language;
+    peek.Get(kGeneralSection, L"language", language);
+    return language;
+}
+
+void LoadStartupLanguage(const TString& loaded) {
     CIniFile& ini = GetSettings();
     ini.AddSection(kGeneralSection);
     TString language;
     if (!ini.Get(kGeneralSection, L"language", language))
         ini.Set(kGeneralSection, L"language", L"", true);
-    LoadLanguage(language);
+    if (language != loaded)
+        LoadLanguage(language);
+}
+
+void ReportUnreadableSettings(const TString& caption) {
+    CIniFile& ini = GetSettings();
+    if (!ini.ReadFailed())
+        return;
+    wchar_t full[MAX_PATH] = {};
+    DWORD length = GetFullPathNameW(ini.Path().c_str(), MAX_PATH, full, nullptr);
+    const TString path = length > 0 && length < MAX_PATH ? TString(full) : ini.Path();
+    const TString text = GetText(STR_Settings_not_read) + L"\n\n" + path;
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_ICONWARNING);
 }
 
 bool IsOnValue(const TString& value) {

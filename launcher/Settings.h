@@ -21,9 +21,21 @@ TString SettingsPath(const TString& iniOption);
 // first call from the "ini" option. Never null; lives until process exit.
 CIniFile& GetSettings();
 
-// Start-up: makes sure "general" and its "language" key exist and loads that
-// language (empty: the built-in English texts).
-void LoadStartupLanguage();
+// Start-up, before the single-instance test: the "language" of "general", read
+// from the settings file without opening the settings object, so that a
+// launcher that hands over to a running one never creates, changes or saves
+// the settings file.
+TString ReadStartupLanguage();
+
+// Start-up, once this launcher is the one that runs: makes sure "general" and
+// its "language" key exist, and loads that language (empty: the built-in
+// English texts) unless it is `loaded`, the one already in use.
+void LoadStartupLanguage(const TString& loaded);
+
+// Start-up: when the settings file exists but could not be read, says so once
+// in a message box that names the file. The launcher then runs on defaults and
+// writes nothing to that file (CIniFile::ReadFailed).
+void ReportUnreadableSettings(const TString& caption);
 
 // On/off values: on only for exactly "true" or "1".
 bool IsOnValue(const TString& value);

@@ -1,6 +1,5 @@
 #include "SingleInstance.h"
 
-#include <cstdlib>
 #include <windows.h>
 #include "LauncherState.h"
 #include "TextStore.h"
@@ -22,11 +21,11 @@ TString InstanceMutexName(const TString& name) {
     return mutexName;
 }
 
-void EnsureSingleInstance(const TString& name) {
+bool EnsureSingleInstance(const TString& name) {
     // Held open for the life of the process; process exit releases it.
     HANDLE mutex = CreateMutexW(nullptr, FALSE, InstanceMutexName(name).c_str());
     if (mutex && GetLastError() != ERROR_ALREADY_EXISTS)
-        return;
+        return true;
     if (mutex)
         CloseHandle(mutex);
     // The running launcher's window title is its "sid" option exactly.
@@ -38,6 +37,5 @@ void EnsureSingleInstance(const TString& name) {
     } else {
         MessageBoxW(nullptr, GetText(STR_Single_Instance_Only).c_str(), name.c_str(), MB_ICONERROR);
     }
-    // The normal exit path, so that the settings object saves itself.
-    exit(0);
+    return false;
 }

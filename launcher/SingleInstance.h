@@ -13,8 +13,8 @@ bool SingleInstanceWanted(const OptionTable& options);
 // "Nimbar_TestIfFirstInstance_" + name, cut to 259 characters.
 TString InstanceMutexName(const TString& name);
 
-// Returns when this is the first launcher with the name (keeping the mutex for
-// the life of the process). Otherwise asks the running launcher to show its
-// menu (or tells the user when its window cannot be found) and ends the
-// process with exit code 0.
-void EnsureSingleInstance(const TString& name);
+// True when this is the first launcher with the name (keeping the mutex for the
+// life of the process). Otherwise asks the running launcher to show its menu
+// (or tells the user when its window cannot be found) and returns false: the
+// caller then ends without having touched the settings file.
+bool EnsureSingleInstance(const TString& name);

@@ -52,6 +52,23 @@ TString WritableValue(const TString& value) {
     return Trim(flat);
 }
 
+// Whether something is at the path, readable or not; only a clear "not found"
+// counts as absent.
+bool PathExists(const TString& path) {
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+// A file of zero bytes (not a folder).
+bool IsEmptyFile(const TString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) &&
+           !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.nFileSizeHigh == 0 &&
+           data.nFileSizeLow == 0;
+}
+
 } // namespace
 
 CIniFile::CIniFile(const TString& path, bool createIfMissing) : m_path(path) {
@@ -59,6 +76,8 @@ CIniFile::CIniFile(const TString& path, bool createIfMissing) : m_path(path) {
     if (probe) {
         fclose(probe);
         Reload();
+    } else if (PathExists(path)) {
+        m_readFailed = true;
     } else if (createIfMissing) {
         CreateEmptyIniFile(path);
     }
@@ -71,8 +90,12 @@ CIniFile::~CIniFile() {
 bool CIniFile::Reload() {
     m_sections.assign(1, Section());
     TString text;
-    if (!ReadTextFile(m_path, text))
+    if (!ReadTextFile(m_path, text)) {
+        // Nothing at the path, or an empty file, holds nothing a save could lose.
+        m_readFailed = PathExists(m_path) && !IsEmptyFile(m_path);
         return false;
+    }
+    m_readFailed = false;
     TString raw;
     size_t pos = 0;
     for (;;) {
@@ -128,7 +151,7 @@ bool CIniFile::Save(const TString& path) {
 }
 
 bool CIniFile::SaveIfModified() {
-    return m_modified && Save(m_path);
+    return m_modified && !m_readFailed && Save(m_path);
 }
 
 CIniFile::Section* CIniFile::FindSection(const TString& name) {

@@ -25,7 +25,8 @@ public:
     // text was written. On success stores the path and clears the modified flag;
     // on failure the old file and the modified flag stay as they were.
     bool Save(const TString& path);
-    // Save to the current path when there are unsaved changes; false otherwise.
+    // Save to the current path when there are unsaved changes; false otherwise,
+    // and false without writing when the file could not be read (ReadFailed).
     bool SaveIfModified();
 
     // Empties `value`, then copies the key's value from the first section with
@@ -51,6 +52,11 @@ public:
                              std::vector<TString>& values) const;
 
     bool IsModified() const { return m_modified; }
+    // True when the file exists but could not be read: it did not open (held
+    // by another program, no access, a folder) or has no byte order mark. Such
+    // a file is never replaced by SaveIfModified (and so not by the destructor):
+    // the settings in it would be lost. A later successful Reload clears it.
+    bool ReadFailed() const { return m_readFailed; }
     const TString& Path() const { return m_path; }
 
 private:
@@ -66,5 +72,6 @@ private:
 
     std::vector<Section> m_sections;
     bool m_modified = false;
+    bool m_readFailed = false;
     TString m_path;
 };

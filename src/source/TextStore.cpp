@@ -55,6 +55,7 @@ const wchar_t* const kTextIdNames[kTextIdCount] = {
     L"STR_Ask_Delete_Menu",
     L"STR_Invalid_NameOrFilter",
     L"STR_Err_Del_Only_Child",
+    L"STR_Settings_not_read",
 };
 
 const TextPair kDefaultTexts[kTextIdCount] = {
@@ -109,6 +110,9 @@ const TextPair kDefaultTexts[kTextIdCount] = {
     {STR_Ask_Delete_Menu, L"Delete the menu and all its sub items?"},
     {STR_Invalid_NameOrFilter, L"Invalide input: '<', '>' and '=' are not allowed!"},
     {STR_Err_Del_Only_Child, L"Can't delete the only child!"},
+    {STR_Settings_not_read,
+     L"The settings file could not be read. Nimbar runs with its default settings "
+     L"this time and leaves the file as it is until it can be read at a later start:"},
 };
 
 namespace {

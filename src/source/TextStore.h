@@ -4,9 +4,10 @@
 // texts (after LoadLanguage) and can be overlaid by a language file from
 // ".\Lng\".
 //
-// Identifier numbers: the 49 identifiers below are registered in table order
+// Identifier numbers: the identifiers below are registered in table order
 // when the store is created, so MENU_Exit is 10001 and STR_Err_Del_Only_Child is
-// 10049, and the constants can be passed to GetText directly:
+// 10049 (the launcher's later texts follow it), and the constants can be passed to GetText
+// directly:
 //     MessageBoxW(nullptr, target.c_str(), GetText(STR_Failed).c_str(), MB_ICONERROR);
 #include <cstddef>
 #include "TString.h"
@@ -61,10 +62,11 @@ enum TextId : int {
     STR_Ask_Delete_Menu,
     STR_Invalid_NameOrFilter,
     STR_Err_Del_Only_Child, // 10049
+    STR_Settings_not_read,
 };
 
 constexpr int kFirstTextId = MENU_Exit;
-constexpr size_t kTextIdCount = 49;
+constexpr size_t kTextIdCount = 50;
 
 // One entry of a text table: identifier number and its text.
 struct TextPair {
@@ -81,7 +83,7 @@ extern const TextPair kDefaultTexts[kTextIdCount];
 // and is remembered.
 int RegisterTextId(const TString& name);
 
-// Registers the 49 identifiers in table order (idempotent: the store already
+// Registers the identifiers in table order (idempotent: the store already
 // does it when it is created). Returns true when every identifier has the
 // number of its TextId constant.
 bool RegisterTextIds();

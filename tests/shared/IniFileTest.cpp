@@ -338,3 +338,69 @@ TEST(IniFile, FailedSaveKeepsTheOldFileAndThePendingChange) {
     EXPECT_FALSE(ini.SaveIfModified());
     EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
+
+TEST(IniFile, AFileThatExistsButCouldNotBeReadIsNeverSavedOver) {
+    struct Case {
+        const char* name;
+        std::string bytes; // the file's contents; "<folder>" makes a folder
+        bool lock;         // held open by another program, sharing nothing
+        bool readFailed;
+    };
+    const std::string utf16NoMark("[\0g\0]\0\r\0\n\0k\0=\0v\0", 18);
+    const Case cases[] = {
+        {"UTF-8 text", "[general]\r\nlanguage = de.lng\r\n", false, true},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[general]\r\n", false, true},
+        {"UTF-16 without the mark", utf16NoMark, false, true},
+        {"locked", std::string("\xFF\xFE[\0g\0]\0", 8), true, true},
+        {"a folder", "<folder>", false, true},
+        {"empty: nothing to lose", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const TString path = dir / L"NB.ini";
+        if (c.bytes == "<folder>")
+            ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+        else
+            ASSERT_TRUE(nbtest::WriteBytes(path, c.bytes));
+        UniqueHandle lock;
+        if (c.lock) {
+            lock.reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(lock);
+        }
+        {
+            CIniFile ini(path, true);
+            EXPECT_EQ(ini.ReadFailed(), c.readFailed);
+            ini.AddSection(L"general");
+            ASSERT_TRUE(ini.Set(L"general", L"language", L"fr.lng", true));
+            EXPECT_EQ(ini.SaveIfModified(), !c.readFailed);
+        }
+        lock.reset();
+        if (c.bytes == "<folder>") {
+            EXPECT_NE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+        } else if (c.readFailed) {
+            EXPECT_EQ(nbtest::ReadBytes(path),
+                      std::vector<unsigned char>(c.bytes.begin(), c.bytes.end()))
+                << "neither the save nor the destructor wrote";
+        } else {
+            CIniFile saved(path, false);
+            TString value;
+            EXPECT_TRUE(saved.Get(L"general", L"language", value));
+            EXPECT_EQ(value, L"fr.lng");
+        }
+    }
+
+    // A missing file is no read failure; a later successful read clears one.
+    TempDir dir;
+    const TString path = dir / L"NB.ini";
+    EXPECT_FALSE(CIniFile(path, true).ReadFailed());
+    ASSERT_TRUE(nbtest::WriteBytes(path, std::string("no mark")));
+    CIniFile ini(path, false);
+    EXPECT_TRUE(ini.ReadFailed());
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"[general]\r\nlanguage = de.lng\r\n"));
+    EXPECT_TRUE(ini.Reload());
+    EXPECT_FALSE(ini.ReadFailed());
+    ASSERT_TRUE(ini.Set(L"general", L"language", L"fr.lng", true));
+    EXPECT_TRUE(ini.SaveIfModified());
+}

@@ -1,0 +1,151 @@
+// The settings file of the real Nimbar.exe under Wine when it must not be
+// written: a launcher that hands over to a running one never writes it, and a
+// file that exists but cannot be read is reported once and never replaced.
+#include <string>
+#include <vector>
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include "LauncherHarness.h"
+#include "WinHandles.h"
+
+using namespace nbtest;
+
+namespace {
+
+constexpr int kDownToExit = 9;
+
+// The message texts of a message box joined into one.
+TString BoxText(HWND box) {
+    TString all;
+    for (const TString& text : ChildTexts(box))
+        all += text + L"\n";
+    return all;
+}
+
+// Ends the launcher with the internal menu's Exit, answering its question.
+void ExitThroughTheInternalMenu(LauncherProcess& launcher, HWND window) {
+    SetCursorPos(200, 150);
+    ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONDOWN));
+    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    Sleep(300);
+    for (int i = 0; i < kDownToExit; ++i) {
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
+        Sleep(50);
+    }
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+    HWND box = launcher.WaitForMessageBox();
+    ASSERT_TRUE(box) << "the exit question";
+    PostMessageW(box, WM_COMMAND, IDYES, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(launcher.WaitForExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
+} // namespace
+
+TEST(SettingsFileEndToEnd, ALauncherThatHandsOverNeverWritesTheSettingsFile) {
+    ProgramFolderCopy folder;
+    LauncherProcess first(folder, L"--sid=hand --ini=first.ini");
+    HWND window = first.WaitForMainWindow();
+    ASSERT_TRUE(window);
+
+    // A settings file without the "language" key (which a start adds), and
+    // one that does not exist yet.
+    const TString existing = folder / L"NB.ini";
+    ASSERT_TRUE(WriteUtf16(existing, L"[general]\r\nskin = Graphite\r\n"));
+    const auto before = ReadBytes(existing);
+    const TString missing = folder / L"missing.ini";
+
+    for (const TString& arguments :
+         {TString(L"--sid=hand"), TString(L"--sid=hand --ini=missing.ini")}) {
+        SCOPED_TRACE(Narrow(arguments));
+        LauncherProcess second(folder, arguments);
+        DWORD code = 99;
+        ASSERT_TRUE(second.WaitForExit(20000, &code));
+        EXPECT_EQ(code, 0u);
+        HWND menu = first.WaitForMenu();
+        ASSERT_TRUE(menu) << "handed over: the running launcher shows its menu";
+        ASSERT_TRUE(CloseMenu(first, menu));
+    }
+    EXPECT_EQ(ReadBytes(existing), before);
+    EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // No running window to hand over to (the name is taken, the window not
+    // there yet): the launcher says so and ends, writing nothing either.
+    UniqueHandle taken(CreateMutexW(nullptr, FALSE, L"Nimbar_TestIfFirstInstance_alone"));
+    ASSERT_TRUE(taken);
+    LauncherProcess alone(folder, L"--sid=alone --ini=alone.ini");
+    HWND box = alone.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    DWORD code = 99;
+    ASSERT_TRUE(alone.WaitForExit(20000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(GetFileAttributesW((folder / L"alone.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(SettingsFileEndToEnd, AnUnreadableSettingsFileIsReportedOnceAndNeverReplaced) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool locked;
+    };
+    const std::string utf8 = "[general]\r\nlanguage = de.lng\r\nconfirm_exit = 0\r\n";
+    std::string utf16NoMark;
+    for (char c : utf8)
+        utf16NoMark += std::string(1, c) + '\0';
+    const std::string utf16 = "\xFF\xFE" + utf16NoMark;
+    const Case cases[] = {
+        {"UTF-8", utf8, false},
+        {"UTF-16 without the mark", utf16NoMark, false},
+        {"locked by another program", utf16, true},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolderCopy folder;
+        const TString ini = folder / L"NB.ini";
+        ASSERT_TRUE(WriteBytes(ini, c.bytes));
+        const auto before = ReadBytes(ini);
+        UniqueHandle lock;
+        if (c.locked) {
+            lock.reset(CreateFileW(ini.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(lock);
+        }
+        LauncherProcess launcher(folder, L"--sid=unread" + std::to_wstring(run++));
+        HWND window = launcher.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        HWND box = launcher.WaitForMessageBox();
+        ASSERT_TRUE(box) << "the user is told";
+        EXPECT_NE(BoxText(box).find(ini), TString::npos)
+            << "naming the file: " << Narrow(BoxText(box));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
+
+        // Every moment that saves the settings: the session's end, then Exit
+        // (the defaults ask first) with the window's end and the process exit.
+        EndSession(launcher, window);
+        EXPECT_TRUE(ProcessWindows(launcher.Id(), L"#32770").empty()) << "told only once";
+        ExitThroughTheInternalMenu(launcher, window);
+        lock.reset();
+        EXPECT_EQ(ReadBytes(ini), before) << "the user's file is left as it was";
+    }
+
+    // Once the file can be read again, the launcher says nothing and saves.
+    ProgramFolderCopy folder;
+    const TString ini = folder / L"NB.ini";
+    ASSERT_TRUE(WriteBytes(ini, utf16));
+    LauncherProcess launcher(folder, L"--sid=readable");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(launcher.WaitForMessageBox(500));
+    EndSession(launcher, window);
+    EXPECT_EQ(SettingValue(ini, L"general", L"confirm_exit"), L"0");
+    EXPECT_EQ(SettingValue(ini, L"general", L"command"), L".\\NBCmd.txt") << "defaults added";
+}
