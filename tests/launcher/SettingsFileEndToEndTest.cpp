@@ -13,8 +13,6 @@ using namespace nbtest;
 
 namespace {
 
-constexpr int kDownToExit = 9;
-
 // The message texts of a message box joined into one.
 TString BoxText(HWND box) {
     TString all;
@@ -25,19 +23,11 @@ TString BoxText(HWND box) {
 
 // Ends the launcher with the internal menu's Exit, answering its question.
 void ExitThroughTheInternalMenu(LauncherProcess& launcher, HWND window) {
-    SetCursorPos(200, 150);
-    ASSERT_TRUE(launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONDOWN));
-    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
-    HWND menu = launcher.WaitForMenu();
+    HWND menu = OpenInternalMenu(launcher, window);
     ASSERT_TRUE(menu);
-    Sleep(300);
-    for (int i = 0; i < kDownToExit; ++i) {
-        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
-        Sleep(50);
-    }
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+    for (int i = 0; i < kDownToExit; ++i)
+        PressKeys(menu, {VK_DOWN});
+    PressKeys(menu, {VK_RETURN});
     HWND box = launcher.WaitForMessageBox();
     ASSERT_TRUE(box) << "the exit question";
     PostMessageW(box, WM_COMMAND, IDYES, 0);
