@@ -175,13 +175,6 @@ bool IconAlive(HICON icon) {
     return true;
 }
 
-DWORD GdiObjects() {
-    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-}
-DWORD UserObjects() {
-    return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-}
-
 ScopedEnv::ScopedEnv(const TString& name, const TString& value) : m_name(name) {
     SetEnvironmentVariableW(name.c_str(), value.c_str());
 }

@@ -51,11 +51,6 @@ private:
 // True while an icon handle is still valid.
 bool IconAlive(HICON icon);
 
-// Counts of GDI and USER objects (always 0 under Wine, where the handle checks
-// of the tests do the work) of this process.
-DWORD GdiObjects();
-DWORD UserObjects();
-
 // Sets an environment variable for the test's lifetime.
 class ScopedEnv {
 public:

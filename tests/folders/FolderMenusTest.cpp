@@ -307,14 +307,17 @@ TEST_F(FolderMenus, ShowAndDiscardCyclesLeakNothing) {
         return made.size();
     };
     ASSERT_GE(cycle(), 1u); // the first use also loads the shell's image lists
-    const DWORD gdi = folderfix::GdiObjects(), user = folderfix::UserObjects();
+    // Menus and icons are tried one by one above; GDI objects are counted by
+    // the headroom left, windows by what the thread owns.
+    const long gdi = nbtest::GdiHeadroom();
+    const size_t windows = nbtest::ThreadWindowCount();
     for (int i = 0; i < 60; ++i) {
         cycle();
         ASSERT_FALSE(HasFailure());
         ASSERT_EQ(menu.NextId(), loadedEnd) << "cycle " << i;
     }
-    EXPECT_LE(folderfix::GdiObjects(), gdi);
-    EXPECT_LE(folderfix::UserObjects(), user);
+    EXPECT_GE(nbtest::GdiHeadroom(), gdi - 2) << "GDI objects left behind";
+    EXPECT_LE(nbtest::ThreadWindowCount(), windows);
     EXPECT_EQ(Root(), L"[Empty:] [R&&D:] [Sub:] a&&b.txt A.exe b.txt [R&&D: plan.txt] [Sub: "
                       L"[Deep: z.exe] x.exe y.txt] a&&b.txt A.exe b.txt c");
 }

@@ -114,10 +114,10 @@ TEST(TrayIcon, TipAndNotificationData) {
     HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x42));
 
     NOTIFYICONDATAW plain = MakeTrayIconData(window, nullptr, fallback, L"Nimbar [w]", L"");
+    // The version 3 layout (up to the balloon's identifier, without its icon):
+    // 952 bytes for 32-bit programs, 968 for 64-bit ones.
     EXPECT_EQ(plain.cbSize, NOTIFYICONDATAW_V3_SIZE);
-#ifndef _WIN64
-    EXPECT_EQ(plain.cbSize, 952u);
-#endif
+    EXPECT_EQ(plain.cbSize, sizeof(void*) == 8 ? 968u : 952u);
     EXPECT_EQ(plain.hWnd, window);
     EXPECT_EQ(plain.uID, 10u);
     EXPECT_EQ(plain.uFlags, 0x17u);

@@ -140,12 +140,15 @@ void CollectMenus(HMENU menu, std::vector<HMENU>& out) {
             CollectMenus(sub, out);
 }
 
+// What a leak would raise: GDI objects in use (counted by the headroom left,
+// since GetGuiResources is a stub under Wine) and the thread's windows. Menus
+// and icons are tried one by one where they are handed out.
 struct GuiCounts {
-    DWORD gdi, user;
+    long gdiHeadroom;
+    size_t windows;
 };
 GuiCounts Counts() {
-    return {GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
-            GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)};
+    return {nbtest::GdiHeadroom(), nbtest::ThreadWindowCount()};
 }
 
 TEST(MenuHygiene, LoadShowDiscardReloadLeavesNothingBehind) {
@@ -183,9 +186,8 @@ TEST(MenuHygiene, LoadShowDiscardReloadLeavesNothingBehind) {
             baseline = Counts();
     }
     GuiCounts after = Counts();
-    // Wine reports no counts (0); Windows does, and they must not grow.
-    EXPECT_LE(after.gdi, baseline.gdi + 2);
-    EXPECT_LE(after.user, baseline.user + 2);
+    EXPECT_GE(after.gdiHeadroom, baseline.gdiHeadroom - 2) << "GDI objects left behind";
+    EXPECT_LE(after.windows, baseline.windows);
 }
 
 TEST(MenuHygiene, MenusComeAndGoWithoutLeavingWindowsOrBitmaps) {
@@ -233,7 +235,7 @@ TEST(MenuHygiene, PaintingAndMeasuringKeepNoGdiObjects) {
         menu.MeasureItem(&mis);
     }
     GuiCounts after = Counts();
-    EXPECT_LE(after.gdi, before.gdi + 2);
+    EXPECT_GE(after.gdiHeadroom, before.gdiHeadroom - 2) << "GDI objects left behind";
     UniqueBrush probe(CreateSolidBrush(RGB(1, 2, 3)));
     EXPECT_TRUE(probe);
     DRAWITEMSTRUCT dis = menutest::DrawRequest(canvas.dc(), 1, ODS_SELECTED, RECT{0, 0, 120, 22});

@@ -166,6 +166,43 @@ Record WaitForRecord(const TString& path, DWORD ms) {
     }
 }
 
+long GdiHeadroom() {
+    // Far above any table size; only a safety stop.
+    const size_t kLimit = 1000000;
+    std::vector<HBRUSH> brushes;
+    brushes.reserve(70000);
+    while (brushes.size() < kLimit) {
+        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+        if (!brush)
+            break;
+        brushes.push_back(brush);
+    }
+    for (HBRUSH brush : brushes)
+        DeleteObject(brush);
+    return static_cast<long>(brushes.size());
+}
+
+namespace {
+
+BOOL CALLBACK CountChildren(HWND, LPARAM count) {
+    ++*reinterpret_cast<size_t*>(count);
+    return TRUE;
+}
+
+BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
+    ++*reinterpret_cast<size_t*>(count);
+    EnumChildWindows(window, CountChildren, count);
+    return TRUE;
+}
+
+} // namespace
+
+size_t ThreadWindowCount() {
+    size_t count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 TString ProgramDir() {
     wchar_t path[MAX_PATH + 1] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);

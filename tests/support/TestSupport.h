@@ -81,6 +81,15 @@ private:
     TString m_old;
 };
 
+// How many more GDI objects this process can create now, found by creating
+// brushes until the system refuses (then deleting them). Every object the
+// process holds lowers it by one, so two readings show a leak even where
+// GetGuiResources is a stub that returns 0 (Wine).
+long GdiHeadroom();
+
+// The windows of the calling thread, hidden ones and their children included.
+size_t ThreadWindowCount();
+
 // Runs a message loop for `ms` milliseconds.
 void PumpMessages(DWORD ms);
 
