@@ -1,0 +1,48 @@
+#include "EditorSettings.h"
+
+#include <memory>
+
+#include "Options.h"
+#include "TextStore.h"
+
+TString SettingsPathFor(const TString& iniOption) {
+    return iniOption.empty() ? TString(L"NB.ini") : iniOption;
+}
+
+CIniFile& GetSettings() {
+    // Never changed, so its destructor at process exit writes nothing.
+    static CIniFile settings(SettingsPathFor(Option(L"ini")), false);
+    return settings;
+}
+
+void LoadEditorLanguage() {
+    TString language;
+    GetSettings().Get(L"general", L"language", language);
+    LoadLanguage(language);
+}
+
+TString CommandFileFrom(const CIniFile& settings) {
+    TString command;
+    if (settings.Get(L"general", L"command", command) && !command.empty())
+        return command;
+    return L"NBCmd.txt";
+}
+
+TString SkinNameFrom(const CIniFile& settings) {
+    TString skin;
+    settings.Get(L"general", L"skin", skin);
+    return skin;
+}
+
+TString EditorTitle(const TString& dialogTitle, const TString& commandFile) {
+    return dialogTitle + L"  -  [ " + commandFile + L" ]";
+}
+
+TString WithModifiedMark(const TString& title) {
+    return kModifiedMark + title;
+}
+
+TString WithoutModifiedMark(const TString& title) {
+    const TString mark = kModifiedMark;
+    return title.compare(0, mark.size(), mark) == 0 ? title.substr(mark.size()) : title;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// What the editor takes from the launcher's settings file. The editor only
+// reads that file; it never writes it.
+#include "IniFile.h"
+#include "TString.h"
+
+// The settings file named by the "ini" option; "NB.ini" when it is empty.
+TString SettingsPathFor(const TString& iniOption);
+
+// The process's settings object, opened on first use from the "ini" option
+// (see Options.h), without creating a missing file.
+CIniFile& GetSettings();
+
+// Loads the language named by "general"/"language"; an unknown one leaves the
+// built-in texts.
+void LoadEditorLanguage();
+
+// The command file to edit: "general"/"command", or "NBCmd.txt".
+TString CommandFileFrom(const CIniFile& settings);
+
+// The skin named by "general"/"skin"; empty for none.
+TString SkinNameFrom(const CIniFile& settings);
+
+// The window title for a command file: 'Nimbar Command Editor  -  [ NBCmd.txt ]'.
+TString EditorTitle(const TString& dialogTitle, const TString& commandFile);
+
+// The modified mark in front of the title.
+constexpr const wchar_t* kModifiedMark = L" * ";
+TString WithModifiedMark(const TString& title);
+// The title without the leading mark; unchanged when it has none.
+TString WithoutModifiedMark(const TString& title);
