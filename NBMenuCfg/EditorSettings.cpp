@@ -1,6 +1,6 @@
 #include "EditorSettings.h"
 
-#include <memory>
+#include <vector>
 
 #include "Options.h"
 #include "TextStore.h"
@@ -45,4 +45,11 @@ TString WithModifiedMark(const TString& title) {
 TString WithoutModifiedMark(const TString& title) {
     const TString mark = kModifiedMark;
     return title.compare(0, mark.size(), mark) == 0 ? title.substr(mark.size()) : title;
+}
+
+void ParseEditorArguments(int count, const wchar_t* const* arguments) {
+    std::vector<TString> list;
+    for (int i = 1; i < count; ++i)
+        list.emplace_back(arguments[i]);
+    ParseArguments(list, Options());
 }

@@ -29,3 +29,7 @@ constexpr const wchar_t* kModifiedMark = L" * ";
 TString WithModifiedMark(const TString& title);
 // The title without the leading mark; unchanged when it has none.
 TString WithoutModifiedMark(const TString& title);
+
+// Fills the process's option table from the program's arguments (the first,
+// the program itself, is skipped): every "--key=value" is stored.
+void ParseEditorArguments(int count, const wchar_t* const* arguments);

@@ -1,0 +1,616 @@
+// The real editor dialog under Wine, driven through its controls and events:
+// loading a command file, editing, moving, copying, deleting, searching,
+// the input rules of the fields, the icon chooser, and saving, also when the
+// save fails.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/bmpcbox.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/srchctrl.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <gtest/gtest.h>
+
+#include "EditorSettings.h"
+#include "FileDropTarget.h"
+#include "NBMenuCfgDialog.h"
+#include "Options.h"
+#include "TestSupport.h"
+
+using namespace nbtest;
+
+namespace {
+
+// One settings file and one command file for the whole test program: the
+// editor opens its settings once per process.
+struct EditorFiles {
+    TempDir dir;
+    TString ini = dir / L"NB.ini";
+    TString commands = dir / L"NBCmd.txt";
+    EditorFiles() {
+        WriteUtf16(ini, L"[general]\r\ncommand = " + commands + L"\r\n");
+        Options()[L"ini"] = ini;
+    }
+};
+
+EditorFiles& Files() {
+    static EditorFiles files;
+    return files;
+}
+
+// Indented the way people write by hand; the editor writes its own layout.
+const wchar_t* const kFixture = L"Notepad = notepad.exe\r\n"
+                                L"Calc = calc.exe ||| C:\\icons\\a.ico,2\r\n"
+                                L"\r\n"
+                                L"Title =\r\n"
+                                L"> Tools = shell32.dll,4\r\n"
+                                L"    Paint = mspaint.exe\r\n"
+                                L"    > Deep\r\n"
+                                L"        Note Taker = notepad.exe\r\n"
+                                L"    <\r\n"
+                                L"    *.txt = C:\\Docs\\*\r\n"
+                                L"<\r\n"
+                                L" = \\\\**\r\n"
+                                L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n";
+
+// The same tree in the editor's layout: tab indents, submenu icons in the header.
+const wchar_t* const kFixtureSaved = L"\xFEFF"
+                                     L"Notepad = notepad.exe\r\n"
+                                     L"Calc = calc.exe|||C:\\icons\\a.ico,2\r\n"
+                                     L"\r\n"
+                                     L"Title = \r\n"
+                                     L">\tTools = shell32.dll,4\r\n"
+                                     L"\tPaint = mspaint.exe\r\n"
+                                     L"\t>\tDeep = \r\n"
+                                     L"\t\tNote Taker = notepad.exe\r\n"
+                                     L"\t<\r\n"
+                                     L"\t*.txt = C:\\Docs\\*\r\n"
+                                     L"<\r\n"
+                                     L" = \\\\**\r\n"
+                                     L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n";
+
+bool StartsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+template <class T> T* Find(wxWindow* dialog, const char* name) {
+    return dynamic_cast<T*>(wxWindow::FindWindowByName(name, dialog));
+}
+
+// A dialog on the shared command file, initialised as when it is shown. The
+// questions it asks are recorded and answered from a script (wxNO when the
+// script is empty); file selectors return `chosenFile`.
+class DialogTest : public testing::Test {
+protected:
+    void Open(const TString& content) {
+        WriteUtf16(Files().commands, content);
+        OpenAsIs();
+    }
+    void OpenAsIs() {
+        dialog.reset(new NBMenuCfgDialog(nullptr, wxID_ANY));
+        dialog->SetAskFunction([this](const wxString& message, const wxString&, long) {
+            questions.push_back(message.ToStdWstring());
+            if (answers.empty())
+                return static_cast<int>(wxNO);
+            int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        dialog->SetChooseFileFunction([this](const wxString&) { return chosenFile; });
+        dialog->Show();
+        dialog->InitDialog();
+        tree = Find<wxTreeCtrl>(dialog.get(), "ID_TREECTRL_MENU");
+        target = Find<wxTextCtrl>(dialog.get(), "ID_TEXTCTRL1");
+        name = Find<wxTextCtrl>(dialog.get(), "ID_TEXTCTRL2");
+        icon = Find<wxTextCtrl>(dialog.get(), "ID_TEXTCTRL3");
+        ASSERT_TRUE(tree && target && name && icon);
+    }
+    void TearDown() override {
+        dialog.reset();
+        SetFileAttributesW(Files().commands.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+
+    // The tree as text: labels, submenus in brackets.
+    std::string Describe() const {
+        std::string out;
+        std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& parent) {
+            wxTreeItemIdValue cookie;
+            bool first = true;
+            for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+                 item = tree->GetNextSibling(item)) {
+                if (!first)
+                    out += ", ";
+                first = false;
+                out += tree->GetItemText(item).ToStdString();
+                if (tree->ItemHasChildren(item)) {
+                    out += " [";
+                    walk(item);
+                    out += "]";
+                }
+            }
+        };
+        walk(tree->GetRootItem());
+        return out;
+    }
+
+    // The item reached by labels, one per level.
+    wxTreeItemId Item(std::initializer_list<const char*> labels) const {
+        wxTreeItemId parent = tree->GetRootItem();
+        for (const char* label : labels) {
+            wxTreeItemIdValue cookie;
+            wxTreeItemId found;
+            for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+                 item = tree->GetNextSibling(item)) {
+                if (tree->GetItemText(item) == label) {
+                    found = item;
+                    break;
+                }
+            }
+            if (!found.IsOk())
+                return found;
+            parent = found;
+        }
+        return parent;
+    }
+
+    MenuItemData* Data(const wxTreeItemId& item) const {
+        return static_cast<MenuItemData*>(tree->GetItemData(item));
+    }
+
+    void Click(const char* buttonName) {
+        wxWindow* button = wxWindow::FindWindowByName(buttonName, dialog.get());
+        ASSERT_TRUE(button) << buttonName;
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    void Drag(const wxTreeItemId& from, const wxTreeItemId& onto) {
+        wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, tree, from);
+        tree->GetEventHandler()->ProcessEvent(begin);
+        wxTreeEvent end(wxEVT_TREE_END_DRAG, tree, onto);
+        tree->GetEventHandler()->ProcessEvent(end);
+    }
+
+    void CtrlS() {
+        // The accelerator raises a menu command with the key's id.
+        wxCommandEvent key(wxEVT_MENU, SaveKeyId());
+        key.SetEventObject(dialog.get());
+        dialog->GetEventHandler()->ProcessEvent(key);
+    }
+    // The Ctrl+S command id: the accelerator table's only entry.
+    int SaveKeyId() const {
+        ACCEL entry = {};
+        const wxAcceleratorTable* table = dialog->GetAcceleratorTable();
+        CopyAcceleratorTableW(static_cast<HACCEL>(table->GetHACCEL()), &entry, 1);
+        EXPECT_EQ(entry.key, 'S');
+        EXPECT_TRUE(entry.fVirt & FCONTROL);
+        return entry.cmd;
+    }
+
+    void Search(const wxString& text) {
+        Find<wxSearchCtrl>(dialog.get(), "ID_SEARCHCTRL1")->SetValue(text);
+    }
+    void SearchEnter() {
+        wxSearchCtrl* search = Find<wxSearchCtrl>(dialog.get(), "ID_SEARCHCTRL1");
+        wxCommandEvent enter(wxEVT_SEARCH, search->GetId());
+        enter.SetEventObject(search);
+        enter.SetString(search->GetValue());
+        search->GetEventHandler()->ProcessEvent(enter);
+    }
+
+    bool Checked(const char* checkName) const {
+        return Find<wxCheckBox>(dialog.get(), checkName)->GetValue();
+    }
+    bool Bold(const wxTextCtrl* field) const {
+        return field->GetFont().GetWeight() == wxFONTWEIGHT_BOLD;
+    }
+    TString Saved() const { return ReadUtf16(Files().commands); }
+    std::string Title() const { return dialog->GetTitle().ToStdString(); }
+
+    std::unique_ptr<NBMenuCfgDialog> dialog;
+    wxTreeCtrl* tree = nullptr;
+    wxTextCtrl* target = nullptr;
+    wxTextCtrl* name = nullptr;
+    wxTextCtrl* icon = nullptr;
+    std::vector<TString> questions;
+    std::deque<int> answers;
+    wxString chosenFile;
+};
+
+const char* const kTreeText =
+    "Notepad, Calc, ----------------, Title, Tools [Paint, Deep [Note Taker], *.txt], "
+    "*Computer*, notebook";
+
+} // namespace
+
+TEST_F(DialogTest, LoadsEveryKindAndWritesTheFixedLayout) {
+    Open(kFixture);
+    EXPECT_EQ(Describe(), kTreeText);
+    const std::string title = "Nimbar Command Editor  -  [ " + Narrow(Files().commands) + " ]";
+    EXPECT_EQ(Title(), title);
+    // The first entry is selected and its texts are in the fields.
+    EXPECT_EQ(tree->GetSelection(), Item({"Notepad"}));
+    EXPECT_EQ(target->GetValue(), "notepad.exe");
+    EXPECT_EQ(name->GetValue(), "Notepad");
+
+    MenuItemData* calc = Data(Item({"Calc"}));
+    EXPECT_EQ(calc->Texts(), (ItemTexts{L"Calc", L"calc.exe", L"C:\\icons\\a.ico,2"}));
+    MenuItemData* tools = Data(Item({"Tools"}));
+    EXPECT_EQ(tools->Texts(), (ItemTexts{L"Tools", L"", L"shell32.dll,4"}));
+    // Separators, titles and folder entries show no image.
+    EXPECT_EQ(tree->GetItemImage(Item({"----------------"})), -1);
+    EXPECT_EQ(tree->GetItemImage(Item({"Title"})), -1);
+    EXPECT_EQ(tree->GetItemImage(Item({"Tools", "*.txt"})), -1);
+    EXPECT_NE(tree->GetItemImage(Item({"Tools"})), -1);
+
+    // Apply without a change writes nothing.
+    Click("ID_BUTTON7");
+    EXPECT_EQ(Saved(), TString(L"\xFEFF") + kFixture);
+
+    // A change applied and written gives the editor's layout.
+    name->SetValue("Notepad ");
+    Click("ID_BUTTON3"); // Save: applies the field edits to the entry
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_EQ(Title(), " * " + title);
+    EXPECT_TRUE(Find<wxButton>(dialog.get(), "ID_BUTTON7")->IsEnabled());
+    Click("ID_BUTTON7"); // Apply: writes the file
+    EXPECT_EQ(Saved(), kFixtureSaved);
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_EQ(Title(), title);
+    EXPECT_FALSE(Find<wxButton>(dialog.get(), "ID_BUTTON7")->IsEnabled());
+}
+
+TEST_F(DialogTest, MissingFileStartsWithThePlaceholderAndIsCreatedByTheFirstApply) {
+    DeleteFileW(Files().commands.c_str());
+    OpenAsIs();
+    EXPECT_EQ(Describe(), "[Display Name]");
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_EQ(GetFileAttributesW(Files().commands.c_str()), INVALID_FILE_ATTRIBUTES);
+    target->SetValue("calc.exe");
+    CtrlS(); // applies the edit
+    EXPECT_EQ(GetFileAttributesW(Files().commands.c_str()), INVALID_FILE_ATTRIBUTES);
+    CtrlS(); // writes the file
+    EXPECT_EQ(Saved(), L"\xFEFF[Display Name] = calc.exe\r\n");
+}
+
+TEST_F(DialogTest, PendingEditsAreMarkedAskedAboutAndKeptOrDropped) {
+    Open(kFixture);
+    // Edits make their field bold and can be reloaded away.
+    target->SetValue("write.exe");
+    EXPECT_TRUE(dialog->InfoChgFlg());
+    EXPECT_TRUE(Bold(target));
+    EXPECT_FALSE(Bold(name));
+    Click("ID_BUTTON4"); // Reload
+    EXPECT_FALSE(dialog->InfoChgFlg());
+    EXPECT_FALSE(Bold(target));
+    EXPECT_EQ(target->GetValue(), "notepad.exe");
+
+    // Leaving an edited entry asks; Cancel keeps the selection and the edit.
+    name->SetValue("Editor");
+    answers = {wxCANCEL};
+    tree->SelectItem(Item({"Calc"}));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], L"Save the change for this command?");
+    EXPECT_EQ(tree->GetSelection(), Item({"Notepad"}));
+    EXPECT_EQ(name->GetValue(), "Editor");
+    // No drops the edit.
+    answers = {wxNO};
+    tree->SelectItem(Item({"Calc"}));
+    EXPECT_EQ(tree->GetSelection(), Item({"Calc"}));
+    EXPECT_TRUE(Item({"Notepad"}).IsOk());
+    EXPECT_FALSE(dialog->IsModified());
+    // Yes applies it, trimmed.
+    name->SetValue("  Calculator  ");
+    answers = {wxYES};
+    tree->SelectItem(Item({"Title"}));
+    EXPECT_TRUE(Item({"Calculator"}).IsOk());
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_EQ(name->GetValue(), "Title");
+
+    // The indicators follow the selected entry.
+    EXPECT_TRUE(Checked("ID_CHECKBOX2"));  // title
+    EXPECT_FALSE(Checked("ID_CHECKBOX4")); // submenu
+    EXPECT_FALSE(icon->IsEnabled());
+    tree->SelectItem(Item({"Tools"}));
+    EXPECT_TRUE(Checked("ID_CHECKBOX4"));
+    EXPECT_FALSE(target->IsEnabled());
+    EXPECT_TRUE(icon->IsEnabled());
+    tree->SelectItem(Item({"Tools", "*.txt"}));
+    EXPECT_TRUE(Checked("ID_CHECKBOX1")); // wildcard
+    EXPECT_EQ(Find<wxStaticText>(dialog.get(), "ID_STATICTEXT3")->GetLabel(), "Filter:");
+    tree->SelectItem(Item({"----------------"}));
+    EXPECT_TRUE(Checked("ID_CHECKBOX5")); // separator
+    EXPECT_EQ(Find<wxStaticText>(dialog.get(), "ID_STATICTEXT3")->GetLabel(), "Display Name:");
+}
+
+TEST_F(DialogTest, ButtonsMoveEntriesWithinTheirLevelAndTakeTheEditsAlong) {
+    Open(kFixture);
+    tree->SelectItem(Item({"Calc"}));
+    name->SetValue("Calc2");
+    Click("ID_BITMAPBUTTON1"); // up
+    EXPECT_TRUE(StartsWith(Describe(), "Calc, Notepad"));
+    // The moved entry stays selected with its edit pending.
+    EXPECT_EQ(tree->GetSelection(), Item({"Calc"}));
+    EXPECT_EQ(name->GetValue(), "Calc2");
+    EXPECT_TRUE(dialog->InfoChgFlg());
+    EXPECT_TRUE(Bold(name));
+    EXPECT_TRUE(questions.empty());
+    // At the top, up does nothing.
+    Click("ID_BITMAPBUTTON1");
+    EXPECT_TRUE(StartsWith(Describe(), "Calc, Notepad"));
+    Click("ID_BUTTON4");
+    Click("ID_BITMAPBUTTON3"); // down
+    Click("ID_BITMAPBUTTON3");
+    EXPECT_TRUE(StartsWith(Describe(), "Notepad, ----------------, Calc, Title"));
+    // A submenu moves with everything in it, and keeps its level.
+    tree->SelectItem(Item({"Tools"}));
+    Click("ID_BITMAPBUTTON1");
+    EXPECT_EQ(Describe(), "Notepad, ----------------, Calc, Tools [Paint, Deep [Note Taker], "
+                          "*.txt], Title, *Computer*, notebook");
+    EXPECT_EQ(Data(Item({"Tools"}))->m_icon, L"shell32.dll,4");
+}
+
+TEST_F(DialogTest, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
+    Open(kFixture);
+    // Dropped on an entry of another level, the dragged one lands before it.
+    Drag(Item({"Calc"}), Item({"Tools", "Deep", "Note Taker"}));
+    EXPECT_EQ(Describe(), "Notepad, ----------------, Title, Tools [Paint, Deep [Calc, Note "
+                          "Taker], *.txt], *Computer*, notebook");
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_EQ(Data(Item({"Tools", "Deep", "Calc"}))->m_icon, L"C:\\icons\\a.ico,2");
+    // A submenu dragged onto itself or into its own subtree stays.
+    const std::string before = Describe();
+    Drag(Item({"Tools"}), Item({"Tools", "Deep", "Note Taker"}));
+    Drag(Item({"Tools"}), Item({"Tools"}));
+    EXPECT_EQ(Describe(), before);
+    // A whole submenu moves up a level with its children.
+    Drag(Item({"Tools", "Deep"}), Item({"Notepad"}));
+    EXPECT_EQ(Describe(), "Deep [Calc, Note Taker], Notepad, ----------------, Title, Tools "
+                          "[Paint, *.txt], *Computer*, notebook");
+    // Moving the last child out leaves a plain entry, written as one.
+    tree->Expand(Item({"Tools"}));
+    Drag(Item({"Tools", "Paint"}), Item({"Notepad"}));
+    Drag(Item({"Tools", "*.txt"}), Item({"Notepad"}));
+    EXPECT_FALSE(tree->ItemHasChildren(Item({"Tools"})));
+    Click("ID_BUTTON7");
+    EXPECT_EQ(Saved(), L"\xFEFF"
+                       L">\tDeep = \r\n"
+                       L"\tCalc = calc.exe|||C:\\icons\\a.ico,2\r\n"
+                       L"\tNote Taker = notepad.exe\r\n"
+                       L"<\r\n"
+                       L"Paint = mspaint.exe\r\n"
+                       L"*.txt = C:\\Docs\\*\r\n"
+                       L"Notepad = notepad.exe\r\n"
+                       L"\r\n"
+                       L"Title = \r\n"
+                       L"Tools = |||shell32.dll,4\r\n"
+                       L" = \\\\**\r\n"
+                       L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n");
+}
+
+TEST_F(DialogTest, CopyKeepsTheOriginalAndMoveRemovesIt) {
+    Open(kFixture);
+    const wxTreeItemId copy = dialog->CopySubtree(Item({"Tools"}), Item({"notebook"}), false);
+    ASSERT_TRUE(copy.IsOk());
+    EXPECT_EQ(Describe(), "Notepad, Calc, ----------------, Title, Tools [Paint, Deep [Note "
+                          "Taker], *.txt], *Computer*, notebook, Tools [Paint, Deep [Note "
+                          "Taker], *.txt]");
+    EXPECT_EQ(Data(copy)->m_icon, L"shell32.dll,4");
+    EXPECT_NE(Data(copy), Data(Item({"Tools"})));
+    // Refused moves: onto itself, where it already stands, onto the root.
+    EXPECT_FALSE(dialog->MoveItem(Item({"Calc"}), Item({"Calc"}), true).IsOk());
+    EXPECT_FALSE(dialog->MoveItem(Item({"Notepad"}), Item({"Calc"}), true).IsOk());
+    EXPECT_FALSE(dialog->MoveItem(Item({"Calc"}), Item({"Notepad"}), false).IsOk());
+    EXPECT_FALSE(dialog->MoveItem(Item({"Calc"}), tree->GetRootItem(), true).IsOk());
+    const wxTreeItemId moved = dialog->MoveItem(Item({"Notepad"}), Item({"Title"}), false);
+    ASSERT_TRUE(moved.IsOk());
+    EXPECT_TRUE(StartsWith(Describe(), "Calc, ----------------, Title, Notepad, Tools"));
+}
+
+TEST_F(DialogTest, NewEntriesSubmenusAndDeleting) {
+    Open(kFixture);
+    tree->SelectItem(Item({"Calc"}));
+    Click("ID_BITMAPBUTTON5"); // new entry, before the selection
+    EXPECT_TRUE(StartsWith(Describe(), "Notepad, [Display Name], Calc"));
+    EXPECT_EQ(tree->GetSelection(), Item({"[Display Name]"}));
+    EXPECT_EQ(target->GetValue(), "[Path To Target]");
+    Click("ID_BITMAPBUTTON4"); // new submenu, never empty
+    EXPECT_TRUE(StartsWith(Describe(), "Notepad, [Display Name] [[Display Name]], [Display "
+                                       "Name], Calc"));
+    EXPECT_TRUE(Checked("ID_CHECKBOX4"));
+
+    // The only entry of a submenu cannot go.
+    tree->SelectItem(Item({"Tools", "Deep", "Note Taker"}));
+    Click("ID_BITMAPBUTTON2");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions.back(), L"Can't delete the only child!");
+    EXPECT_TRUE(Item({"Tools", "Deep", "Note Taker"}).IsOk());
+    // A submenu goes only when the user says yes.
+    tree->SelectItem(Item({"Tools", "Deep"}));
+    answers = {wxNO};
+    Click("ID_BITMAPBUTTON2");
+    EXPECT_EQ(questions.back(), L"Delete the menu and all its sub items?");
+    EXPECT_TRUE(Item({"Tools", "Deep"}).IsOk());
+    answers = {wxYES};
+    Click("ID_BITMAPBUTTON2");
+    EXPECT_FALSE(Item({"Tools", "Deep"}).IsOk());
+    EXPECT_EQ(Describe().substr(Describe().find("Tools")),
+              "Tools [Paint, *.txt], *Computer*, notebook");
+    // The fields show the entry selected after the deletion.
+    const wxTreeItemId selection = tree->GetSelection();
+    ASSERT_TRUE(selection.IsOk());
+    EXPECT_EQ(name->GetValue().ToStdWstring(), Data(selection)->m_name);
+}
+
+TEST_F(DialogTest, SearchSelectsMatchesAndEnterWalksThemWithWrap) {
+    Open(kFixture);
+    Search("NOTE");
+    EXPECT_EQ(tree->GetSelection(), Item({"Notepad"}));
+    std::vector<std::string> walked;
+    for (int i = 0; i < 4; ++i) {
+        SearchEnter();
+        walked.push_back(tree->GetItemText(tree->GetSelection()).ToStdString());
+    }
+    EXPECT_EQ(walked,
+              (std::vector<std::string>{"Note Taker", "notebook", "Notepad", "Note Taker"}));
+    // Typing keeps a selection that still matches, though it is not the first.
+    Search("notE");
+    EXPECT_EQ(tree->GetSelection(), Item({"Tools", "Deep", "Note Taker"}));
+    Search("nothing like it");
+    EXPECT_EQ(tree->GetSelection(), Item({"Tools", "Deep", "Note Taker"}));
+}
+
+TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
+    Open(kFixture);
+    // Structure characters never reach a name, and do not count as an edit.
+    name->ChangeValue("");
+    name->SetValue("A<B");
+    EXPECT_EQ(name->GetValue(), "AB");
+    EXPECT_EQ(name->GetInsertionPoint(), 1);
+    EXPECT_FALSE(dialog->InfoChgFlg());
+
+    // The icon field loses surrounding quotes and keeps the cursor at the end.
+    icon->SetValue("\" C:\\x.ico \"");
+    EXPECT_EQ(icon->GetValue(), "C:\\x.ico");
+    EXPECT_EQ(icon->GetInsertionPoint(), icon->GetLastPosition());
+    EXPECT_TRUE(dialog->InfoChgFlg());
+    Click("ID_BUTTON4");
+
+    // A browsed target comes quoted and names the entry unless a name was typed.
+    tree->SelectItem(Item({"Title"}));
+    chosenFile = "C:\\Tools\\App.exe";
+    Click("ID_BITMAPBUTTON6");
+    EXPECT_EQ(target->GetValue(), "\"C:\\Tools\\App.exe\"");
+    EXPECT_EQ(name->GetValue(), "App");
+    // A cancelled selector changes nothing.
+    chosenFile.clear();
+    Click("ID_BITMAPBUTTON7");
+    EXPECT_EQ(icon->GetValue(), "");
+
+    // Dropped files: only the first counts; the target field quotes it.
+    MyFileDropTarget onTarget(target, "\"", "\"");
+    wxArrayString files;
+    files.Add("C:\\a.exe");
+    files.Add("C:\\b.exe");
+    files.Add("C:\\c.exe");
+    EXPECT_TRUE(onTarget.OnDropFiles(0, 0, files));
+    EXPECT_EQ(target->GetValue(), "\"C:\\a.exe\"");
+    MyFileDropTarget onIcon(icon, "", "");
+    EXPECT_FALSE(onIcon.OnDropFiles(0, 0, wxArrayString()));
+    EXPECT_TRUE(onIcon.OnDropFiles(0, 0, files));
+    EXPECT_EQ(icon->GetValue(), "C:\\a.exe");
+}
+
+TEST_F(DialogTest, IconChooserListsTheIconsOfTheFileAndWritesTheChoice) {
+    const TString dll = ProgramDir() + L"\\nbtest_icons.dll";
+    Open(L"Colours = notepad.exe|||" + dll + L"\r\nOther = calc.exe\r\n");
+    wxBitmapComboBox* chooser = Find<wxBitmapComboBox>(dialog.get(), "ID_BITMAPCOMBOBOX1");
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->GetCount(), 3u);
+    EXPECT_TRUE(chooser->IsEnabled());
+    EXPECT_EQ(chooser->GetSelection(), 0);
+    // Choosing the third icon writes its index; the first the bare path.
+    chooser->SetSelection(2);
+    wxCommandEvent choose(wxEVT_COMBOBOX, chooser->GetId());
+    choose.SetEventObject(chooser);
+    chooser->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_EQ(icon->GetValue().ToStdWstring(), dll + L",2");
+    EXPECT_TRUE(dialog->InfoChgFlg());
+    chooser->SetSelection(0);
+    chooser->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_EQ(icon->GetValue().ToStdWstring(), dll);
+    // ",0" is no index: nothing is selected.
+    icon->SetValue(dll + L",0");
+    EXPECT_EQ(chooser->GetSelection(), wxNOT_FOUND);
+    icon->SetValue(dll + L",1");
+    EXPECT_EQ(chooser->GetSelection(), 1);
+    // The entry's own icon shows in the tree: the red one at index 0.
+    EXPECT_NE(tree->GetItemImage(Item({"Colours"})), -1);
+    // A file with one icon leaves the chooser empty and off.
+    icon->SetValue(ProgramDir() + L"\\folders_icons\\red.ico");
+    EXPECT_EQ(chooser->GetCount(), 0u);
+    EXPECT_FALSE(chooser->IsEnabled());
+}
+
+TEST_F(DialogTest, FailedSaveIsReportedAndKeepsTheWorkAndTheWindow) {
+    Open(kFixture);
+    const std::vector<unsigned char> original = ReadBytes(Files().commands);
+    ASSERT_TRUE(SetFileAttributesW(Files().commands.c_str(), FILE_ATTRIBUTE_READONLY));
+    name->SetValue("Changed");
+    Click("ID_BUTTON3");
+    Click("ID_BUTTON7");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(Files().commands), TString::npos) << Narrow(questions[0]);
+    EXPECT_EQ(ReadBytes(Files().commands), original);
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_EQ(Title().substr(0, 3), " * ");
+    // Closing with "save" keeps the window open while the save fails.
+    answers = {wxYES};
+    EXPECT_FALSE(dialog->Close(false));
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(dialog->IsModified());
+    // Once the file can be written, the same close saves and ends.
+    SetFileAttributesW(Files().commands.c_str(), FILE_ATTRIBUTE_NORMAL);
+    answers = {wxYES};
+    EXPECT_TRUE(dialog->Close(false));
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_NE(Saved().find(L"Changed = notepad.exe"), TString::npos);
+}
+
+TEST_F(DialogTest, ClosingAsksOnlyWhenSomethingIsPending) {
+    struct Case {
+        bool edit;
+        int answer;
+        bool closes;
+        bool written;
+    } cases[] = {
+        {false, wxYES, true, false},
+        {true, wxCANCEL, false, false},
+        {true, wxNO, true, false},
+        {true, wxYES, true, true},
+    };
+    for (const Case& c : cases) {
+        Open(kFixture);
+        questions.clear();
+        if (c.edit)
+            name->SetValue("Edited");
+        answers = {c.answer};
+        EXPECT_EQ(dialog->Close(false), c.closes);
+        EXPECT_EQ(questions.size(), c.edit ? 1u : 0u);
+        EXPECT_EQ(dialog->IsShown(), !c.closes);
+        EXPECT_EQ(Saved().find(L"Edited") != TString::npos, c.written);
+        dialog.reset();
+    }
+}
+
+TEST_F(DialogTest, VeryDeepFilesOpenSearchAndSaveWithoutRecursion) {
+    const int depth = 3000;
+    TString text;
+    for (int i = 0; i < depth; ++i)
+        text += L">Level" + std::to_wstring(i) + L" = \r\n";
+    text += L"Bottom = bottom.exe\r\n";
+    for (int i = 0; i < depth; ++i)
+        text += L"<\r\n";
+    text += L"Top = top.exe\r\n";
+    Open(text);
+    Search("bottom");
+    wxTreeItemId bottom = tree->GetSelection();
+    ASSERT_TRUE(bottom.IsOk());
+    EXPECT_EQ(tree->GetItemText(bottom), "Bottom");
+    int levels = 0;
+    for (wxTreeItemId item = tree->GetItemParent(bottom); item != tree->GetRootItem();
+         item = tree->GetItemParent(item))
+        ++levels;
+    EXPECT_EQ(levels, depth);
+    name->SetValue("Deepest");
+    CtrlS();
+    CtrlS();
+    const TString saved = Saved();
+    EXPECT_NE(saved.find(TString(depth, L'\t') + L"Deepest = bottom.exe\r\n"), TString::npos);
+    EXPECT_NE(saved.find(L"\r\nTop = top.exe\r\n"), TString::npos);
+}

@@ -1,0 +1,197 @@
+// The real NBMenuCfg.exe under Wine: started by hand and by the launcher's
+// Edit command, once per user, and a change it saves reaches the launcher's
+// next menu.
+#include <vector>
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include "LauncherHarness.h"
+
+using namespace nbtest;
+
+namespace {
+
+// An editor process started here; ended (if still running) with the guard.
+class EditorProcess {
+public:
+    EditorProcess(const TString& folder, const TString& arguments) {
+        TString commandLine = L"\"" + folder + L"\\NBMenuCfg.exe\" " + arguments;
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.c_str(), &startup, &m_process);
+    }
+    ~EditorProcess() {
+        if (!m_process.hProcess)
+            return;
+        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(m_process.hProcess, 1);
+            WaitForSingleObject(m_process.hProcess, 5000);
+        }
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    EditorProcess(const EditorProcess&) = delete;
+    EditorProcess& operator=(const EditorProcess&) = delete;
+
+    bool Started() const { return m_process.hProcess != nullptr; }
+    bool WaitForExit(DWORD ms, DWORD* code) {
+        if (WaitForSingleObject(m_process.hProcess, ms) != WAIT_OBJECT_0)
+            return false;
+        GetExitCodeProcess(m_process.hProcess, code);
+        return true;
+    }
+
+private:
+    PROCESS_INFORMATION m_process = {};
+};
+
+// The editor's window, found by its title.
+HWND WaitForEditor(const TString& title, DWORD ms = 30000) {
+    HWND window = nullptr;
+    WaitUntil(
+        [&] {
+            window = FindWindowW(nullptr, title.c_str());
+            return window && IsWindowVisible(window);
+        },
+        ms);
+    return window;
+}
+
+std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
+    struct Search {
+        const wchar_t* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (lstrcmpiW(name, s->className) == 0)
+                s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND ButtonWithText(HWND parent, const wchar_t* text) {
+    for (HWND button : ChildrenOfClass(parent, L"Button")) {
+        wchar_t label[64] = {};
+        GetWindowTextW(button, label, 64);
+        if (lstrcmpW(label, text) == 0)
+            return button;
+    }
+    return nullptr;
+}
+
+// Opens the internal menu with a right click on the tray icon and chooses the
+// entry `downs` rows down.
+bool ChooseInternalEntry(LauncherProcess& launcher, HWND window, int downs) {
+    SetCursorPos(200, 150);
+    if (!launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONDOWN))
+        return false;
+    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
+    HWND menu = launcher.WaitForMenu();
+    if (!menu)
+        return false;
+    Sleep(300); // the menu loop settles before keys arrive
+    for (int i = 0; i < downs; ++i) {
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
+    }
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+    return true;
+}
+
+const TString kTitle = L"Nimbar Command Editor  -  [ ";
+
+} // namespace
+
+TEST(EditorEndToEnd, StartedByHandOncePerUser) {
+    ProgramFolderCopy folder;
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\NBMenuCfg.exe").c_str(),
+                          (folder / L"NBMenuCfg.exe").c_str(), FALSE));
+    WriteUtf16(folder / L"NBCmd.txt", L"Notepad = notepad.exe\r\n");
+    EditorProcess first(folder.Path(), L"");
+    ASSERT_TRUE(first.Started());
+    // Without settings the command file is NBCmd.txt in the working folder.
+    HWND editor = WaitForEditor(kTitle + L"NBCmd.txt ]");
+    ASSERT_TRUE(editor);
+
+    // A second editor ends at once, quietly, and leaves the first alone.
+    EditorProcess second(folder.Path(), L"\"--ini=other.ini\"");
+    ASSERT_TRUE(second.Started());
+    DWORD code = 1;
+    ASSERT_TRUE(second.WaitForExit(20000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(FindWindowW(nullptr, (kTitle + L"NBCmd.txt ]").c_str()), editor);
+    EXPECT_TRUE(IsWindowVisible(editor));
+
+    // Closed without changes, it ends without asking and leaves the file alone.
+    PostMessageW(editor, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(first.WaitForExit(20000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(ReadUtf16(folder / L"NBCmd.txt"), L"\xFEFFNotepad = notepad.exe\r\n");
+}
+
+TEST(EditorEndToEnd, LauncherEditStartsTheEditorAndTheSavedChangeReachesTheMenu) {
+    ProgramFolderCopy folder;
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\NBMenuCfg.exe").c_str(),
+                          (folder / L"NBMenuCfg.exe").c_str(), FALSE));
+    const TString helper = folder / L"recordargs.exe";
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\recordargs.exe").c_str(), helper.c_str(), FALSE));
+    const TString record = folder / L"record.txt";
+    // The settings file has a space in its name: it reaches the editor whole.
+    WriteUtf16(folder / L"my settings.ini", L"[general]\r\ncommand = cmds.txt\r\n");
+    WriteUtf16(folder / L"cmds.txt", L"Before = nothing-here.exe\r\n");
+    SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str());
+    LauncherProcess launcher(folder, L"--sid=editor \"--ini=my settings.ini\"");
+    SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+
+    // Edit, the first entry of the internal menu.
+    ASSERT_TRUE(ChooseInternalEntry(launcher, window, 1));
+    HWND editor = WaitForEditor(kTitle + L"cmds.txt ]");
+    ASSERT_TRUE(editor) << "the editor opened on the launcher's command file";
+
+    // The user types a new target for the selected first entry, saves the
+    // entry and applies the tree.
+    std::vector<HWND> fields = ChildrenOfClass(editor, L"Edit");
+    ASSERT_GE(fields.size(), 4u); // search box, target, name, icon
+    const TString newTarget = L"\"" + helper + L"\" edited";
+    SendMessageW(fields[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(newTarget.c_str()));
+    SendMessageW(fields[2], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"After"));
+    HWND save = ButtonWithText(editor, L"Save");
+    HWND apply = ButtonWithText(editor, L"Apply");
+    ASSERT_TRUE(save && apply);
+    SendMessageW(save, BM_CLICK, 0, 0);
+    ASSERT_TRUE(IsWindowEnabled(apply)) << "the entry changed the tree";
+    wchar_t title[256] = {};
+    GetWindowTextW(editor, title, 256);
+    EXPECT_EQ(TString(title), L" * " + kTitle + L"cmds.txt ]");
+    SendMessageW(apply, BM_CLICK, 0, 0);
+    EXPECT_EQ(ReadUtf16(folder / L"cmds.txt"), L"\xFEFF"
+                                               L"After = " +
+                                                   newTarget + L"\r\n");
+    PostMessageW(editor, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 20000));
+
+    // The launcher's next menu has the changed entry: choosing it runs it.
+    LeftTrayClick(launcher, window, POINT{200, 200});
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+    Record run = WaitForRecord(record);
+    ASSERT_TRUE(run.ran) << "the entry saved by the editor ran";
+    EXPECT_NE(run.commandLine.find(L"recordargs.exe\" edited"), TString::npos)
+        << Narrow(run.commandLine);
+    EXPECT_TRUE(launcher.Running());
+}
