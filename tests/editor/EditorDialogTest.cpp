@@ -614,3 +614,25 @@ TEST_F(DialogTest, VeryDeepFilesOpenSearchAndSaveWithoutRecursion) {
     EXPECT_NE(saved.find(TString(depth, L'\t') + L"Deepest = bottom.exe\r\n"), TString::npos);
     EXPECT_NE(saved.find(L"\r\nTop = top.exe\r\n"), TString::npos);
 }
+
+TEST_F(DialogTest, ScreenshotOfTheExampleWithTheIconChooserOpen) {
+    const TString example = ReadUtf16(ProgramDir() + L"\\nbcmd.example");
+    ASSERT_FALSE(example.empty());
+    Open(example.substr(1));
+    dialog->Raise();
+    const wxTreeItemId tools = Item({"Tools"});
+    ASSERT_TRUE(tools.IsOk());
+    tree->Expand(tools);
+    tree->Expand(Item({"Folders"}));
+    const wxTreeItemId own = Item({"Tools", "Notepad With Own Icon"});
+    ASSERT_TRUE(own.IsOk());
+    tree->SelectItem(own);
+    icon->SetValue(ProgramDir() + L"\\nbtest_icons.dll,1");
+    wxBitmapComboBox* chooser = Find<wxBitmapComboBox>(dialog.get(), "ID_BITMAPCOMBOBOX1");
+    ASSERT_EQ(chooser->GetCount(), 3u);
+    PumpMessages(300);
+    SendMessageW(static_cast<HWND>(chooser->GetHWND()), CB_SHOWDROPDOWN, TRUE, 0);
+    PumpMessages(500);
+    EXPECT_FALSE(SaveScreenshot(L"editor").empty());
+    SendMessageW(static_cast<HWND>(chooser->GetHWND()), CB_SHOWDROPDOWN, FALSE, 0);
+}

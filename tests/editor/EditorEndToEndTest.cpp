@@ -191,7 +191,6 @@ TEST(EditorEndToEnd, LauncherEditStartsTheEditorAndTheSavedChangeReachesTheMenu)
     PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
     Record run = WaitForRecord(record);
     ASSERT_TRUE(run.ran) << "the entry saved by the editor ran";
-    EXPECT_NE(run.commandLine.find(L"recordargs.exe\" edited"), TString::npos)
-        << Narrow(run.commandLine);
+    EXPECT_EQ(run.crtArgs, std::vector<TString>{L"edited"}) << Narrow(run.commandLine);
     EXPECT_TRUE(launcher.Running());
 }
