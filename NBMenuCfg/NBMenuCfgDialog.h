@@ -76,6 +76,8 @@ private:
     void AddItemToTree(const CItem& entry, const wxTreeItemId& item);
     void TreeToMenu(const wxTreeItemId& item, CMenuData& menu);
     MenuItemData* Payload(const wxTreeItemId& item) const;
+    void DeleteItem(const wxTreeItemId& item);
+    void TakeApartDeepSubtree(const wxTreeItemId& item);
     void SetCheck(wxCheckBox* check, bool value);
     int Ask(int textId, int captionId, long style);
     void ShowSaveFailure();

@@ -97,9 +97,17 @@ NBMenuCfgDialog::NBMenuCfgDialog(wxWindow* parent, wxWindowID id)
 }
 
 NBMenuCfgDialog::~NBMenuCfgDialog() {
+    if (!m_TreeMenu)
+        return;
+    // Nothing is asked or loaded while the tree goes, and a deep tree is taken
+    // apart without deep recursion.
+    m_infoChanged = false;
+    m_TreeMenu->Unselect();
+    const wxTreeItemId root = m_TreeMenu->GetRootItem();
+    if (root.IsOk())
+        TakeApartDeepSubtree(root);
     // The tree must not draw with the image list once it is gone.
-    if (m_TreeMenu)
-        m_TreeMenu->SetImageList(nullptr);
+    m_TreeMenu->SetImageList(nullptr);
 }
 
 void NBMenuCfgDialog::CreateControls() {

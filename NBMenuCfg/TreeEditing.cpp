@@ -4,6 +4,7 @@
 // subtree without recursion.
 #include "NBMenuCfgDialog.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "TextStore.h"
@@ -36,7 +37,36 @@ private:
     bool m_froze;
 };
 
+// Subtrees deeper than this are taken apart from the bottom (see DeleteItem).
+constexpr int kDeepSubtree = 64;
+
 } // namespace
+
+void NBMenuCfgDialog::DeleteItem(const wxTreeItemId& item) {
+    TakeApartDeepSubtree(item);
+    m_TreeMenu->Delete(item);
+}
+
+void NBMenuCfgDialog::TakeApartDeepSubtree(const wxTreeItemId& item) {
+    // The tree control removes an item's descendants level by level on the
+    // stack; a very deep subtree is first taken apart from its deepest
+    // submenus upwards, so that no removal goes more than one level down.
+    std::vector<wxTreeItemId> submenus;
+    int depth = 0, deepest = 0;
+    WalkSubtree(
+        WxTree{*m_TreeMenu}, item,
+        [&](const wxTreeItemId&) { deepest = std::max(deepest, ++depth); },
+        [&](const wxTreeItemId& node) {
+            --depth;
+            if (HasChildren(*m_TreeMenu, node))
+                submenus.push_back(node);
+        });
+    if (deepest > kDeepSubtree) {
+        FreezeOnce freeze(m_TreeMenu);
+        for (const wxTreeItemId& submenu : submenus)
+            m_TreeMenu->Delete(submenu);
+    }
+}
 
 wxTreeItemId NBMenuCfgDialog::InsertSibling(const wxTreeItemId& item, bool before,
                                             const wxString& text) {
@@ -80,7 +110,7 @@ void NBMenuCfgDialog::NewMenu() {
         return;
     const wxTreeItemId child = m_TreeMenu->AppendItem(menu, wxEmptyString);
     if (!child.IsOk()) {
-        m_TreeMenu->Delete(menu);
+        DeleteItem(menu);
         return;
     }
     m_TreeMenu->SetItemData(menu, new MenuItemData(GetText(STR_DisplayName), L"", L""));
@@ -106,7 +136,7 @@ void NBMenuCfgDialog::DeleteSelected() {
         return;
     // The edits of the deleted entry go with it.
     SetInfoChgFlg(false);
-    m_TreeMenu->Delete(selection);
+    DeleteItem(selection);
     SetModified(true);
     // The tree picks the next selection itself; show that entry.
     if (m_TreeMenu->GetSelection().IsOk()) {
@@ -177,7 +207,7 @@ wxTreeItemId NBMenuCfgDialog::MoveItem(const wxTreeItemId& src, const wxTreeItem
     FreezeOnce freeze(m_TreeMenu);
     const wxTreeItemId copy = CopySubtree(src, target, before);
     if (copy.IsOk())
-        m_TreeMenu->Delete(src);
+        DeleteItem(src);
     return copy;
 }
 
