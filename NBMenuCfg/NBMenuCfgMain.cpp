@@ -287,6 +287,8 @@ void NBMenuCfgDialog::ApplyLanguageTexts() {
     m_lblName->SetLabel(Text(STC_DispName));
     m_lblIcon->SetLabel(Text(STC_IconPath));
     m_txtName->SetHelpText(Text(STR_Invalid_NameOrFilter));
+    // The texts differ in length from the creation labels.
+    Layout();
 }
 
 void NBMenuCfgDialog::AttachDropTargets() {

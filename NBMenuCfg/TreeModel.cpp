@@ -292,8 +292,10 @@ void NBMenuCfgDialog::UpdateControls() {
         SetCheck(m_chkTitle, target.empty() && !m_txtName->IsEmpty());
         SetCheck(m_chkSeparator, target.empty() && m_txtIcon->IsEmpty() && m_txtName->IsEmpty());
     }
-    if (wild != wasWild)
+    if (wild != wasWild) {
         m_lblName->SetLabel(GetText(wild ? STC_Filter : STC_DispName));
+        Layout();
+    }
     const bool iconAllowed = IconAllowed(isMenu, target);
     m_txtIcon->Enable(iconAllowed);
     m_btnBrowseIcon->Enable(iconAllowed);

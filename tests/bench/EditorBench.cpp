@@ -12,12 +12,12 @@
 #include "Options.h"
 #include "TestSupport.h"
 
-namespace {
-
 class BenchApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
+
+namespace {
 
 double Now() {
     LARGE_INTEGER frequency, t;

@@ -15,11 +15,13 @@
 #include <wx/treectrl.h>
 #include <gtest/gtest.h>
 
+#include "AtomicFile.h"
 #include "EditorSettings.h"
 #include "FileDropTarget.h"
 #include "NBMenuCfgDialog.h"
 #include "Options.h"
 #include "TestSupport.h"
+#include "WinHandles.h"
 
 using namespace nbtest;
 
@@ -101,8 +103,8 @@ protected:
             return answer;
         });
         dialog->SetChooseFileFunction([this](const wxString&) { return chosenFile; });
+        // Showing the dialog initialises it, as ShowModal does in the program.
         dialog->Show();
-        dialog->InitDialog();
         tree = Find<wxTreeCtrl>(dialog.get(), "ID_TREECTRL_MENU");
         target = Find<wxTextCtrl>(dialog.get(), "ID_TEXTCTRL1");
         name = Find<wxTextCtrl>(dialog.get(), "ID_TEXTCTRL2");
@@ -190,6 +192,13 @@ protected:
         EXPECT_EQ(entry.key, 'S');
         EXPECT_TRUE(entry.fVirt & FCONTROL);
         return entry.cmd;
+    }
+
+    // What the user pastes or types: the field's own text event, no program
+    // call around it.
+    void Paste(wxTextCtrl* field, const wchar_t* text) {
+        SendMessageW(static_cast<HWND>(field->GetHWND()), EM_REPLACESEL, TRUE,
+                     reinterpret_cast<LPARAM>(text));
     }
 
     void Search(const wxString& text) {
@@ -469,13 +478,13 @@ TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
     Open(kFixture);
     // Structure characters never reach a name, and do not count as an edit.
     name->ChangeValue("");
-    name->SetValue("A<B");
+    Paste(name, L"A<B");
     EXPECT_EQ(name->GetValue(), "AB");
     EXPECT_EQ(name->GetInsertionPoint(), 1);
     EXPECT_FALSE(dialog->InfoChgFlg());
 
     // The icon field loses surrounding quotes and keeps the cursor at the end.
-    icon->SetValue("\" C:\\x.ico \"");
+    Paste(icon, L"\" C:\\x.ico \"");
     EXPECT_EQ(icon->GetValue(), "C:\\x.ico");
     EXPECT_EQ(icon->GetInsertionPoint(), icon->GetLastPosition());
     EXPECT_TRUE(dialog->InfoChgFlg());
@@ -537,29 +546,43 @@ TEST_F(DialogTest, IconChooserListsTheIconsOfTheFileAndWritesTheChoice) {
     EXPECT_FALSE(chooser->IsEnabled());
 }
 
+// Wine lets a file with the read-only attribute be replaced, so the failing
+// writes here are a full disk (simulated in the writer) and a file that
+// another program holds open without sharing.
 TEST_F(DialogTest, FailedSaveIsReportedAndKeepsTheWorkAndTheWindow) {
-    Open(kFixture);
-    const std::vector<unsigned char> original = ReadBytes(Files().commands);
-    ASSERT_TRUE(SetFileAttributesW(Files().commands.c_str(), FILE_ATTRIBUTE_READONLY));
-    name->SetValue("Changed");
-    Click("ID_BUTTON3");
-    Click("ID_BUTTON7");
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_NE(questions[0].find(Files().commands), TString::npos) << Narrow(questions[0]);
-    EXPECT_EQ(ReadBytes(Files().commands), original);
-    EXPECT_TRUE(dialog->IsModified());
-    EXPECT_EQ(Title().substr(0, 3), " * ");
-    // Closing with "save" keeps the window open while the save fails.
-    answers = {wxYES};
-    EXPECT_FALSE(dialog->Close(false));
-    EXPECT_TRUE(dialog->IsShown());
-    EXPECT_TRUE(dialog->IsModified());
-    // Once the file can be written, the same close saves and ends.
-    SetFileAttributesW(Files().commands.c_str(), FILE_ATTRIBUTE_NORMAL);
-    answers = {wxYES};
-    EXPECT_TRUE(dialog->Close(false));
-    EXPECT_FALSE(dialog->IsShown());
-    EXPECT_NE(Saved().find(L"Changed = notepad.exe"), TString::npos);
+    enum class Failure { DiskFull, Locked };
+    for (Failure failure : {Failure::DiskFull, Failure::Locked}) {
+        SCOPED_TRACE(failure == Failure::DiskFull ? "disk full" : "locked");
+        questions.clear();
+        Open(kFixture);
+        const std::vector<unsigned char> original = ReadBytes(Files().commands);
+        UniqueHandle lock;
+        if (failure == Failure::DiskFull)
+            SetWriteFaultForTesting(10);
+        else
+            lock.reset(CreateFileW(Files().commands.c_str(), GENERIC_READ, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        name->SetValue("Changed");
+        Click("ID_BUTTON3");
+        Click("ID_BUTTON7");
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find(Files().commands), TString::npos) << Narrow(questions[0]);
+        EXPECT_TRUE(dialog->IsModified());
+        EXPECT_EQ(Title().substr(0, 3), " * ");
+        // Closing with "save" keeps the window open while the save fails.
+        answers = {wxYES};
+        EXPECT_FALSE(dialog->Close(false));
+        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_TRUE(dialog->IsModified());
+        lock.reset();
+        SetWriteFaultForTesting(-1);
+        EXPECT_EQ(ReadBytes(Files().commands), original) << "the old file is intact";
+        // Once the file can be written, the same close saves and ends.
+        answers = {wxYES};
+        EXPECT_TRUE(dialog->Close(false));
+        EXPECT_FALSE(dialog->IsShown());
+        EXPECT_NE(Saved().find(L"Changed = notepad.exe"), TString::npos);
+    }
 }
 
 TEST_F(DialogTest, ClosingAsksOnlyWhenSomethingIsPending) {

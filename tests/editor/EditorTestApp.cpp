@@ -4,12 +4,10 @@
 #include <wx/image.h>
 #include <gtest/gtest.h>
 
-namespace {
 class EditorTestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
-} // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(EditorTestApp);
 
