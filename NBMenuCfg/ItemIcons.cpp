@@ -109,6 +109,18 @@ wxIcon NBMenuCfgDialog::LoadItemIcon(const TString& text, int depth, int width, 
     return FindItemIcon(text, depth, width, height, kMaxExpansions);
 }
 
+int NBMenuCfgDialog::ItemIconSlot(const TString& text, int depth, int width, int height) {
+    const TString key = std::to_wstring(depth) + L"|" + std::to_wstring(width) + L"x" +
+                        std::to_wstring(height) + L"|" + text;
+    auto known = m_iconSlots.find(key);
+    if (known != m_iconSlots.end())
+        return known->second;
+    const wxIcon icon = LoadItemIcon(text, depth, width, height);
+    const int slot = icon.IsOk() ? m_imageList->Add(icon) : -1;
+    m_iconSlots.emplace(key, slot);
+    return slot;
+}
+
 wxIcon NBMenuCfgDialog::FindItemIcon(const TString& text, int depth, int width, int height,
                                      int expansions) {
     if (text.empty())

@@ -4,6 +4,7 @@
 // (ItemTexts.h, IconText.h, NameRule.h, TreeWalk.h); this class routes the
 // toolkit's events to them.
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <wx/bmpcbox.h>
@@ -60,6 +61,8 @@ public:
 
     // Icons.
     wxIcon LoadItemIcon(const TString& text, int depth, int width, int height);
+    // The image slot showing the icon LoadItemIcon finds; -1 when none is found.
+    int ItemIconSlot(const TString& text, int depth, int width, int height);
     static wxIcon ExtractIconAt(const TString& file, int index, bool small);
     void FillIconChoices();
 
@@ -156,6 +159,12 @@ private:
     wxTreeItemId m_dragSrc;
     TString m_cmdFile;
     TString m_lastIconFile;
+
+    // Image slots per lookup text, depth and size (-1: no icon found). A
+    // command file names the same programs many times; every lookup asks the
+    // file system and the registry several times, and every slot added makes
+    // the image list copy itself.
+    std::map<TString, int> m_iconSlots;
 
     AskFunction m_ask;
     ChooseFileFunction m_chooseFile;

@@ -5,6 +5,8 @@
 #include "NBMenuCfgDialog.h"
 
 #include <algorithm>
+
+#include <wx/wupdlock.h>
 #include <vector>
 
 #include "EditorSettings.h"
@@ -32,6 +34,8 @@ MenuItemData* NBMenuCfgDialog::Payload(const wxTreeItemId& item) const {
 
 void NBMenuCfgDialog::LoadCommandFile() {
     m_menuData->Load(m_cmdFile);
+    // One redraw for the whole tree.
+    wxWindowUpdateLocker noUpdates(m_TreeMenu);
     const wxTreeItemId root = m_TreeMenu->AddRoot(m_menuData->Name());
     AddMenuToTree(*m_menuData, root);
     if (!HasChildren(*m_TreeMenu, root)) {
@@ -101,19 +105,12 @@ void NBMenuCfgDialog::RefreshItem(const wxTreeItemId& item) {
         width = height = 16;
     const int size = std::min(width, height);
     const bool ownIcon = !texts.icon.empty();
-    const wxIcon icon =
-        LoadItemIcon(ownIcon ? texts.icon : texts.target, ownIcon ? 0 : 1, size, size);
+    // Entries that name the same icon text share its slot, so editing an entry
+    // never changes another one's image and the list grows only with new texts.
+    const int slot = ItemIconSlot(ownIcon ? texts.icon : texts.target, ownIcon ? 0 : 1, size, size);
     const bool hasChildren = HasChildren(*m_TreeMenu, item);
-    if (icon.IsOk()) {
-        const int current = m_TreeMenu->GetItemImage(item);
-        const int shared[] = {m_imgUnknown,   m_imgFolder, m_imgFolderOpen,
-                              m_imgSeparator, m_imgTitle,  m_imgWildcard};
-        if (current != -1 &&
-            std::find(std::begin(shared), std::end(shared), current) == std::end(shared)) {
-            m_imageList->Replace(current, icon);
-        } else {
-            m_TreeMenu->SetItemImage(item, m_imageList->Add(icon));
-        }
+    if (slot != -1) {
+        m_TreeMenu->SetItemImage(item, slot);
     } else {
         switch (FallbackImageOf(hasChildren, texts)) {
         case FallbackImage::Folder:
