@@ -12,35 +12,6 @@ using namespace nbtest;
 
 namespace {
 
-// Moves a file's write time, so that a change within the clock's resolution
-// still counts as a change.
-void BumpWriteTime(const TString& path, int seconds) {
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER t;
-    t.LowPart = now.dwLowDateTime;
-    t.HighPart = now.dwHighDateTime;
-    t.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ull;
-    now.dwLowDateTime = t.LowPart;
-    now.dwHighDateTime = t.HighPart;
-    SetFileTime(file, nullptr, nullptr, &now);
-    CloseHandle(file);
-}
-
-// Whether the launcher's tray icon is there: only an existing icon can be changed.
-bool TrayIconShown(HWND window, const TString& tip) {
-    NOTIFYICONDATAW data = {};
-    data.cbSize = sizeof data;
-    data.hWnd = window;
-    data.uID = 10;
-    data.uFlags = NIF_TIP;
-    wcsncpy(data.szTip, tip.c_str(), ARRAYSIZE(data.szTip) - 1);
-    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
-}
-
 bool RemoveTrayIcon(HWND window) {
     NOTIFYICONDATAW data = {};
     data.cbSize = sizeof data;
