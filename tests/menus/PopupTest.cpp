@@ -223,7 +223,17 @@ TEST(MenuHygiene, PaintingAndMeasuringKeepNoGdiObjects) {
     menutest::Canvas canvas(120, 22, RGB(255, 0, 255));
     const UINT states[] = {0, ODS_SELECTED, ODS_DISABLED, ODS_GRAYED | ODS_DISABLED, ODS_CHECKED};
     // Wine's table holds 65536 GDI handles, Windows gives a process 10000; every
-    // paint fills at least twice.
+    // paint fills at least twice. The menu keeps one brush per colour and one
+    // measuring DC for its life, so the count starts after each state was painted
+    // and an item measured once.
+    for (UINT state : states) {
+        DRAWITEMSTRUCT dis = menutest::DrawRequest(canvas.dc(), 1, state, RECT{0, 0, 120, 22});
+        menu.DrawItem(&dis);
+        dis = menutest::DrawRequest(canvas.dc(), 0, state, RECT{0, 0, 120, 22});
+        menu.DrawItem(&dis);
+    }
+    MEASUREITEMSTRUCT first = {ODT_MENU, 0, 1, 0, 0, 0};
+    menu.MeasureItem(&first);
     GuiCounts before = Counts();
     for (int i = 0; i < 35000; ++i) {
         DRAWITEMSTRUCT dis = menutest::DrawRequest(canvas.dc(), (i % 7) ? 1u : 0u, states[i % 5],

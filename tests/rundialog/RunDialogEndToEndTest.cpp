@@ -224,10 +224,17 @@ TEST(RunBoxEndToEnd, TypingAFolderPathOffersItsEntries) {
     HWND combo = GetDlgItem(box, kCombo);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000))
         << "several candidates open the list";
-    ASSERT_TRUE(WaitUntil([&] { return Text(ComboEdit(box)).size() > 13; }, 5000));
-    TString text = Text(ComboEdit(box));
-    TString lower = text;
-    EXPECT_EQ(ToLower(lower).compare(0, 13, L"c:\\windows\\sy"), 0) << Narrow(text);
+    // The keys are posted: wait for the completion of the whole typed text, not of a
+    // part of it that arrived first.
+    TString text;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            text = Text(ComboEdit(box));
+            TString lower = text;
+            return text.size() > 13 && ToLower(lower).compare(0, 13, L"c:\\windows\\sy") == 0;
+        },
+        5000))
+        << Narrow(text);
     DWORD start = 0, end = 0;
     SendMessageW(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
