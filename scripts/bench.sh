@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the menu benchmark under Wine; prints one table of our
-# figures beside bare baselines measured in the same run.
+# Builds and runs the menu and start-up benchmarks under Wine; each prints a
+# table of our figures beside bare baselines measured in the same run.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${NIMBAR_BUILD_DIR:-$ROOT/build}/x64"
@@ -8,5 +8,7 @@ if [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" >/dev/null
 fi
-cmake --build "$BUILD" --target menu_bench
+cmake --build "$BUILD" --target menu_bench startup_bench
 "$ROOT/scripts/wine-run.sh" "$BUILD/wineprefix" x86_64 "$BUILD/bin/menu_bench.exe"
+echo
+"$ROOT/scripts/wine-run.sh" "$BUILD/wineprefix" x86_64 "$BUILD/bin/startup_bench.exe"

@@ -8,69 +8,14 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "BenchSupport.h"
 #include "MenuData.h"
 #include "MenuWithIcon.h"
 #include "TestSupport.h"
 
 namespace {
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// Median of `runs` timings of `work`, in milliseconds; `prepare` runs untimed
-// before each.
-double Median(int runs, const std::function<void()>& work,
-              const std::function<void()>& prepare = nullptr) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        double start = Now();
-        work();
-        times.push_back(Now() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void Row(const char* measure, double ours, double baseline, const char* goal) {
-    std::printf("| %-58s | %10.1f ms | %10.1f ms | %6.2fx | %-7s |\n", measure, ours, baseline,
-                baseline > 0 ? ours / baseline : 0.0, goal);
-}
-
-// Reads a UTF-16 file in one block and splits it into lines (CR LF, LF, CR).
-std::vector<TString> ReadLines(const TString& path) {
-    std::vector<TString> lines;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return lines;
-    DWORD size = GetFileSize(file, nullptr);
-    std::vector<wchar_t> text(size / 2 + 1);
-    DWORD read = 0;
-    ReadFile(file, text.data(), size, &read, nullptr);
-    CloseHandle(file);
-    const wchar_t* p = text.data() + 1; // after the mark
-    const wchar_t* end = text.data() + read / 2;
-    while (p < end) {
-        const wchar_t* q = p;
-        while (q < end && *q != L'\r' && *q != L'\n')
-            ++q;
-        lines.emplace_back(p, q);
-        if (q < end && *q == L'\r' && q + 1 < end && q[1] == L'\n')
-            ++q;
-        p = q + 1;
-    }
-    return lines;
-}
+using namespace nbbench;
 
 // The bare load: read, split, and one owner-drawn item per entry, a popup per
 // submenu.
@@ -98,47 +43,6 @@ void BareLoad(const TString& path) {
     DestroyMenu(menus.front());
 }
 
-// Targets as a real command file has them: programs, documents of a few
-// types, folders, shortcuts' worth of missing paths and bare names.
-TString Target(const TString& docs, int i) {
-    switch (i % 8) {
-    case 0:
-        return L"C:\\windows\\notepad.exe";
-    case 1:
-        return L"C:\\windows\\regedit.exe";
-    case 2:
-        return docs + L"\\doc" + std::to_wstring(i % 50) + L".txt";
-    case 3:
-        return docs + L"\\page" + std::to_wstring(i % 50) + L".html";
-    case 4:
-        return L"\"C:\\windows\\system32\\cmd.exe\" /k echo " + std::to_wstring(i);
-    case 5:
-        return L"notepad.exe";
-    case 6:
-        return docs;
-    default:
-        return docs + L"\\missing\\tool" + std::to_wstring(i % 100) + L".exe";
-    }
-}
-
-TString NestedFile(const TString& docs, int groups) {
-    TString text;
-    for (int s = 0; s < groups; ++s) {
-        text += L">Group " + std::to_wstring(s) + L"\r\n";
-        for (int i = 0; i < 100; ++i)
-            text += L"\tEntry " + std::to_wstring(s * 100 + i) + L" = " + Target(docs, i) + L"\r\n";
-        text += L"<\r\n";
-    }
-    return text;
-}
-
-TString FlatFile(const TString& docs, int count) {
-    TString text;
-    for (int i = 0; i < count; ++i)
-        text += L"Entry " + std::to_wstring(i) + L" = " + Target(docs, i) + L"\r\n";
-    return text;
-}
-
 void MakeFiles(const TString& folder, int count) {
     nbtest::MakeDirs(folder);
     for (int i = 0; i < count; ++i) {
@@ -157,11 +61,7 @@ int main() {
     const int kRuns = 5;
     nbtest::TempDir dir;
     const TString docs = dir / L"Docs";
-    nbtest::MakeDirs(docs);
-    for (int i = 0; i < 50; ++i) {
-        nbtest::WriteUtf16(docs + L"\\doc" + std::to_wstring(i) + L".txt", L"x");
-        nbtest::WriteUtf16(docs + L"\\page" + std::to_wstring(i) + L".html", L"x");
-    }
+    MakeDocuments(docs);
     const TString nested10k = dir / L"nested10k.txt";
     const TString nested20k = dir / L"nested20k.txt";
     const TString flat1k = dir / L"flat1k.txt";
@@ -176,11 +76,7 @@ int main() {
     const TString folders = dir / L"folders.txt";
     nbtest::WriteUtf16(folders, L" = " + browse + L"\\**\r\n");
 
-    std::printf("| %-58s | %13s | %13s | %7s | %-7s |\n", "Measure (medians of 5)", "Nimbar",
-                "baseline", "ratio", "goal");
-    std::printf("|%s|%s|%s|%s|%s|\n", std::string(60, '-').c_str(), std::string(15, '-').c_str(),
-                std::string(15, '-').c_str(), std::string(9, '-').c_str(),
-                std::string(9, '-').c_str());
+    Header();
 
     CMenuWithIcon menu(nullptr, nullptr, nullptr);
     // Warm the file cache and the shell once.

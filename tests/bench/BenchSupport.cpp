@@ -1,0 +1,134 @@
+#include "BenchSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <windows.h>
+
+namespace nbbench {
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(int runs, const std::function<void()>& work, const std::function<void()>& prepare) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        double start = Now();
+        work();
+        times.push_back(Now() - start);
+    }
+    return MedianOf(times);
+}
+
+double MedianOf(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Header() {
+    std::printf("| %-58s | %13s | %13s | %7s | %-7s |\n", "Measure (medians of 5)", "Nimbar",
+                "baseline", "ratio", "goal");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(60, '-').c_str(), std::string(15, '-').c_str(),
+                std::string(15, '-').c_str(), std::string(9, '-').c_str(),
+                std::string(9, '-').c_str());
+}
+
+void Row(const char* measure, double ours, double baseline, const char* goal, const char* unit) {
+    std::printf("| %-58s | %10.1f %-2s | %10.1f %-2s | %6.2fx | %-7s |\n", measure, ours, unit,
+                baseline, unit, baseline > 0 ? ours / baseline : 0.0, goal);
+}
+
+std::vector<TString> ReadLines(const TString& path) {
+    std::vector<TString> lines;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return lines;
+    DWORD size = GetFileSize(file, nullptr);
+    std::vector<wchar_t> text(size / 2 + 1);
+    DWORD read = 0;
+    ReadFile(file, text.data(), size, &read, nullptr);
+    CloseHandle(file);
+    const wchar_t* p = text.data() + 1; // after the mark
+    const wchar_t* end = text.data() + read / 2;
+    while (p < end) {
+        const wchar_t* q = p;
+        while (q < end && *q != L'\r' && *q != L'\n')
+            ++q;
+        lines.emplace_back(p, q);
+        if (q < end && *q == L'\r' && q + 1 < end && q[1] == L'\n')
+            ++q;
+        p = q + 1;
+    }
+    return lines;
+}
+
+TString Target(const TString& docs, int i) {
+    switch (i % 8) {
+    case 0:
+        return L"C:\\windows\\notepad.exe";
+    case 1:
+        return L"C:\\windows\\regedit.exe";
+    case 2:
+        return docs + L"\\doc" + std::to_wstring(i % 50) + L".txt";
+    case 3:
+        return docs + L"\\page" + std::to_wstring(i % 50) + L".html";
+    case 4:
+        return L"\"C:\\windows\\system32\\cmd.exe\" /k echo " + std::to_wstring(i);
+    case 5:
+        return L"notepad.exe";
+    case 6:
+        return docs;
+    default:
+        return docs + L"\\missing\\tool" + std::to_wstring(i % 100) + L".exe";
+    }
+}
+
+TString NestedFile(const TString& docs, int groups) {
+    TString text;
+    for (int s = 0; s < groups; ++s) {
+        text += L">Group " + std::to_wstring(s) + L"\r\n";
+        for (int i = 0; i < 100; ++i)
+            text += L"\tEntry " + std::to_wstring(s * 100 + i) + L" = " + Target(docs, i) + L"\r\n";
+        text += L"<\r\n";
+    }
+    return text;
+}
+
+TString FlatFile(const TString& docs, int count) {
+    TString text;
+    for (int i = 0; i < count; ++i)
+        text += L"Entry " + std::to_wstring(i) + L" = " + Target(docs, i) + L"\r\n";
+    return text;
+}
+
+void MakeDocuments(const TString& docs) {
+    CreateDirectoryW(docs.c_str(), nullptr);
+    for (int i = 0; i < 50; ++i) {
+        for (const TString& name :
+             {L"\\doc" + std::to_wstring(i) + L".txt", L"\\page" + std::to_wstring(i) + L".html"}) {
+            HANDLE f = CreateFileW((docs + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (f != INVALID_HANDLE_VALUE) {
+                const wchar_t text[] = {0xFEFF, L'x'};
+                DWORD written = 0;
+                WriteFile(f, text, sizeof text, &written, nullptr);
+                CloseHandle(f);
+            }
+        }
+    }
+}
+
+} // namespace nbbench

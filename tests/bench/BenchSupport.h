@@ -1,0 +1,39 @@
+#pragma once
+// What the benchmark programs share: the clock, medians, the rows of the
+// printed table, and the generated command files.
+#include <functional>
+#include <vector>
+
+#include "TString.h"
+
+namespace nbbench {
+
+// Milliseconds on the performance counter.
+double Now();
+
+// Median of `runs` timings of `work`, in milliseconds; `prepare` runs untimed
+// before each.
+double Median(int runs, const std::function<void()>& work,
+              const std::function<void()>& prepare = nullptr);
+// The median of some values (0 when there are none).
+double MedianOf(std::vector<double> values);
+
+// The table's header, and one row: our figure, the baseline's, their ratio.
+void Header();
+void Row(const char* measure, double ours, double baseline, const char* goal,
+         const char* unit = "ms");
+
+// Reads a UTF-16 file in one block and splits it into lines (CR LF, LF, CR).
+std::vector<TString> ReadLines(const TString& path);
+
+// Targets as a real command file has them: programs, documents of a few types
+// (in `docs`), a folder, a bare program name and missing paths.
+TString Target(const TString& docs, int i);
+// `groups` submenus of 100 entries each.
+TString NestedFile(const TString& docs, int groups);
+// `count` entries in one menu.
+TString FlatFile(const TString& docs, int count);
+// Makes `docs` with the documents that Target names.
+void MakeDocuments(const TString& docs);
+
+} // namespace nbbench
