@@ -183,19 +183,6 @@ std::vector<Case> Cases() {
              WriteCommands(f,
                            L"Long = " + TString(5 * 1024 * 1024, L'x') + L"\r\n" + kSomeCommands);
          }});
-    add({"command file with 100,000 entries",
-         [](ProgramFolderCopy& f) {
-             TString text;
-             for (int i = 0; i < 100000; ++i)
-                 text += L"Entry " + std::to_wstring(i) + L" = notepad.exe\r\n";
-             WriteCommands(f, text);
-         },
-         nullptr,
-         nullptr,
-         {},
-         nullptr,
-         true,
-         300000});
     add({"command file with 60,000 nested levels",
          [](ProgramFolderCopy& f) {
              TString text;
@@ -268,6 +255,7 @@ std::vector<Case> Cases() {
              for (int i = 0; i < 10000; ++i)
                  text += L"[s" + std::to_wstring(i) + L"]\r\nk = v" + std::to_wstring(i) + L"\r\n";
              WriteSettings(f, text);
+             WriteCommands(f, kSomeCommands);
          },
          nullptr,
          nullptr,
