@@ -145,8 +145,8 @@ struct Case {
     std::unique_ptr<FileLock> lock;
 };
 
-void WriteCommands(ProgramFolderCopy& folder, const TString& text) {
-    ASSERT_TRUE(WriteUtf16(folder / L"NBCmd.txt", text));
+void WriteCommands(ProgramFolderCopy& folder, const TString& text, bool bom = true) {
+    ASSERT_TRUE(WriteUtf16(folder / L"NBCmd.txt", text, bom));
 }
 
 void WriteSettings(ProgramFolderCopy& folder, const TString& text, bool bom = true) {
@@ -169,11 +169,68 @@ int OpenAndCloseMenu(Case& c, HWND window) {
     return height;
 }
 
+const wchar_t* const kNotUnicode = L"The command file is not saved in UNICODE(LE)!";
+const wchar_t* const kSettingsNotRead = L"The settings file could not be read.";
+
+// The session's end (the save point) leaves an unreadable settings file as it was.
+void SettingsKeptAtEnd(Case& c, HWND window) {
+    EndSession(*c.launcher, window);
+    if (c.lock)
+        c.lock->Release();
+    const TString ini = *c.folder / L"NB.ini";
+    if (GetFileAttributesW(ini.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+        return;
+    EXPECT_TRUE(ReadBytes(ini) == c.before[L"NB.ini"]) << "NB.ini saved over";
+}
+
+// A menu that opened over no entries gets the entries once the file is fixed.
+void FixedFileReloads(Case& c, HWND window) {
+    const int empty = OpenAndCloseMenu(c, window);
+    if (c.lock)
+        c.lock->Release();
+    else
+        WriteCommands(*c.folder, kSomeCommands);
+    Touch(*c.folder / L"NBCmd.txt", 5);
+    EXPECT_GT(OpenAndCloseMenu(c, window), empty) << "the entries arrive";
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     auto add = [&cases](Case c) { cases.push_back(std::move(c)); };
 
     // --- The command file ---
+    add({"command file without the mark",
+         [](ProgramFolderCopy& f) { WriteCommands(f, kSomeCommands, false); },
+         kNotUnicode,
+         FixedFileReloads,
+         {L"NBCmd.txt"}});
+    add({"command file in UTF-8",
+         [](ProgramFolderCopy& f) {
+             ASSERT_TRUE(
+                 WriteBytes(f / L"NBCmd.txt", std::string("\xEF\xBB\xBFOne = notepad.exe\r\n")));
+         },
+         kNotUnicode,
+         FixedFileReloads,
+         {L"NBCmd.txt"}});
+    add({"empty command file",
+         [](ProgramFolderCopy& f) { ASSERT_TRUE(WriteBytes(f / L"NBCmd.txt", std::string())); },
+         kNotUnicode,
+         FixedFileReloads,
+         {L"NBCmd.txt"}});
+    add({"command file holding only the mark",
+         [](ProgramFolderCopy& f) { WriteCommands(f, L""); },
+         nullptr,
+         FixedFileReloads,
+         {L"NBCmd.txt"}});
+    add({"command file locked at start",
+         [](ProgramFolderCopy& f) { WriteCommands(f, kSomeCommands); },
+         nullptr,
+         FixedFileReloads,
+         {L"NBCmd.txt"},
+         nullptr,
+         true,
+         60000,
+         L"NBCmd.txt"});
     add({"command file with an odd byte count", [](ProgramFolderCopy& f) {
              auto bytes = ReadBytes(f / L"nbcmd.example");
              bytes.push_back('x');
@@ -269,6 +326,47 @@ std::vector<Case> Cases() {
              EXPECT_EQ(SettingValue(ini, L"hotkey", L"ShowMenu"), L"Alt + LWin")
                  << "defaults added";
          }});
+
+    add({"settings file without the mark",
+         [](ProgramFolderCopy& f) {
+             WriteSettings(f, kSettings, false);
+             WriteCommands(f, kSomeCommands);
+         },
+         kSettingsNotRead,
+         nullptr,
+         {},
+         SettingsKeptAtEnd});
+    add({"settings file in UTF-8",
+         [](ProgramFolderCopy& f) {
+             ASSERT_TRUE(WriteBytes(f / L"NB.ini",
+                                    std::string("\xEF\xBB\xBF[general]\r\nrunposx = 12\r\n")));
+             WriteCommands(f, kSomeCommands);
+         },
+         kSettingsNotRead,
+         nullptr,
+         {},
+         SettingsKeptAtEnd});
+    add({"settings file locked",
+         [](ProgramFolderCopy& f) {
+             WriteSettings(f, kSettings);
+             WriteCommands(f, kSomeCommands);
+         },
+         kSettingsNotRead,
+         nullptr,
+         {L"NB.ini"},
+         SettingsKeptAtEnd,
+         true,
+         60000,
+         L"NB.ini"});
+    add({"settings file that is a folder",
+         [](ProgramFolderCopy& f) {
+             ASSERT_TRUE(MakeDirs(f / L"NB.ini"));
+             WriteCommands(f, kSomeCommands);
+         },
+         kSettingsNotRead,
+         nullptr,
+         {},
+         SettingsKeptAtEnd});
 
     // --- Language, skin, hook library ---
     add({"missing language file", [](ProgramFolderCopy& f) {
