@@ -1,6 +1,7 @@
 // The manifest resource of every built program names the architecture the
 // program was built for (or "*"): Windows refuses to start a program whose
-// manifest names another one, with a side-by-side configuration error.
+// manifest names another one, with a side-by-side configuration error. Both
+// programs declare themselves per-monitor DPI aware.
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -73,6 +74,44 @@ std::vector<std::string> ArchitecturesNamed(const std::string& manifest) {
     return values;
 }
 
+// The text of the first element `name` declared in namespace `xmlns`, or
+// "<missing>". Only the element's own xmlns attribute is looked at, which is
+// how the window settings are written.
+std::string ElementText(const std::string& manifest, const std::string& name,
+                        const std::string& xmlns) {
+    const std::string open = "<" + name;
+    for (size_t at = manifest.find(open); at != std::string::npos;
+         at = manifest.find(open, at + 1)) {
+        const char next = manifest[at + open.size()];
+        if (next != ' ' && next != '>')
+            continue; // a longer name that starts the same ("dpiAwareness")
+        size_t tagEnd = manifest.find('>', at);
+        if (tagEnd == std::string::npos)
+            break;
+        const std::string tag = manifest.substr(at, tagEnd - at);
+        if (tag.find("xmlns=\"" + xmlns + "\"") == std::string::npos)
+            continue;
+        size_t close = manifest.find("</" + name + ">", tagEnd);
+        if (close == std::string::npos)
+            break;
+        return manifest.substr(tagEnd + 1, close - tagEnd - 1);
+    }
+    return "<missing>";
+}
+
+void ExpectPerMonitorDpiAware(const std::string& manifest) {
+    // Windows 10 1703 and later read this list and take the first mode they
+    // know: per-monitor version 2, else per-monitor.
+    EXPECT_EQ(ElementText(manifest, "dpiAwareness",
+                          "http://schemas.microsoft.com/SMI/2016/WindowsSettings"),
+              "PerMonitorV2, PerMonitor");
+    // Older systems ignore that element and read this one: "true/pm" is
+    // per-monitor, plain "true" would only be system-DPI aware.
+    EXPECT_EQ(
+        ElementText(manifest, "dpiAware", "http://schemas.microsoft.com/SMI/2005/WindowsSettings"),
+        "true/pm");
+}
+
 std::vector<TString> ProgramsIn(const TString& folder) {
     std::vector<TString> programs;
     for (const wchar_t* pattern : {L"\\*.exe", L"\\*.dll"}) {
@@ -93,7 +132,10 @@ void CheckFolder(const TString& folder, const std::vector<TString>& mustHaveMani
     ASSERT_FALSE(programs.empty()) << Narrow(folder);
     for (const TString& name : mustHaveManifest) {
         SCOPED_TRACE(Narrow(name));
-        EXPECT_FALSE(ManifestsOf(folder + L"\\" + name).empty()) << "the program has a manifest";
+        const std::vector<std::string> manifests = ManifestsOf(folder + L"\\" + name);
+        EXPECT_FALSE(manifests.empty()) << "the program has a manifest";
+        for (const std::string& manifest : manifests)
+            ExpectPerMonitorDpiAware(manifest);
     }
     for (const TString& program : programs) {
         SCOPED_TRACE(Narrow(program));
