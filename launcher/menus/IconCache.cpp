@@ -48,10 +48,10 @@ bool HasOwnIcons(const TString& path) {
                        [&extension](const wchar_t* type) { return extension == type; });
 }
 
-TString IconCacheKey(const TString& path, int index, bool large, IconPathKind kind) {
+TString IconCacheKey(const TString& path, int index, int pixels, IconPathKind kind) {
     if (kind == IconPathKind::Missing || path.empty())
         return TString();
-    const TString size = large ? L"|L" : L"|S";
+    const TString size = L"|" + std::to_wstring(pixels);
     if (kind == IconPathKind::File && index == 0 && !HasOwnIcons(path))
         return L"type|" + ExtensionOf(path) + size;
     return L"path|" + Lower(path) + L"," + std::to_wstring(index) + size;

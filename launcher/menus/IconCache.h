@@ -24,9 +24,10 @@ IconPathKind ClassifyIconPath(const TString& path);
 // files, shortcuts); other files show their type's icon.
 bool HasOwnIcons(const TString& path);
 
-// The cache key of an icon: the type's for a file without its own icon, else the
-// path with its index; empty for a missing path (nothing to look up).
-TString IconCacheKey(const TString& path, int index, bool large, IconPathKind kind);
+// The cache key of an icon of `pixels` size: the type's for a file without its
+// own icon, else the path with its index; empty for a missing path (nothing to
+// look up).
+TString IconCacheKey(const TString& path, int index, int pixels, IconPathKind kind);
 
 // The key of a system image-list entry: the type's for files without their own
 // icon, else the path.

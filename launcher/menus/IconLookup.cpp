@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <initializer_list>
 #include <vector>
 
 #include "FileStrFnc.h"
@@ -18,14 +19,52 @@ bool IsDecimal(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
 
-UniqueIcon ExtractOne(const TString& path, int index, bool large) {
+int SystemIconSize(bool large) {
+    return GetSystemMetrics(large ? SM_CXICON : SM_CXSMICON);
+}
+
+// One icon of a file at `size` pixels: the system's small and large icons as
+// ExtractIconExW gives them, any other size picked from the sizes the file holds.
+UniqueIcon ExtractOne(const TString& path, int index, int size) {
     HICON icon = nullptr;
-    UINT got = large ? ExtractIconExW(path.c_str(), index, &icon, nullptr, 1)
-                     : ExtractIconExW(path.c_str(), index, nullptr, &icon, 1);
-    // ExtractIconExW reports UINT_MAX for a file it cannot read.
-    if (got == 0 || got == UINT_MAX)
+    UINT got = 0;
+    if (size == SystemIconSize(false))
+        got = ExtractIconExW(path.c_str(), index, nullptr, &icon, 1);
+    else if (size == SystemIconSize(true))
+        got = ExtractIconExW(path.c_str(), index, &icon, nullptr, 1);
+    else
+        got = PrivateExtractIconsW(path.c_str(), index, size, size, &icon, nullptr, 1, 0);
+    // Both report UINT_MAX for a file they cannot read.
+    if (got == 0 || got == UINT_MAX || !icon)
         return UniqueIcon();
     return UniqueIcon(icon);
+}
+
+int ImageSizeOf(HIMAGELIST list) {
+    int width = 0, height = 0;
+    return list && ImageList_GetIconSize(list, &width, &height) ? width : 0;
+}
+
+// The shell's icon for a path at `size` pixels (SHGetFileInfoW); `extraFlags`
+// may ask for the type's icon without reading the file.
+UniqueIcon ShellFileIcon(const TString& path, UINT extraFlags, int size) {
+    SHFILEINFOW info = {};
+    const bool small = size == SystemIconSize(false);
+    if (small || size == SystemIconSize(true)) {
+        if (!SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                            SHGFI_ICON | extraFlags | (small ? SHGFI_SMALLICON : SHGFI_LARGEICON)))
+            return UniqueIcon();
+        return UniqueIcon(info.hIcon);
+    }
+    // Other sizes come from the system image list with the nearest larger images.
+    if (!SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                        SHGFI_SYSICONINDEX | SHGFI_SMALLICON | extraFlags))
+        return UniqueIcon();
+    HIMAGELIST list = SystemImageListFor(size);
+    UniqueIcon icon(list ? ImageList_GetIcon(list, info.iIcon, ILD_NORMAL) : nullptr);
+    if (!icon || ImageSizeOf(list) == size)
+        return icon;
+    return UniqueIcon(static_cast<HICON>(CopyImage(icon.get(), IMAGE_ICON, size, size, 0)));
 }
 
 // Environment variables expanded into 512 characters; false when the call fails
@@ -39,61 +78,57 @@ bool ExpandIconText(const TString& text, TString& expanded) {
     return true;
 }
 
-UniqueIcon ShortcutIcon(const TString& path, bool large, bool& comInitialized, int depth);
+UniqueIcon ShortcutIcon(const TString& path, int size, bool& comInitialized, int depth);
 
-UniqueIcon IconAt(const TString& text, int index, bool large, bool& comInitialized, int depth,
+UniqueIcon IconAt(const TString& text, int index, int size, bool& comInitialized, int depth,
                   bool expandVariables);
 
-UniqueIcon IconForPath(const TString& text, int index, bool large, bool& comInitialized, int depth,
+UniqueIcon IconForPath(const TString& text, int index, int size, bool& comInitialized, int depth,
                        bool expandVariables) {
     if (text.empty() || depth > kMaxLookupDepth)
         return UniqueIcon();
     IconLocation location = ParseIconLocation(text);
     if (location.path != text)
-        return IconForPath(location.path, location.index, large, comInitialized, depth + 1,
+        return IconForPath(location.path, location.index, size, comInitialized, depth + 1,
                            expandVariables);
-    return IconAt(text, index, large, comInitialized, depth, expandVariables);
+    return IconAt(text, index, size, comInitialized, depth, expandVariables);
 }
 
 // The lookup chain for a path whose index is already split off.
-UniqueIcon IconAt(const TString& text, int index, bool large, bool& comInitialized, int depth,
+UniqueIcon IconAt(const TString& text, int index, int size, bool& comInitialized, int depth,
                   bool expandVariables) {
     if (text.empty() || depth > kMaxLookupDepth)
         return UniqueIcon();
-    if (UniqueIcon own = ExtractOne(text, index, large))
+    if (UniqueIcon own = ExtractOne(text, index, size))
         return own;
 
     // A shortcut that cannot be read may still be named through variables that
     // the steps below expand, so a failed shortcut lookup goes on.
     if (EndsWith(text, L".lnk", false)) {
-        if (UniqueIcon linked = ShortcutIcon(text, large, comInitialized, depth + 1))
+        if (UniqueIcon linked = ShortcutIcon(text, size, comInitialized, depth + 1))
             return linked;
     }
 
     if (!EnsureComInitialized(comInitialized))
         return UniqueIcon();
 
-    UniqueIcon candidate;
-    SHFILEINFOW info = {};
-    if (SHGetFileInfoW(text.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
-                       SHGFI_ICON | (large ? SHGFI_LARGEICON : SHGFI_SMALLICON)))
-        candidate.reset(info.hIcon);
+    UniqueIcon candidate = ShellFileIcon(text, 0, size);
 
     if (!candidate && text.find(L":\\") == TString::npos) {
         TString executable;
         if (GetAssociatedExecutable(text, executable))
-            candidate = ExtractOne(executable, 0, large);
+            candidate = ExtractOne(executable, 0, size);
     }
 
     if (expandVariables) {
         TString expanded;
         if (ExpandIconText(text, expanded) && expanded != text)
-            return IconForPath(expanded, index, large, comInitialized, depth + 1, false);
+            return IconForPath(expanded, index, size, comInitialized, depth + 1, false);
     }
     return candidate;
 }
 
-UniqueIcon ShortcutIcon(const TString& path, bool large, bool& comInitialized, int depth) {
+UniqueIcon ShortcutIcon(const TString& path, int size, bool& comInitialized, int depth) {
     if (depth > kMaxLookupDepth || !EnsureComInitialized(comInitialized))
         return UniqueIcon();
     ComPtr<IShellLinkW> link;
@@ -110,7 +145,7 @@ UniqueIcon ShortcutIcon(const TString& path, bool large, bool& comInitialized, i
         return UniqueIcon();
     // The stored paths may hold variables (%SystemRoot%), as Windows writes them.
     const TString source = data.iconPath.empty() ? data.target : data.iconPath;
-    return IconForPath(source, data.iconPath.empty() ? 0 : data.iconIndex, large, comInitialized,
+    return IconForPath(source, data.iconPath.empty() ? 0 : data.iconIndex, size, comInitialized,
                        depth + 1, true);
 }
 
@@ -147,21 +182,25 @@ bool EnsureComInitialized(bool& initialized) {
 }
 
 UniqueIcon FindIconForPath(const TString& text, int index, bool large, bool& comInitialized) {
-    return IconForPath(text, index, large, comInitialized, 0, true);
+    return IconForPath(text, index, SystemIconSize(large), comInitialized, 0, true);
 }
 
 UniqueIcon FindIconAt(const TString& path, int index, bool large, bool& comInitialized,
                       bool expandVariables) {
-    return IconAt(path, index, large, comInitialized, 0, expandVariables);
+    return FindSizedIconAt(path, index, SystemIconSize(large), comInitialized, expandVariables);
+}
+
+UniqueIcon FindSizedIconAt(const TString& path, int index, int size, bool& comInitialized,
+                           bool expandVariables) {
+    return IconAt(path, index, size, comInitialized, 0, expandVariables);
 }
 
 UniqueIcon TypeIcon(const TString& path, bool large) {
-    SHFILEINFOW info = {};
-    if (!SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
-                        SHGFI_ICON | SHGFI_USEFILEATTRIBUTES |
-                            (large ? SHGFI_LARGEICON : SHGFI_SMALLICON)))
-        return UniqueIcon();
-    return UniqueIcon(info.hIcon);
+    return SizedTypeIcon(path, SystemIconSize(large));
+}
+
+UniqueIcon SizedTypeIcon(const TString& path, int size) {
+    return ShellFileIcon(path, SHGFI_USEFILEATTRIBUTES, size);
 }
 
 bool ReadShortcutData(IShellLinkW* link, ShortcutData& data) {
@@ -182,7 +221,7 @@ bool ReadShortcutData(IShellLinkW* link, ShortcutData& data) {
 }
 
 UniqueIcon FindShortcutIcon(const TString& path, bool large, bool& comInitialized) {
-    return ShortcutIcon(path, large, comInitialized, 0);
+    return ShortcutIcon(path, SystemIconSize(large), comInitialized, 0);
 }
 
 int SystemImageIndex(const TString& path, bool useAttributes, HIMAGELIST* list) {
@@ -198,8 +237,59 @@ int SystemImageIndex(const TString& path, bool useAttributes, HIMAGELIST* list) 
     return info.iIcon;
 }
 
+namespace {
+
+// The system image list of the given kind (SHIL_SMALL, SHIL_LARGE,
+// SHIL_EXTRALARGE), or none. Its IImageList pointer is also its HIMAGELIST.
+HIMAGELIST SystemImageList(int kind) {
+    // IID_IImageList, spelt out so that no further import library is needed.
+    static const GUID kImageListId = {
+        0x46eb5926, 0x582e, 0x4017, {0x9f, 0xdf, 0xe8, 0x99, 0x8d, 0xaa, 0x09, 0x50}};
+    void* list = nullptr;
+    if (FAILED(SHGetImageList(kind, kImageListId, &list)))
+        return nullptr;
+    return static_cast<HIMAGELIST>(list);
+}
+
+} // namespace
+
+HIMAGELIST SystemImageListFor(int size) {
+    // The smallest list whose images are at least that large, so that an image
+    // is only ever made smaller; the largest there is when none is.
+    HIMAGELIST best = nullptr;
+    int bestSize = 0;
+    for (int kind : {SHIL_SMALL, SHIL_LARGE, SHIL_EXTRALARGE}) {
+        HIMAGELIST list = SystemImageList(kind);
+        const int listSize = ImageSizeOf(list);
+        if (listSize <= 0)
+            continue;
+        if (listSize >= size)
+            return list;
+        if (listSize > bestSize) {
+            best = list;
+            bestSize = listSize;
+        }
+    }
+    return best;
+}
+
 bool DrawSystemImage(HIMAGELIST list, int index, HDC dc, int x, int y) {
     if (!list || index < 0)
         return false;
     return ImageList_DrawEx(list, index, dc, x, y, 16, 16, CLR_NONE, CLR_NONE, ILD_NORMAL) != FALSE;
+}
+
+bool DrawSystemImage(int index, HDC dc, int x, int y, int size) {
+    if (index < 0)
+        return false;
+    HIMAGELIST list = SystemImageListFor(size);
+    if (!list)
+        return false;
+    if (ImageSizeOf(list) == size)
+        return ImageList_DrawEx(list, index, dc, x, y, size, size, CLR_NONE, CLR_NONE,
+                                ILD_NORMAL) != FALSE;
+    // The indexes are the same in every system image list; a larger image is
+    // drawn smaller.
+    UniqueIcon icon(ImageList_GetIcon(list, index, ILD_NORMAL));
+    return icon && DrawIconEx(dc, x, y, icon.get(), size, size, 0, nullptr, DI_NORMAL) != FALSE;
 }

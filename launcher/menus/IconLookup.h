@@ -33,8 +33,15 @@ UniqueIcon FindIconForPath(const TString& text, int index, bool large, bool& com
 UniqueIcon FindIconAt(const TString& path, int index, bool large, bool& comInitialized,
                       bool expandVariables);
 
+// The same at `size` pixels: the system's small or large icon size as above,
+// any other size from the sizes the file holds or the shell's larger images,
+// never enlarged from a smaller one where a larger exists.
+UniqueIcon FindSizedIconAt(const TString& path, int index, int size, bool& comInitialized,
+                           bool expandVariables);
+
 // The shell's icon for the type of `path`, without reading the file.
 UniqueIcon TypeIcon(const TString& path, bool large);
+UniqueIcon SizedTypeIcon(const TString& path, int size);
 
 // The icon of a shortcut: its icon location when it has one, else its target's.
 UniqueIcon FindShortcutIcon(const TString& path, bool large, bool& comInitialized);
@@ -55,3 +62,12 @@ int SystemImageIndex(const TString& path, bool useAttributes, HIMAGELIST* list);
 
 // Draws image `index` of a system image list 16 x 16 at (x, y).
 bool DrawSystemImage(HIMAGELIST list, int index, HDC dc, int x, int y);
+
+// The system image list for icons of `size` pixels: the smallest whose images
+// are at least that large, else the largest; none when the shell has none.
+HIMAGELIST SystemImageListFor(int size);
+
+// Draws image `index` of the system image lists size x size at (x, y), from the
+// list SystemImageListFor picks (an image is made smaller, never larger, when
+// no list has that size).
+bool DrawSystemImage(int index, HDC dc, int x, int y, int size);

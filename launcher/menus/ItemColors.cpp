@@ -77,16 +77,16 @@ ItemPaintStyle ChooseItemPaintStyle(PaintedKind kind, const SkinAvailability& sk
     return style;
 }
 
-RECT WorkingRect(const RECT& item, const ItemPaintStyle& style) {
+RECT WorkingRect(const RECT& item, const ItemPaintStyle& style, int line, int lineTop) {
     RECT r = item;
     if (style.lineOnly) {
-        r.top = item.top + 2;
-        r.bottom = item.top + 3;
+        r.top = item.top + lineTop;
+        r.bottom = r.top + line;
         return r;
     }
-    r.left += style.inset.left;
-    r.top += style.inset.top;
-    r.right -= style.inset.right;
-    r.bottom -= style.inset.bottom;
+    r.left += style.inset.left * line;
+    r.top += style.inset.top * line;
+    r.right -= style.inset.right * line;
+    r.bottom -= style.inset.bottom * line;
     return r;
 }

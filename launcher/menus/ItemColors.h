@@ -53,12 +53,14 @@ struct ItemPaintStyle {
     MenuColor underlayColor = MenuColor::Background;
     // The working rectangle relative to the item rectangle (after the side band).
     RECT inset = {0, 0, 0, 0}; // left, top, right, bottom shrink in pixels
-    bool lineOnly = false;     // the working rectangle is the one-pixel line at top + 2
+    bool lineOnly = false;     // the working rectangle is the separator line only
     MenuColor fill = MenuColor::Background;
     MenuColor text = MenuColor::Text;
 };
 
 ItemPaintStyle ChooseItemPaintStyle(PaintedKind kind, const SkinAvailability& skin);
 
-// Applies the style's working-rectangle rule to an item rectangle.
-RECT WorkingRect(const RECT& item, const ItemPaintStyle& style);
+// Applies the style's working-rectangle rule to an item rectangle. `line` is
+// the thickness of one inset step and of the separator line, `lineTop` the
+// line's offset from the item top (1 and 2 at 96 DPI; MenuScale.h scales them).
+RECT WorkingRect(const RECT& item, const ItemPaintStyle& style, int line = 1, int lineTop = 2);

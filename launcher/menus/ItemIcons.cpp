@@ -7,11 +7,10 @@
 
 #include "FileStrFnc.h"
 #include "IconLookup.h"
+#include "ItemMetrics.h"
 #include "Launch.h"
 
 namespace {
-
-constexpr int kSmallIcon = 16;
 
 // Menu handles travel through 32-bit item ids; user handles are sign-extended.
 HMENU MenuOfItemId(UINT id) {
@@ -57,7 +56,7 @@ HICON CMenuWithIcon::GetLargeIcon(const TString& path, int index) {
 
 // --- Looking icons up once -------------------------------------------------------
 
-HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int index, bool large) {
+HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int index, int size) {
     if (source.empty())
         return nullptr;
     // Variables are expanded before the lookup, and only in what the user wrote.
@@ -71,16 +70,16 @@ HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int in
     if (location.path == text)
         location.index = index;
     const IconPathKind kind = ClassifyIconPath(location.path);
-    const TString key = IconCacheKey(location.path, location.index, large, kind);
+    const TString key = IconCacheKey(location.path, location.index, size, kind);
     if (key.empty())
         return nullptr; // an absolute path that does not exist has no icon
     bool known = false;
     HICON icon = m_icons.Find(key, known);
     if (known)
         return icon;
-    UniqueIcon found = key.rfind(L"type|", 0) == 0 ? TypeIcon(location.path, large)
-                                                   : FindIconAt(location.path, location.index,
-                                                                large, m_comInitialized, false);
+    UniqueIcon found = key.rfind(L"type|", 0) == 0 ? SizedTypeIcon(location.path, size)
+                                                   : FindSizedIconAt(location.path, location.index,
+                                                                     size, m_comInitialized, false);
     return m_icons.Store(key, std::move(found));
 }
 
@@ -93,29 +92,28 @@ int CMenuWithIcon::CachedImage(const TString& path, bool retryByName, bool liste
     int index = m_icons.FindImage(key);
     if (index != -2)
         return index;
-    HIMAGELIST list = nullptr;
     if (key.rfind(L"type|", 0) == 0) {
-        index = SystemImageIndex(path, true, &list);
+        index = SystemImageIndex(path, true, nullptr);
     } else {
-        index = SystemImageIndex(path, false, &list);
+        index = SystemImageIndex(path, false, nullptr);
         if (index < 0 && retryByName)
-            index = SystemImageIndex(path, true, &list);
+            index = SystemImageIndex(path, true, nullptr);
     }
-    if (list)
-        m_imageList = list;
     m_icons.StoreImage(key, index < 0 ? -1 : index);
     return index < 0 ? -1 : index;
 }
 
 void CMenuWithIcon::ResolveCommandIcon(CommandRecord& record, HMENU container) {
-    if (record.icon.resolved)
+    const int size = Metrics().iconSize;
+    if (record.icon.size == size)
         return;
-    record.icon.resolved = true;
+    record.icon = IconSlot();
+    record.icon.size = size;
     if (record.target.empty())
         return; // titles show no icon
     if (record.extractIcon) {
         const TString& source = record.iconText.empty() ? record.target : record.iconText;
-        record.icon.icon = CachedIcon(source, record.origin, 0, false);
+        record.icon.icon = CachedIcon(source, record.origin, 0, size);
     }
     // Items inside folder submenus without an icon of their own show the
     // system image list's.
@@ -124,16 +122,18 @@ void CMenuWithIcon::ResolveCommandIcon(CommandRecord& record, HMENU container) {
 }
 
 void CMenuWithIcon::ResolveSubmenuIcon(PopupRecord& record) {
-    if (record.icon.resolved)
+    const int size = Metrics().iconSize;
+    if (record.icon.size == size)
         return;
-    record.icon.resolved = true;
+    record.icon = IconSlot();
+    record.icon.size = size;
     // Subfolders found while a submenu opens are drawn from the system image list.
     if (record.folder == FolderKind::Opened) {
         record.icon.image = CachedImage(record.iconText, false, false);
         if (record.icon.image >= 0)
             return;
     }
-    record.icon.icon = CachedIcon(record.iconText, record.origin, 0, false);
+    record.icon.icon = CachedIcon(record.iconText, record.origin, 0, size);
 }
 
 void CMenuWithIcon::PrepareIcons(HMENU popup) {
@@ -170,7 +170,7 @@ HICON CMenuWithIcon::SubmenuIcon(HMENU submenu) const {
 // --- Drawing -----------------------------------------------------------------------
 
 bool CMenuWithIcon::DrawImage(int index, HDC dc, int x, int y) {
-    return index >= 0 && DrawSystemImage(m_imageList, index, dc, x, y);
+    return index >= 0 && DrawSystemImage(index, dc, x, y, Metrics().iconSize);
 }
 
 bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
@@ -192,8 +192,11 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
     bool drewOwnIcon = COwnerDrawMenu::DrawItem(dis);
     if (drewOwnIcon || !dis || dis->rcItem.top == dis->rcItem.bottom || dis->itemID == 0)
         return true;
-    const int x = dis->rcItem.left + m_sideWidth + 6;
-    const int y = dis->rcItem.top + 3;
+    const int size = Metrics().iconSize;
+    const POINT at = IconOrigin(dis->rcItem.left + Metrics().sideWidth, dis->rcItem.top,
+                                SIZE{size, size}, Metrics());
+    const int x = at.x;
+    const int y = at.y;
 
     if (command) {
         if (command->target.empty())
@@ -201,7 +204,7 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
         if (IsFolderPopup(container)) {
             DrawImage(command->icon.image, dis->hDC, x, y);
         } else if (m_iconGeneric) {
-            DrawIconEx(dis->hDC, x, y, m_iconGeneric.get(), kSmallIcon, kSmallIcon, 0, nullptr,
+            DrawIconEx(dis->hDC, x, y, m_iconGeneric.get(), size, size, 0, nullptr,
                        DI_NORMAL | DI_COMPAT);
         }
         return true;
@@ -214,6 +217,6 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
         return true;
     HICON icon = (dis->itemState & ODS_SELECTED) ? m_iconOpen.get() : m_iconClosed.get();
     if (icon)
-        DrawIconEx(dis->hDC, x, y, icon, kSmallIcon, kSmallIcon, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dis->hDC, x, y, icon, size, size, 0, nullptr, DI_NORMAL);
     return true;
 }

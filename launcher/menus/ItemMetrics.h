@@ -1,13 +1,16 @@
 #pragma once
 // Sizes and positions of owner-drawn menu items: the measured size of an item
-// and where its icon, check icon and text go.
+// and where its icon, check icon and text go, at the DPI the metrics were made
+// for (MenuScale.h; the defaults are those of 96 DPI).
 #include <windows.h>
 
+#include "MenuScale.h"
 #include "TString.h"
 
 // Text of the hidden open-this-folder item; it takes no room and is never drawn.
 extern const wchar_t* const kHiddenOpenItemText;
 
+// The layout at 96 DPI.
 constexpr int kItemHeight = 22;     // default item height and the row of every icon
 constexpr int kItemMinWidth = 80;   // width of an item without text
 constexpr int kItemMaxWidth = 384;  // no item is wider
@@ -22,24 +25,26 @@ struct ItemSize {
 };
 
 // Size of an item before its text is looked at: the background bitmap's height
-// when one is set, else 22; 80 wide.
-ItemSize BaseItemSize(bool hasBackgroundBitmap, int backgroundHeight);
+// (scaled to the DPI) when one is set, else the item height; the minimum width.
+ItemSize BaseItemSize(bool hasBackgroundBitmap, int backgroundHeight,
+                      const MenuMetrics& m = MenuMetrics());
 
 // Size of a separator.
-ItemSize SeparatorSize();
+ItemSize SeparatorSize(const MenuMetrics& m = MenuMetrics());
 
 // Size of an item with a non-empty text, given the text's measured extent:
-// at least the base height, text width + side width + 34, at most 384.
-ItemSize TextItemSize(const ItemSize& base, SIZE textExtent, int sideWidth);
+// at least the base height, text width + side band + text indent, at most the
+// maximum width.
+ItemSize TextItemSize(const ItemSize& base, SIZE textExtent, const MenuMetrics& m);
 
 // Size of the hidden open-this-folder item.
 ItemSize HiddenItemSize(const ItemSize& base);
 
 // Top-left corner of an icon of the given size on an item whose left edge
-// (after the side band) is `left`: centred 14 pixels right of it, vertically in
-// the 22-pixel row.
-POINT IconOrigin(int left, int top, SIZE icon);
+// (after the side band) is `left`: centred on the icon centre right of it,
+// vertically in the item-height row.
+POINT IconOrigin(int left, int top, SIZE icon, const MenuMetrics& m = MenuMetrics());
 
 // Horizontal centre of the check icon: where the item icon would be when the
 // item has none, else right of the item icon.
-int CheckIconCentre(int left, bool hasIcon, int iconWidth);
+int CheckIconCentre(int left, bool hasIcon, int iconWidth, const MenuMetrics& m = MenuMetrics());

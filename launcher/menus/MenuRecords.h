@@ -6,10 +6,11 @@
 
 #include "TString.h"
 
-// An item's icon as the menu found it: looked up once, when the item is first
-// about to be seen; the icon itself belongs to the menu's icon cache.
+// An item's icon as the menu found it: looked up once per icon size, when the
+// item is first about to be seen at that size; the icon itself belongs to the
+// menu's icon cache.
 struct IconSlot {
-    bool resolved = false;
+    int size = 0;         // the icon size it was looked up for; 0 before the first lookup
     HICON icon = nullptr; // from the cache, not owned
     int image = -1;       // system image-list index, or -1
 };

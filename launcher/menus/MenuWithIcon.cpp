@@ -1,5 +1,7 @@
 #include "MenuWithIcon.h"
 
+#include "MonitorDpi.h"
+
 #include <algorithm>
 #include <cwchar>
 #include <objbase.h>
@@ -280,6 +282,8 @@ void CMenuWithIcon::AddSubmenu(HMENU menu, HMENU submenu, const TString& name,
 
 int CMenuWithIcon::Show(int x, int y, HWND owner, UINT flags) {
     bool modal = !owner || !IsWindow(owner);
+    // Icons are looked up at the size of the monitor the menu opens on.
+    SetDpi(MonitorDpiAt(POINT{x, y}));
     PrepareIcons(m_hMenu.get());
     int result = COwnerDrawMenu::Show(x, y, owner, flags);
     if (modal) {

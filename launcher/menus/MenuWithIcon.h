@@ -149,7 +149,7 @@ private:
     // no recursion to be destroyed.
     void DestroyMenuTree();
     // The cached icon of a source text (an icon text or a target).
-    HICON CachedIcon(const TString& source, TextOrigin origin, int index, bool large);
+    HICON CachedIcon(const TString& source, TextOrigin origin, int index, int size);
     // The cached system image-list index of a path, or -1.
     int CachedImage(const TString& path, bool retryByName, bool listedFile);
     void ResolveCommandIcon(CommandRecord& record, HMENU container);
@@ -162,7 +162,7 @@ private:
     void AddOpenedSubfolders(HMENU menu, const TString& pattern,
                              const std::vector<FolderEntry>& folders);
     void AddBrowseSubmenu(HMENU menu, const FolderEntry& folder, const TString& filterText);
-    // Draws image `index` of the system image list at (x, y) (ItemIcons.cpp).
+    // Draws image `index` of the system image lists at (x, y), at the menu's
+    // icon size (ItemIcons.cpp).
     bool DrawImage(int index, HDC dc, int x, int y);
-    HIMAGELIST m_imageList = nullptr;
 };

@@ -5,13 +5,16 @@
 
 #include "ItemMetrics.h"
 #include "MenuMnemonic.h"
+#include "MonitorDpi.h"
 
 const wchar_t* const COwnerDrawMenu::kWindowClass = L"Nimbar_Hidden_MenuWindowProcess_Class";
 
 namespace {
 
-constexpr int kIconSize = 16;
 constexpr int kTextBuffer = 260;
+// Text is measured and drawn with the same flags, so both agree on mnemonic
+// markers and on the line height.
+constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER;
 
 // Every live menu; the hidden window's handlers look up their menu here.
 std::vector<COwnerDrawMenu*>& LiveMenus() {
@@ -134,6 +137,7 @@ COwnerDrawMenu::COwnerDrawMenu(HICON checkIcon, int sideWidth)
                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
     m_hasWindow = static_cast<bool>(m_hwnd);
     m_memDC.reset(CreateCompatibleDC(nullptr));
+    SetDpi(SystemDpi());
     LiveMenus().push_back(this);
     m_hMenu.reset(CreatePopupMenu());
     if (m_hMenu) {
@@ -186,7 +190,19 @@ bool COwnerDrawMenu::IsSubmenuId(UINT id) const {
 
 // --- Tracking ------------------------------------------------------------------
 
+bool COwnerDrawMenu::SetDpi(int dpi) {
+    if (dpi <= 0)
+        dpi = kBaseDpi;
+    if (m_font && dpi == m_metrics.dpi)
+        return false;
+    m_metrics = MenuMetricsForDpi(dpi, m_sideWidth);
+    const LOGFONTW font = MenuFontForDpi(dpi);
+    m_font.reset(CreateFontIndirectW(&font));
+    return true;
+}
+
 int COwnerDrawMenu::Show(int x, int y, HWND owner, UINT flags) {
+    SetDpi(MonitorDpiAt(POINT{x, y}));
     m_selected = -1;
     flags |= TPM_NOANIMATION;
     if (!owner || !IsWindow(owner)) {
@@ -247,8 +263,9 @@ int COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
         return size.result;
     };
     if (mis->itemID == 0)
-        return apply(SeparatorSize());
-    ItemSize base = BaseItemSize(static_cast<bool>(m_backgroundBitmap), m_skin.backgroundHeight);
+        return apply(SeparatorSize(m_metrics));
+    ItemSize base =
+        BaseItemSize(static_cast<bool>(m_backgroundBitmap), m_skin.backgroundHeight, m_metrics);
     apply(base);
 
     const TString* text = ItemText(mis->itemID);
@@ -259,15 +276,17 @@ int COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
     if (*text == kHiddenOpenItemText)
         return apply(HiddenItemSize(base));
 
-    // The menu's own memory DC: compatible with the screen, with its default
-    // font, like a fresh one, without making one per item.
+    // Measured in the menu font, the way DrawItem draws it, in the menu's own
+    // memory DC (compatible with the screen) rather than one made per item.
     if (!m_memDC)
         return static_cast<int>(base.width);
-    SIZE extent = {};
-    if (!GetTextExtentPoint32W(m_memDC.get(), text->c_str(), static_cast<int>(text->size()),
-                               &extent))
+    SelectGuard font(m_memDC.get(), m_font.get());
+    RECT bounds = {0, 0, 0, 0};
+    if (!DrawTextW(m_memDC.get(), text->c_str(), static_cast<int>(text->size()), &bounds,
+                   kTextFormat | DT_CALCRECT))
         return static_cast<int>(base.width);
-    return apply(TextItemSize(base, extent, m_sideWidth));
+    SIZE extent = {bounds.right - bounds.left, bounds.bottom - bounds.top};
+    return apply(TextItemSize(base, extent, m_metrics));
 }
 
 // --- Painting --------------------------------------------------------------------
@@ -283,7 +302,7 @@ void COwnerDrawMenu::FillColor(HDC dc, const RECT& rect, COLORREF color) {
 }
 
 SIZE COwnerDrawMenu::IconDrawSize(HICON icon) const {
-    SIZE size = {kIconSize, kIconSize};
+    SIZE size = {m_metrics.iconSize, m_metrics.iconSize};
     if (!m_useIconSize || !icon)
         return size;
     ICONINFO info = {};
@@ -313,20 +332,23 @@ bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
     HDC dc = dis->hDC;
     RECT rect = dis->rcItem;
     SetBkMode(dc, TRANSPARENT);
+    // The font the item was measured with.
+    SelectGuard font(dc, m_font.get());
+    const MenuMetrics& m = m_metrics;
 
     // Side band, then everything else right of it.
-    if (m_sideWidth > 0) {
+    if (m.sideWidth > 0) {
         if (m_sideBitmap) {
             DrawSideBitmap(dc, rect.left, rect.top);
         } else {
-            int half = m_sideWidth / 2;
+            int half = m.sideWidth / 2;
             FillColor(dc, {rect.left, rect.top, rect.left + half, rect.bottom},
                       Color(MenuColor::SideBand));
-            FillColor(dc, {rect.left + half, rect.top, rect.left + 2 * half, rect.bottom},
+            FillColor(dc, {rect.left + half, rect.top, rect.left + m.sideWidth, rect.bottom},
                       Color(MenuColor::Background));
         }
     }
-    rect.left += m_sideWidth;
+    rect.left += m.sideWidth;
 
     // Background.
     PaintedKind kind = ClassifyPaintedItem(dis->itemID, ItemStateOf(dis));
@@ -348,7 +370,7 @@ bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
     }
     SetTextColor(dc, Color(style.text));
     if (style.source == BackgroundSource::Fill) {
-        RECT work = WorkingRect(rect, style);
+        RECT work = WorkingRect(rect, style, m.line, m.separatorLineTop);
         if (m_backgroundBitmap)
             DrawBackgroundPieces(dc, work);
         else
@@ -361,16 +383,16 @@ bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
     bool submenu = IsSubmenuId(dis->itemID);
     HMENU submenuHandle = submenu ? MenuFromItemId(dis->itemID) : nullptr;
     HICON icon = submenu ? SubmenuIcon(submenuHandle) : ItemIcon(dis->itemID);
-    SIZE iconSize = {kIconSize, kIconSize};
+    SIZE iconSize = {m.iconSize, m.iconSize};
     if (icon) {
         iconSize = IconDrawSize(icon);
-        POINT at = IconOrigin(rect.left, rect.top, iconSize);
+        POINT at = IconOrigin(rect.left, rect.top, iconSize, m);
         DrawIconEx(dc, at.x, at.y, icon, iconSize.cx, iconSize.cy, 0, nullptr, DI_NORMAL);
     }
     if ((dis->itemState & ODS_CHECKED) && m_checkIcon) {
         SIZE checkSize = IconDrawSize(m_checkIcon);
-        int centre = CheckIconCentre(rect.left, icon != nullptr, iconSize.cx);
-        POINT at = IconOrigin(centre - kIconCentre, rect.top, checkSize);
+        int centre = CheckIconCentre(rect.left, icon != nullptr, iconSize.cx, m);
+        POINT at = IconOrigin(centre - m.iconCentre, rect.top, checkSize, m);
         DrawIconEx(dc, at.x, at.y, m_checkIcon, checkSize.cx, checkSize.cy, 0, nullptr, DI_NORMAL);
     }
 
@@ -378,9 +400,8 @@ bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
     const TString* text = submenu ? SubmenuText(submenuHandle) : ItemText(dis->itemID);
     if (text && !text->empty()) {
         RECT textRect = rect;
-        textRect.left = rect.left + kTextIndent;
-        DrawTextW(dc, text->c_str(), static_cast<int>(text->size()), &textRect,
-                  DT_SINGLELINE | DT_VCENTER);
+        textRect.left = rect.left + m.textIndent;
+        DrawTextW(dc, text->c_str(), static_cast<int>(text->size()), &textRect, kTextFormat);
     }
     return icon != nullptr;
 }
@@ -391,7 +412,8 @@ void COwnerDrawMenu::DrawSideBitmap(HDC dc, int x, int y) {
     if (!m_sideBitmap || !m_memDC)
         return;
     SelectGuard select(m_memDC.get(), m_sideBitmap.get());
-    BitBlt(dc, x, y, m_sideWidth, kItemHeight, m_memDC.get(), 0, 0, SRCCOPY);
+    StretchBlt(dc, x, y, m_metrics.sideWidth, m_metrics.itemHeight, m_memDC.get(), 0, 0,
+               m_sideWidth, kItemHeight, SRCCOPY);
 }
 
 void COwnerDrawMenu::DrawThreePiece(HDC dc, const RECT& rect, HBITMAP middle, int width, int height,
@@ -399,29 +421,34 @@ void COwnerDrawMenu::DrawThreePiece(HDC dc, const RECT& rect, HBITMAP middle, in
     if (!middle || !m_memDC || width <= 0 || height <= 0)
         return;
     HDC mem = m_memDC.get();
+    const int dpi = m_metrics.dpi;
+    const int leftShown = leftWidth > 0 && left ? ScaleToDpi(leftWidth, dpi) : 0;
+    const int rightShown = rightWidth > 0 && right ? ScaleToDpi(rightWidth, dpi) : 0;
     {
         SelectGuard select(mem, middle);
-        StretchBlt(dc, rect.left + leftWidth, rect.top,
-                   (rect.right - rightWidth) - (rect.left + leftWidth), rect.bottom - rect.top, mem,
+        StretchBlt(dc, rect.left + leftShown, rect.top,
+                   (rect.right - rightShown) - (rect.left + leftShown), rect.bottom - rect.top, mem,
                    0, 0, width, height, SRCCOPY);
     }
-    // End pieces are copied unscaled: no more rows than the piece has, and never
-    // below the item.
-    auto rowsOf = [&rect](HBITMAP piece) {
+    // End pieces keep their own size, scaled to the DPI: no more rows than the
+    // piece has, and never below the item.
+    auto copyEnd = [&](HBITMAP piece, int pieceWidth, int x, int shownWidth) {
         BITMAP info = {};
         GetObjectW(piece, sizeof info, &info);
-        return std::min<int>(info.bmHeight < 0 ? -info.bmHeight : info.bmHeight,
-                             rect.bottom - rect.top);
+        const int rows = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+        const int shownRows = std::min<int>(ScaleToDpi(rows, dpi), rect.bottom - rect.top);
+        if (shownRows <= 0)
+            return;
+        // The rows of the piece that the shown rows stand for.
+        const int sourceRows = std::min(rows, MulDiv(shownRows, kBaseDpi, dpi));
+        SelectGuard select(mem, piece);
+        StretchBlt(dc, x, rect.top, shownWidth, shownRows, mem, 0, 0, pieceWidth, sourceRows,
+                   SRCCOPY);
     };
-    if (leftWidth > 0 && left) {
-        SelectGuard select(mem, left);
-        BitBlt(dc, rect.left, rect.top, leftWidth, rowsOf(left), mem, 0, 0, SRCCOPY);
-    }
-    if (rightWidth > 0 && right) {
-        SelectGuard select(mem, right);
-        BitBlt(dc, rect.right - rightWidth, rect.top, rightWidth, rowsOf(right), mem, 0, 0,
-               SRCCOPY);
-    }
+    if (leftShown > 0)
+        copyEnd(left, leftWidth, rect.left, leftShown);
+    if (rightShown > 0)
+        copyEnd(right, rightWidth, rect.right - rightShown, rightShown);
 }
 
 void COwnerDrawMenu::DrawBackgroundPieces(HDC dc, const RECT& rect) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "ItemColors.h"
+#include "MenuScale.h"
 #include "SharedBitmap.h"
 #include "SkinMetrics.h"
 #include "TString.h"
@@ -22,14 +23,16 @@ public:
     static bool RegisterWindowClass();
 
     // `checkIcon` is drawn for checked items and is not owned; `sideWidth` is the
-    // width of the band at the left of every item.
+    // width of the band at the left of every item at 96 DPI. The menu starts at
+    // the system DPI.
     COwnerDrawMenu(HICON checkIcon, int sideWidth);
     virtual ~COwnerDrawMenu();
     COwnerDrawMenu(const COwnerDrawMenu&) = delete;
     COwnerDrawMenu& operator=(const COwnerDrawMenu&) = delete;
 
-    // Tracks the popup at screen point (x, y). Without an owner window the menu
-    // runs modally and returns the chosen command id (0 when cancelled).
+    // Tracks the popup at screen point (x, y), laid out for the DPI of the
+    // monitor there. Without an owner window the menu runs modally and returns
+    // the chosen command id (0 when cancelled).
     virtual int Show(int x, int y, HWND owner, UINT flags);
     // Paints one item; true when an icon from the menu's icon maps was drawn.
     virtual bool DrawItem(const DRAWITEMSTRUCT* dis);
@@ -63,6 +66,9 @@ public:
                         HBITMAP backgroundRight, HBITMAP selection, HBITMAP selectionLeft,
                         HBITMAP selectionRight, HBITMAP separator, HBITMAP separatorLeft,
                         HBITMAP separatorRight, HBITMAP title);
+    // Lays the items out for `dpi` (sizes, icon size, menu font); true when that
+    // changed anything. Show calls it with the DPI of the monitor it opens on.
+    bool SetDpi(int dpi);
     // Forgets every text and icon and destroys the popup with its submenus.
     void ClearItems();
     // ClearItems, then a new empty popup.
@@ -73,7 +79,11 @@ public:
     HWND Window() const { return m_hwnd.get(); }
     bool HasWindow() const { return m_hasWindow; }
     INT_PTR Selected() const { return m_selected; }
+    // The side band's width at 96 DPI; Metrics().sideWidth is the one drawn.
     int SideWidth() const { return m_sideWidth; }
+    const MenuMetrics& Metrics() const { return m_metrics; }
+    // The menu font at the current DPI; items are measured and drawn with it.
+    HFONT Font() const { return m_font.get(); }
     COLORREF Color(MenuColor role) const { return ColorOf(m_colors, role); }
     const SkinMetrics& Skin() const { return m_skin; }
     const TString* ItemText(UINT id) const;
@@ -82,22 +92,24 @@ public:
     virtual HICON ItemIcon(UINT id) const;
     virtual HICON SubmenuIcon(HMENU submenu) const;
 
-    // Draw icons at their own size instead of 16 x 16.
+    // Draw icons at their own size instead of the menu's icon size.
     bool m_useIconSize = false;
 
 protected:
     // An item id stands for a submenu when it is above every command id and is a
     // known submenu handle.
     bool IsSubmenuId(UINT id) const;
-    // Size an icon is drawn at: 16 x 16, or its own size with m_useIconSize.
+    // Size an icon is drawn at: the menu's icon size, or its own size with
+    // m_useIconSize.
     SIZE IconDrawSize(HICON icon) const;
     // One solid fill, with a brush made once per colour.
     void FillColor(HDC dc, const RECT& rect, COLORREF color);
 
     // --- Skin painting ----------------------------------------------------------
-    // The side bitmap's top-left side-width x 22 pixels at (x, y).
+    // The side bitmap's top-left side-width x 22 pixels at (x, y), scaled.
     void DrawSideBitmap(HDC dc, int x, int y);
-    // A middle piece stretched between two unscaled end pieces.
+    // A middle piece stretched between two end pieces, which keep their size
+    // but for the DPI scaling.
     void DrawThreePiece(HDC dc, const RECT& rect, HBITMAP middle, int width, int height,
                         HBITMAP left, int leftWidth, HBITMAP right, int rightWidth);
     void DrawBackgroundPieces(HDC dc, const RECT& rect);
@@ -126,6 +138,8 @@ protected:
     SharedBitmap m_titleBitmap;
     SkinMetrics m_skin;
     int m_sideWidth = 0;
+    MenuMetrics m_metrics;
+    UniqueFont m_font;
     // Solid brushes by colour, made when first painted with.
     std::map<COLORREF, UniqueBrush> m_brushes;
 };

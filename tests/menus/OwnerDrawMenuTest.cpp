@@ -34,11 +34,19 @@ MEASUREITEMSTRUCT MeasureRequest(UINT id) {
     return mis;
 }
 
-SIZE DefaultFontExtent(const TString& text) {
+// The text as the system's menu font draws it on one line (a mnemonic marker
+// takes no room), at the screen's DPI.
+SIZE MenuFontExtent(const TString& text) {
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    EXPECT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    UniqueFont font(CreateFontIndirectW(&metrics.lfMenuFont));
     UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
-    SIZE size = {};
-    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
-    return size;
+    SelectGuard select(dc.get(), font.get());
+    RECT bounds = {0, 0, 0, 0};
+    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds,
+              DT_SINGLELINE | DT_CALCRECT);
+    return SIZE{bounds.right, bounds.bottom};
 }
 
 TEST(OwnerDrawMeasure, SizesByItemKind) {
@@ -56,7 +64,7 @@ TEST(OwnerDrawMeasure, SizesByItemKind) {
     EXPECT_EQ(mis.itemHeight, 5u);
 
     mis = MeasureRequest(100);
-    SIZE extent = DefaultFontExtent(L"Open &file");
+    SIZE extent = MenuFontExtent(L"Open &file");
     int width = menu.MeasureItem(&mis);
     EXPECT_EQ(width, extent.cx + 6 + 34);
     EXPECT_EQ(mis.itemWidth, static_cast<UINT>(width));
@@ -76,7 +84,7 @@ TEST(OwnerDrawMeasure, SizesByItemKind) {
     EXPECT_EQ(mis.itemWidth, 384u);
 
     mis = MeasureRequest(static_cast<UINT>(reinterpret_cast<UINT_PTR>(sub)));
-    EXPECT_EQ(menu.MeasureItem(&mis), DefaultFontExtent(L"&Tools").cx + 6 + 34);
+    EXPECT_EQ(menu.MeasureItem(&mis), MenuFontExtent(L"&Tools").cx + 6 + 34);
 
     mis = MeasureRequest(999); // unknown id
     EXPECT_EQ(menu.MeasureItem(&mis), 0);
@@ -542,7 +550,7 @@ TEST(OwnerDrawWindow, HiddenWindowRoutesMenuMessages) {
 
     MEASUREITEMSTRUCT mis = MeasureRequest(1);
     EXPECT_EQ(SendMessageW(menu.Window(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)), 0);
-    EXPECT_GT(mis.itemWidth, 80u);
+    EXPECT_EQ(mis.itemWidth, static_cast<UINT>(MenuFontExtent(L"&Apple").cx + 34));
 
     Canvas canvas(100, 22, kUntouched);
     DRAWITEMSTRUCT dis = DrawRequest(canvas.dc(), 1, ODS_SELECTED, RECT{0, 0, 100, 22});

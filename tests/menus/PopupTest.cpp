@@ -224,8 +224,9 @@ TEST(MenuHygiene, PaintingAndMeasuringKeepNoGdiObjects) {
     const UINT states[] = {0, ODS_SELECTED, ODS_DISABLED, ODS_GRAYED | ODS_DISABLED, ODS_CHECKED};
     // Wine's table holds 65536 GDI handles, Windows gives a process 10000; every
     // paint fills at least twice. The menu keeps one brush per colour and one
-    // measuring DC for its life, so the count starts after each state was painted
-    // and an item measured once.
+    // measuring DC for its life, and the system makes what it needs for a font
+    // once, so the count starts after each state was painted and an item
+    // measured once.
     for (UINT state : states) {
         DRAWITEMSTRUCT dis = menutest::DrawRequest(canvas.dc(), 1, state, RECT{0, 0, 120, 22});
         menu.DrawItem(&dis);
