@@ -13,7 +13,9 @@
 #include "OwnerDrawMenu.h"
 #include "MainMenu.h"
 #include "MenuGate.h"
+#include "MenuScale.h"
 #include "MenuWithIcon.h"
+#include "MonitorDpi.h"
 #include "Options.h"
 #include "ProgramFolder.h"
 #include "RunDialog.h"
@@ -34,6 +36,15 @@ HMENU g_skinSubmenu = nullptr;
 HMENU g_languageSubmenu = nullptr;
 std::vector<NamedCommand> g_skinNames;
 std::vector<NamedCommand> g_languageNames;
+// The skin's icon folder the menu icons come from, and the size they have.
+TString g_iconFolder;
+int g_menuIconSize = 0;
+
+int MenuIconSize() {
+    if (g_menuIconSize == 0)
+        g_menuIconSize = MenuIconSizeForDpi(SystemDpi());
+    return g_menuIconSize;
+}
 
 // The names in a folder listing that pass `keep`.
 template <typename Keep> std::vector<TString> ListNames(const TString& pattern, Keep keep) {
@@ -75,11 +86,12 @@ void CheckOnlyPosition(HMENU submenu, int position) {
 }
 
 HICON LoadMenuIcon(const TString& iconFolder, const wchar_t* file, int resource) {
+    const int size = MenuIconSize();
     if (!iconFolder.empty() && file) {
-        if (HICON icon = LoadIconFile(iconFolder + file))
+        if (HICON icon = LoadIconFile(iconFolder + file, size))
             return icon;
     }
-    return resource ? LoadResourceIcon(resource, 0) : nullptr;
+    return resource ? LoadResourceIcon(resource, size) : nullptr;
 }
 
 bool RunDialogVisible() {
@@ -175,7 +187,7 @@ TString LanguageEntry(const TString& name) {
 void BuildInternalMenu(HWND mainWindow) {
     (void)mainWindow;
     DestroyInternalMenu();
-    g_checkIcon.reset(LoadResourceIcon(IDI_MENU_CHECK, 0));
+    g_checkIcon.reset(LoadResourceIcon(IDI_MENU_CHECK, MenuIconSize()));
     g_menu = std::make_unique<COwnerDrawMenu>(g_checkIcon.get(), kSideWidth);
     g_menu->m_useIconSize = true;
 
@@ -193,7 +205,7 @@ void BuildInternalMenu(HWND mainWindow) {
     g_skinSubmenu = BuildChoiceSubmenu(IDM_SKIN_INTERNAL, g_skinNames, LiteralMenuText);
     if (g_skinSubmenu)
         g_menu->InsertSubmenu(g_skinSubmenu, GetText(MENU_Select_Skin), kSkinSubmenuPosition,
-                              LoadResourceIcon(IDI_MENU_SKIN, 0));
+                              LoadResourceIcon(IDI_MENU_SKIN, MenuIconSize()));
 
     g_languageNames = NumberNames(
         ListNames(L".\\Lng\\*.lng", [](const TString&, bool isDirectory) { return !isDirectory; }),
@@ -202,7 +214,7 @@ void BuildInternalMenu(HWND mainWindow) {
     if (g_languageSubmenu)
         g_menu->InsertSubmenu(g_languageSubmenu, GetText(MENU_Language),
                               g_skinSubmenu ? kLanguageSubmenuPosition : kSkinSubmenuPosition,
-                              LoadResourceIcon(IDI_MENU_LANGUAGE, 0));
+                              LoadResourceIcon(IDI_MENU_LANGUAGE, MenuIconSize()));
 }
 
 void DestroyInternalMenu() {
@@ -254,7 +266,22 @@ void ApplyLanguage(const TString& name) {
     CheckOnlyPosition(g_languageSubmenu, CheckedPosition(g_languageNames, name));
 }
 
+void FitMenuIconsTo(POINT at) {
+    const int size = MenuIconSizeForDpi(MonitorDpiAt(at));
+    if (size == MenuIconSize())
+        return;
+    g_menuIconSize = size;
+    if (g_menu) {
+        // The menu draws the check icon without owning it: the new one first.
+        UniqueIcon check(LoadResourceIcon(IDI_MENU_CHECK, size));
+        g_menu->SetCheckIcon(check.get());
+        g_checkIcon = std::move(check);
+    }
+    SetInternalMenuIcons(g_iconFolder);
+}
+
 void SetInternalMenuIcons(const TString& iconFolder) {
+    g_iconFolder = iconFolder;
     if (g_menu) {
         for (int pos = 0; pos < static_cast<int>(ARRAYSIZE(kInternalMenuEntries)); ++pos) {
             const InternalMenuEntry& entry = kInternalMenuEntries[pos];
@@ -301,6 +328,7 @@ void ShowInternalMenu(HWND mainWindow, const POINT* point) {
     else
         GetCursorPos(&at);
     CheckInternalMenuEntry(IDM_RUN, RunDialogVisible());
+    FitMenuIconsTo(at);
     int chosen = 0;
     {
         MenuOpenScope open;

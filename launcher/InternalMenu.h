@@ -33,8 +33,14 @@ void ApplyLanguage(const TString& name);
 TString DescribeLanguageFile(const TString& name);
 
 // Icons of the internal menu and the main menu's state icons from a skin's
-// icon folder (ending in a backslash), or the program's own when empty.
+// icon folder (ending in a backslash), or the program's own when empty; loaded
+// at the menu icon size of the DPI the menus were last shown at.
 void SetInternalMenuIcons(const TString& iconFolder);
+
+// Loads the menus' own icons (internal menu, check mark, the main menu's state
+// icons) again when a menu about to open at `at` has another icon size there
+// than the one they were loaded at.
+void FitMenuIconsTo(POINT at);
 
 // Checks exactly the skin submenu entry of `name`; true when there is one,
 // false when the built-in entry was checked instead.

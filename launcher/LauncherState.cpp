@@ -9,8 +9,9 @@ HICON LoadResourceIcon(int id, int size) {
         LoadImageW(g_hInstance, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
-HICON LoadIconFile(const TString& path) {
-    return static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+HICON LoadIconFile(const TString& path, int size) {
+    return static_cast<HICON>(
+        LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
 }
 
 void TrimWorkingSet() {

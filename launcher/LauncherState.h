@@ -23,9 +23,10 @@ constexpr const wchar_t* kMainWindowClass = L"Nimbar_WindowClass";
 // Loads an icon resource of the program at the given size (0: default size).
 HICON LoadResourceIcon(int id, int size = 0);
 
-// Loads an icon file at its own size; the caller owns the icon. Null when the
+// Loads an icon file at the given size (0: its own size), picking the image of
+// the file that suits that size best; the caller owns the icon. Null when the
 // file is missing or not an icon.
-HICON LoadIconFile(const TString& path);
+HICON LoadIconFile(const TString& path, int size = 0);
 
 // Trims the process's working set (the launcher waits in the tray most of the time).
 void TrimWorkingSet();

@@ -55,6 +55,8 @@ public:
     bool SetItemIcon(UINT id, HICON icon);
     bool SetSubmenuIcon(HMENU submenu, HICON icon);
     bool SetIconAt(int position, HICON icon);
+    // The icon drawn for checked items; not owned, may be none.
+    void SetCheckIcon(HICON icon) { m_checkIcon = icon; }
     // Takes over the texts of an ordinary menu and makes all its items owner-drawn.
     void MakeOwnerDrawn(HMENU menu);
     // Rebuilds the popup with the same items, all owner-drawn, keeping only the

@@ -76,6 +76,55 @@ TEST_F(IconLookup, IconFileAndLargeSize) {
     EXPECT_EQ(folderfix::IconWidth(small.get()), GetSystemMetrics(SM_CXSMICON));
 }
 
+// Menus at 125 %, 150 % and 200 % ask for 20, 24 and 32 pixels: icon files,
+// libraries, the shell's type icons and the system image lists give that size.
+TEST_F(IconLookup, IconsAtTheSizesOfEveryScale) {
+    const TString doc = dir / L"doc.txt";
+    ASSERT_TRUE(nbtest::WriteBytes(doc, std::string("x")));
+    ASSERT_TRUE(EnsureComInitialized(com));
+    const int index = SystemImageIndex(doc, false, nullptr);
+    ASSERT_GE(index, 0);
+    for (int size : {16, 20, 24, 32}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        UniqueIcon file =
+            FindSizedIconAt(folderfix::IconFilePath(L"green.ico"), 0, size, com, false);
+        EXPECT_EQ(folderfix::IconWidth(file.get()), size);
+        EXPECT_EQ(HueOf(IconCentreColor(file.get())), Hue::Green);
+        UniqueIcon library = FindSizedIconAt(folderfix::IconDllPath(), 2, size, com, false);
+        EXPECT_EQ(folderfix::IconWidth(library.get()), size);
+        EXPECT_EQ(HueOf(IconCentreColor(library.get())), Hue::Blue);
+        EXPECT_EQ(folderfix::IconWidth(SizedTypeIcon(doc, size).get()), size);
+
+        // The image fills its square: something is painted in its last row and
+        // column, nothing beyond.
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof info.bmiHeader, 40, -40, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+        SelectGuard sel(dc.get(), dib.get());
+        RECT all = {0, 0, 40, 40};
+        FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ASSERT_TRUE(DrawSystemImage(index, dc.get(), 0, 0, size));
+        GdiFlush();
+        int inside = 0, beyond = 0, edge = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                if (GetPixel(dc.get(), x, y) == RGB(255, 255, 255))
+                    continue;
+                if (x < size && y < size)
+                    ++inside;
+                else
+                    ++beyond;
+                if (x >= size * 3 / 4 || y >= size * 3 / 4)
+                    ++edge;
+            }
+        EXPECT_GT(inside, size);
+        EXPECT_EQ(beyond, 0);
+        EXPECT_GT(edge, 0) << "drawn smaller than asked for";
+    }
+}
+
 TEST_F(IconLookup, EnvironmentVariablesExpanded) {
     folderfix::ScopedEnv var(L"NB_ICON_TEST_DIR", nbtest::ProgramDir());
     EXPECT_EQ(HueFor(L"%NB_ICON_TEST_DIR%\\nbtest_icons.dll,2"), Hue::Blue);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FolderFixtures.h"
+#include "MenuScale.h"
 #include "MenuWithIcon.h"
 #include "TestSupport.h"
 
@@ -72,6 +73,30 @@ TEST_F(ItemIcons, CommandsGetTheirIconWhenTheirPopupOpens) {
         EXPECT_EQ(HueOf(IconCentreColor(menu.ItemIcon(IdAt(menu.Handle(), e.pos)))), e.hue)
             << "item " << e.pos;
     EXPECT_EQ(menu.ItemIcon(IdAt(menu.Handle(), 4)), nullptr); // titles have none
+}
+
+// At another DPI the icons are looked up again at that DPI's icon size, from
+// the same sources (a shortcut's icon location, a library's icon by index).
+TEST_F(ItemIcons, LookedUpAgainAtTheIconSizeOfANewDpi) {
+    const TString dll = folderfix::IconDllPath();
+    const TString link = dir / L"tool.lnk";
+    ASSERT_TRUE(folderfix::MakeShortcut(link, folderfix::IconFilePath(L"red.ico"), dll, 2));
+    Load({L"Custom = notepad.exe|||" + dll + L",1", L"Link = " + link,
+          L"File = " + folderfix::IconFilePath(L"red.ico")});
+    const struct {
+        int pos;
+        Hue hue;
+    } expected[] = {{0, Hue::Green}, {1, Hue::Blue}, {2, Hue::Red}};
+    for (int dpi : {96, 144, 192, 120}) {
+        SCOPED_TRACE("dpi " + std::to_string(dpi));
+        menu.SetDpi(dpi);
+        menu.PrepareIcons(menu.Handle());
+        for (const auto& e : expected) {
+            HICON icon = menu.ItemIcon(IdAt(menu.Handle(), e.pos));
+            EXPECT_EQ(folderfix::IconWidth(icon), MenuIconSizeForDpi(dpi)) << "item " << e.pos;
+            EXPECT_EQ(HueOf(IconCentreColor(icon)), e.hue) << "item " << e.pos;
+        }
+    }
 }
 
 TEST_F(ItemIcons, OneIconPerSourceAndNoLookupOncePainted) {
