@@ -111,28 +111,34 @@ TString MessageBoxCloser::Seen() {
     return m_seen;
 }
 
+namespace {
+
+struct DialogSearch {
+    DWORD process;
+    HWND found;
+};
+
+// The first visible dialog box of the process (a named callback: a lambda
+// would have the wrong calling convention in a 32-bit build).
+BOOL CALLBACK FindProcessDialog(HWND wnd, LPARAM param) {
+    auto* s = reinterpret_cast<DialogSearch*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(wnd, &process);
+    wchar_t cls[32] = {};
+    GetClassNameW(wnd, cls, 32);
+    if (process == s->process && IsWindowVisible(wnd) && lstrcmpW(cls, L"#32770") == 0) {
+        s->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
 void MessageBoxCloser::Watch() {
-    struct Search {
-        DWORD process;
-        HWND found;
-    };
     while (!m_stop) {
-        Search search = {GetCurrentProcessId(), nullptr};
-        EnumWindows(
-            [](HWND wnd, LPARAM param) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(param);
-                DWORD process = 0;
-                GetWindowThreadProcessId(wnd, &process);
-                wchar_t cls[32] = {};
-                GetClassNameW(wnd, cls, 32);
-                if (process == s->process && IsWindowVisible(wnd) &&
-                    lstrcmpW(cls, L"#32770") == 0) {
-                    s->found = wnd;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        DialogSearch search = {GetCurrentProcessId(), nullptr};
+        EnumWindows(FindProcessDialog, reinterpret_cast<LPARAM>(&search));
         if (search.found) {
             wchar_t caption[256] = {};
             GetWindowTextW(search.found, caption, 256);
