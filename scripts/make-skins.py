@@ -47,8 +47,8 @@ def write_bmp(path, width, height, pixel):
         f.write(header + info + data)
 
 
-def write_ico(path, size, pixel):
-    """One 32-bit image; pixel(x, y) gives (r, g, b, a) with y = 0 at the top."""
+def ico_image(size, pixel):
+    """One 32-bit icon image; pixel(x, y) gives (r, g, b, a) with y = 0 at the top."""
     xor = bytearray()
     for y in range(size - 1, -1, -1):
         for x in range(size):
@@ -58,11 +58,51 @@ def write_ico(path, size, pixel):
     and_mask = b"\0" * (mask_stride * size)
     info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0,
                        len(xor) + len(and_mask), 0, 0, 0, 0)
-    image = info + bytes(xor) + and_mask
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), 6 + 16)
+    return info + bytes(xor) + and_mask
+
+
+def write_ico_images(path, images):
+    """images: list of (size, pixel) written as one icon file."""
+    blobs = [(size, ico_image(size, pixel)) for size, pixel in images]
+    directory = struct.pack("<HHH", 0, 1, len(blobs))
+    offset = 6 + 16 * len(blobs)
+    entries = b""
+    data = b""
+    for size, blob in blobs:
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(blob), offset)
+        offset += len(blob)
+        data += blob
     with open(path, "wb") as f:
-        f.write(directory + entry + image)
+        f.write(directory + entries + data)
+
+
+def write_ico(path, size, pixel):
+    """One 32-bit image; pixel(x, y) gives (r, g, b, a) with y = 0 at the top."""
+    write_ico_images(path, [(size, pixel)])
+
+
+# Sizes a menu asks for at 125 %, 150 % and 200 % besides 16.
+LARGER_ICON_SIZES = (20, 24, 32)
+
+
+def scaled_shape(shape, size, samples=4):
+    """The 16-pixel shape drawn at `size` pixels, each pixel the average of
+    samples x samples points of the 16-pixel grid (shapes add 0.5 themselves)."""
+    def pixel(x, y):
+        r = g = b = a = 0
+        for sy in range(samples):
+            for sx in range(samples):
+                u = (x + (sx + 0.5) / samples) * 16 / size - 0.5
+                v = (y + (sy + 0.5) / samples) * 16 / size - 0.5
+                pr, pg, pb, pa = shape(u, v) or CLEAR
+                r += pr * pa
+                g += pg * pa
+                b += pb * pa
+                a += pa
+        if a == 0:
+            return CLEAR
+        return (round(r / a), round(g / a), round(b / a), round(a / (samples * samples)))
+    return pixel
 
 
 # --- Icon shapes ----------------------------------------------------------------
@@ -308,8 +348,11 @@ def make_skin(folder_path, s):
     bmp("tital.bmp", 4, ROW, vertical(s["title_top"], s["title_bottom"], ROW))
 
     for name, shape in ICONS.items():
-        write_ico(os.path.join(folder_path, "icons", name), 16,
-                  lambda x, y, shape=shape: shape(x, y, s["icons"]))
+        drawn = lambda x, y, shape=shape: shape(x, y, s["icons"])
+        # 16 pixels as drawn on its grid; the larger sizes from the same shape,
+        # so that menus on larger scales load them instead of enlarging 16.
+        write_ico_images(os.path.join(folder_path, "icons", name),
+                         [(16, drawn)] + [(n, scaled_shape(drawn, n)) for n in LARGER_ICON_SIZES])
 
 
 # --- Test icons -----------------------------------------------------------------
