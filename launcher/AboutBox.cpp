@@ -6,10 +6,29 @@
 #include "AboutBoxRules.h"
 #include "FileStrFnc.h"
 #include "LauncherState.h"
+#include "MenuScale.h"
+#include "MonitorDpi.h"
 #include "RippleLogo.h"
 #include "resource.h"
 
 namespace {
+
+// A copy of a bitmap at another size, made smooth (halftone) rather than by
+// repeating pixels; none when it cannot be made.
+UniqueBitmap ScaledCopy(HDC dc, HBITMAP source, int width, int height, int toWidth, int toHeight) {
+    UniqueBitmap scaled(CreateCompatibleBitmap(dc, toWidth, toHeight));
+    UniqueMemoryDc from(CreateCompatibleDC(dc));
+    UniqueMemoryDc to(CreateCompatibleDC(dc));
+    if (!scaled || !from || !to)
+        return UniqueBitmap();
+    SelectGuard fromSelected(from.get(), source);
+    SelectGuard toSelected(to.get(), scaled.get());
+    SetStretchBltMode(to.get(), HALFTONE);
+    SetBrushOrgEx(to.get(), 0, 0, nullptr);
+    if (!StretchBlt(to.get(), 0, 0, toWidth, toHeight, from.get(), 0, 0, width, height, SRCCOPY))
+        return UniqueBitmap();
+    return scaled;
+}
 
 constexpr UINT_PTR kAnimationTimer = 1;
 constexpr UINT kAnimationMs = 19;
@@ -50,11 +69,12 @@ void BuildLogo(HWND box) {
         return;
     RECT client = {};
     GetClientRect(box, &client);
-    AboutLogo logo = LoadAboutLogo(L".\\NBLogo.bmp", windowDc, client);
+    const int dpi = WindowDpi(box);
+    AboutLogo logo = LoadAboutLogo(L".\\NBLogo.bmp", windowDc, client, dpi);
     if (logo.bitmap) {
         g_about.strengthScale = logo.strengthScale;
         g_about.dropInterval = DropInterval(logo.width, logo.height);
-        g_about.logo = LogoRect(logo.width, logo.height);
+        g_about.logo = LogoRect(logo.width, logo.height, dpi);
         g_about.ripple.reset();
         g_about.ripple = std::make_unique<CRipple>(logo.width, logo.height, windowDc,
                                                    logo.bitmap.get(), g_about.logo);
@@ -203,37 +223,44 @@ void DrawAboutGradient(HDC dc, const RECT& client) {
     }
 }
 
-AboutLogo LoadAboutLogo(const TString& logoFile, HDC dc, const RECT& client) {
+AboutLogo LoadAboutLogo(const TString& logoFile, HDC dc, const RECT& client, int dpi) {
     AboutLogo logo;
     UniqueBitmap file(static_cast<HBITMAP>(
         LoadImageW(nullptr, logoFile.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
     BITMAP info = {};
     if (file && GetObjectW(file.get(), sizeof(info), &info) &&
         LogoFits(info.bmWidth, info.bmHeight)) {
-        logo.bitmap = std::move(file);
-        logo.width = info.bmWidth;
-        logo.height = info.bmHeight;
+        logo.width = ScaleToDpi(info.bmWidth, dpi);
+        logo.height = ScaleToDpi(info.bmHeight, dpi);
         logo.strengthScale = kLogoStrength;
+        if (logo.width == info.bmWidth && logo.height == info.bmHeight) {
+            logo.bitmap = std::move(file);
+            return logo;
+        }
+        logo.bitmap =
+            ScaledCopy(dc, file.get(), info.bmWidth, info.bmHeight, logo.width, logo.height);
+        if (!logo.bitmap)
+            logo = AboutLogo();
         return logo;
     }
     // The application icon stands in, on the background it will lie on.
-    logo.bitmap.reset(CreateCompatibleBitmap(dc, kIconLogoSize, kIconLogoSize));
+    const int size = ScaleToDpi(kIconLogoSize, dpi);
+    logo.bitmap.reset(CreateCompatibleBitmap(dc, size, size));
     UniqueMemoryDc memory(CreateCompatibleDC(dc));
     if (!logo.bitmap || !memory) {
         logo.bitmap.reset();
         return logo;
     }
-    logo.width = kIconLogoSize;
-    logo.height = kIconLogoSize;
+    logo.width = size;
+    logo.height = size;
     logo.strengthScale = kIconStrength;
-    const RECT place = LogoRect(logo.width, logo.height);
+    const RECT place = LogoRect(logo.width, logo.height, dpi);
     SelectGuard selected(memory.get(), logo.bitmap.get());
     SetViewportOrgEx(memory.get(), -place.left, -place.top, nullptr);
     DrawAboutGradient(memory.get(), client);
     SetViewportOrgEx(memory.get(), 0, 0, nullptr);
-    UniqueIcon icon(LoadResourceIcon(IDI_NIMBAR, kIconLogoSize));
+    UniqueIcon icon(LoadResourceIcon(IDI_NIMBAR, size));
     if (icon)
-        DrawIconEx(memory.get(), 0, 0, icon.get(), kIconLogoSize, kIconLogoSize, 0, nullptr,
-                   DI_NORMAL);
+        DrawIconEx(memory.get(), 0, 0, icon.get(), size, size, 0, nullptr, DI_NORMAL);
     return logo;
 }

@@ -26,4 +26,7 @@ struct AboutLogo {
     int height = 0;
     int strengthScale = 0;
 };
-AboutLogo LoadAboutLogo(const TString& logoFile, HDC dc, const RECT& client);
+// Whether the bitmap fits is decided at its own size; at another `dpi` than 96
+// the logo is then scaled to it (and the icon loaded at that size), so that it
+// keeps its place beside the texts, which grow with the dialog font.
+AboutLogo LoadAboutLogo(const TString& logoFile, HDC dc, const RECT& client, int dpi = 96);

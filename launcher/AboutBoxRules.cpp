@@ -1,5 +1,7 @@
 #include "AboutBoxRules.h"
 
+#include "MenuScale.h"
+
 #include <algorithm>
 
 std::vector<GradientBand> AboutGradientBands(int right, int bottom) {
@@ -23,10 +25,10 @@ bool LogoFits(int width, int height) {
     return width > 0 && height > 0 && width <= kLogoMaxWidth && height <= kLogoMaxHeight;
 }
 
-RECT LogoRect(int width, int height) {
+RECT LogoRect(int width, int height, int dpi) {
     RECT rect;
-    rect.left = (82 - width) >> 1;
-    rect.top = (110 - height) >> 1;
+    rect.left = (ScaleToDpi(82, dpi) - width) >> 1;
+    rect.top = (ScaleToDpi(110, dpi) - height) >> 1;
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
     return rect;

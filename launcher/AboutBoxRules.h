@@ -31,8 +31,9 @@ constexpr int kIconLogoSize = 32;
 
 // A logo bitmap is used only up to 80 by 108 pixels.
 bool LogoFits(int width, int height);
-// Where a logo of that size sits in the client area (centred in 82 by 110).
-RECT LogoRect(int width, int height);
+// Where a logo of that size sits in the client area: centred in 82 by 110
+// pixels at 96 DPI, an area that grows with the box's DPI.
+RECT LogoRect(int width, int height, int dpi = 96);
 // Timer ticks between two rain drops on a logo of that size.
 int DropInterval(int width, int height);
 

@@ -32,7 +32,9 @@ HICON RunDialogIcon() {
 void LoadRunDialogIconFromSettings() {
     TString path;
     ReadDefaultedSetting(GetSettings(), L"runicon", L".\\NBRun.ico", path);
-    RunIconHolder().reset(LoadIconFile(path));
+    // At the size of the resolved commands' icons it stands in for, which
+    // grows with the screen's DPI.
+    RunIconHolder().reset(LoadIconFile(path, GetSystemMetrics(SM_CXICON)));
 }
 
 POINT RunDialogPosition() {

@@ -29,6 +29,18 @@ SystemParametersInfoForDpiProc SystemParametersInfoForDpiCall() {
     return call;
 }
 
+using GetDpiForWindowProc = UINT(WINAPI*)(HWND);
+
+GetDpiForWindowProc GetDpiForWindowCall() {
+    static const GetDpiForWindowProc call = [] {
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        return user32 ? reinterpret_cast<GetDpiForWindowProc>(
+                            reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")))
+                      : nullptr;
+    }();
+    return call;
+}
+
 int ScaleBetween(int value, int fromDpi, int toDpi) {
     if (fromDpi <= 0 || toDpi <= 0 || fromDpi == toDpi)
         return value;
@@ -51,6 +63,15 @@ int MonitorDpiAt(POINT at) {
         HMONITOR monitor = MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST);
         if (monitor && SUCCEEDED(call(monitor, kEffectiveDpi, &x, &y)) && y > 0)
             return static_cast<int>(y);
+    }
+    return SystemDpi();
+}
+
+int WindowDpi(HWND window) {
+    if (GetDpiForWindowProc call = GetDpiForWindowCall()) {
+        const UINT dpi = window ? call(window) : 0;
+        if (dpi > 0)
+            return static_cast<int>(dpi);
     }
     return SystemDpi();
 }

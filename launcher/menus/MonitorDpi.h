@@ -11,6 +11,10 @@ int SystemDpi();
 // where the system has it, else the system DPI.
 int MonitorDpiAt(POINT at);
 
+// The DPI a window is shown at: GetDpiForWindow where the system has it, else
+// the system DPI.
+int WindowDpi(HWND window);
+
 // A font description for `toDpi` from one made for `fromDpi`: the height (and a
 // given width) scaled, rounded to the nearest pixel, the sign kept.
 LOGFONTW ScaleFontToDpi(const LOGFONTW& font, int fromDpi, int toDpi);

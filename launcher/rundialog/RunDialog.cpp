@@ -226,7 +226,8 @@ HICON RunDefaultIcon() {
         taken = true;
         chosen = RunDialogIcon();
         if (!chosen) {
-            generic.reset(LoadResourceIcon(IDI_GENERIC, 0));
+            // The size of the resolved commands' icons it stands in for.
+            generic.reset(LoadResourceIcon(IDI_GENERIC, GetSystemMetrics(SM_CXICON)));
             chosen = generic.get();
         }
     }

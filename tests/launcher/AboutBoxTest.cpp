@@ -145,6 +145,11 @@ TEST(AboutLogoRules, PlaceSizeAndRain) {
     EXPECT_TRUE(SameRect(LogoRect(32, 32), RECT{25, 39, 57, 71}));
     EXPECT_TRUE(SameRect(LogoRect(80, 108), RECT{1, 1, 81, 109}));
     EXPECT_TRUE(SameRect(LogoRect(81, 109), RECT{0, 0, 81, 109})); // (82 - 81) >> 1 = 0
+    // On a larger scale the area grows with the logo: 123 by 165 at 150 %,
+    // 164 by 220 at 200 %.
+    EXPECT_TRUE(SameRect(LogoRect(120, 162, 144), RECT{1, 1, 121, 163}));
+    EXPECT_TRUE(SameRect(LogoRect(48, 48, 144), RECT{37, 58, 85, 106}));
+    EXPECT_TRUE(SameRect(LogoRect(160, 216, 192), RECT{2, 2, 162, 218}));
 
     EXPECT_TRUE(LogoFits(80, 108));
     EXPECT_FALSE(LogoFits(81, 108));
@@ -234,6 +239,17 @@ TEST(AboutLogo, UpTo80By108PixelsTheFileElseTheIcon) {
         ASSERT_TRUE(GetObjectW(logo.bitmap.get(), sizeof(info), &info));
         EXPECT_EQ(info.bmWidth, c.usedWidth);
         EXPECT_EQ(info.bmHeight, c.usedHeight);
+
+        // On a 200 % screen the same choice, at twice the size: whether a file
+        // fits is decided at its own size.
+        AboutLogo scaled = LoadAboutLogo(dir / c.name, screen.get(), client, 192);
+        ASSERT_TRUE(scaled.bitmap);
+        EXPECT_EQ(scaled.width, 2 * c.usedWidth);
+        EXPECT_EQ(scaled.height, 2 * c.usedHeight);
+        EXPECT_EQ(scaled.strengthScale, c.strength);
+        ASSERT_TRUE(GetObjectW(scaled.bitmap.get(), sizeof(info), &info));
+        EXPECT_EQ(info.bmWidth, 2 * c.usedWidth);
+        EXPECT_EQ(info.bmHeight, 2 * c.usedHeight);
     }
 }
 
