@@ -1,12 +1,17 @@
 // Times the command editor on a large command file: opening 10,000 entries
-// (100 submenus of 100) and moving a submenu of 1,000 entries by dragging it.
+// (100 submenus of 100) and moving a submenu of 1,000 entries by dragging it,
+// each beside a bare tree control doing the same in the same run.
 // Run by hand:
 //   scripts/wine-run.sh $PWD/build-X/wineprefix x86_64 build-X/bin/editor_bench.exe
 #include <cstdio>
 #include <windows.h>
 
 #include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/frame.h>
+#include <wx/imaglist.h>
 #include <wx/treectrl.h>
+#include <wx/wupdlock.h>
 
 #include "NBMenuCfgDialog.h"
 #include "Options.h"
@@ -50,6 +55,38 @@ wxTreeItemId Child(wxTreeCtrl* tree, const wxTreeItemId& parent, int pos) {
     return item;
 }
 
+// The bare baseline: a tree control in a frame, its items appended with one of
+// four images, without redrawing while it fills.
+struct BareTree {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bare");
+    wxTreeCtrl* tree = new wxTreeCtrl(frame, wxID_ANY, wxDefaultPosition, wxSize(198, 372),
+                                      wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT);
+    wxTreeItemId root;
+
+    BareTree() {
+        auto* images = new wxImageList(16, 16, true, 4);
+        for (const wxArtID& art :
+             {wxART_FOLDER, wxART_NORMAL_FILE, wxART_EXECUTABLE_FILE, wxART_HARDDISK})
+            images->Add(wxArtProvider::GetIcon(art, wxART_OTHER, wxSize(16, 16)));
+        tree->AssignImageList(images);
+        root = tree->AddRoot("root");
+    }
+    ~BareTree() { delete frame; }
+
+    void Fill(int menus, int entries) {
+        wxWindowUpdateLocker noUpdates(tree);
+        for (int m = 0; m < menus; ++m) {
+            const wxTreeItemId menu = tree->AppendItem(root, wxString::Format("Menu %d", m), 0);
+            for (int e = 0; e < entries; ++e)
+                tree->AppendItem(menu, wxString::Format("Entry %d.%d", m, e), 1 + (m + e) % 3);
+        }
+    }
+};
+
+void PrintRow(const char* what, double ours, double bare) {
+    std::printf("%-44s %8.1f ms   bare %8.1f ms   %5.2fx\n", what, ours, bare, ours / bare);
+}
+
 struct Dialog {
     NBMenuCfgDialog* dialog = new NBMenuCfgDialog(nullptr, wxID_ANY);
     ~Dialog() { delete dialog; }
@@ -70,9 +107,13 @@ int main(int argc, char** argv) {
     nbtest::WriteUtf16(commands, CommandFile(100, 100));
     for (int run = 0; run < 3; ++run) {
         Dialog open;
-        const double start = Now();
+        double start = Now();
         open.dialog->InitDialog();
-        std::printf("open 10,000 entries (100 submenus of 100)   %8.1f ms\n", Now() - start);
+        const double ours = Now() - start;
+        BareTree bare;
+        start = Now();
+        bare.Fill(100, 100);
+        PrintRow("open 10,000 entries (100 submenus of 100)", ours, Now() - start);
     }
 
     nbtest::WriteUtf16(commands, CommandFile(3, 1000));
@@ -84,15 +125,30 @@ int main(int argc, char** argv) {
         const wxTreeItemId root = tree->GetRootItem();
         const wxTreeItemId from = Child(tree, root, 0);
         const wxTreeItemId onto = Child(tree, Child(tree, root, 2), 500);
-        const double start = Now();
+        double start = Now();
         wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, tree, from);
         tree->GetEventHandler()->ProcessEvent(begin);
         wxTreeEvent end(wxEVT_TREE_END_DRAG, tree, onto);
         tree->GetEventHandler()->ProcessEvent(end);
         const double took = Now() - start;
-        const bool moved = tree->GetChildrenCount(root, false) == 2;
-        std::printf("drag a submenu of 1,000 entries             %8.1f ms%s\n", took,
-                    moved ? "" : "  (NOT MOVED)");
+        if (tree->GetChildrenCount(root, false) != 2) {
+            std::printf("drag a submenu of 1,000 entries: NOT MOVED\n");
+            continue;
+        }
+        // Bare: the same submenu copied item by item under its new parent, then
+        // the original deleted.
+        BareTree bare;
+        bare.Fill(3, 1000);
+        const wxTreeItemId source = Child(bare.tree, bare.root, 0);
+        const wxTreeItemId target = Child(bare.tree, bare.root, 2);
+        start = Now();
+        const wxTreeItemId copy = bare.tree->InsertItem(target, 500, "Menu 0", 0);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = bare.tree->GetFirstChild(source, cookie); item.IsOk();
+             item = bare.tree->GetNextChild(source, cookie))
+            bare.tree->AppendItem(copy, bare.tree->GetItemText(item), 1);
+        bare.tree->Delete(source);
+        PrintRow("drag a submenu of 1,000 entries", took, Now() - start);
     }
     wxEntryCleanup();
     return 0;
