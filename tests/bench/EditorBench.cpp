@@ -65,7 +65,7 @@ struct BareTree {
 
     BareTree() {
         auto* images = new wxImageList(16, 16, true, 4);
-        for (const wxArtID& art :
+        for (const char* art :
              {wxART_FOLDER, wxART_NORMAL_FILE, wxART_EXECUTABLE_FILE, wxART_HARDDISK})
             images->Add(wxArtProvider::GetIcon(art, wxART_OTHER, wxSize(16, 16)));
         tree->AssignImageList(images);
