@@ -61,22 +61,29 @@ bool ReadTextFile(const TString& path, TString& text) {
     return ok;
 }
 
-bool ReadLine(const TString& text, size_t& pos, TString& line) {
+bool NextLine(const TString& text, size_t& pos, size_t& begin, size_t& end) {
     const size_t size = text.size();
+    const wchar_t* const data = text.data();
     if (pos > size)
         pos = size;
-    size_t end = pos;
-    while (end < size && text[end] != L'\n' && text[end] != L'\r')
+    begin = pos;
+    end = pos;
+    while (end < size && data[end] != L'\n' && data[end] != L'\r')
         ++end;
-    line.assign(text, pos, end - pos);
-    if (end == size || (text[end] == L'\r' && end + 1 == size)) {
+    if (end == size || (data[end] == L'\r' && end + 1 == size)) {
         pos = size;
         return false;
     }
-    if (text[end] == L'\r' && text[end + 1] == L'\n')
-        ++end;
-    pos = end + 1;
+    pos = end + (data[end] == L'\r' && data[end + 1] == L'\n' ? 2 : 1);
     return true;
+}
+
+bool ReadLine(const TString& text, size_t& pos, TString& line) {
+    size_t begin = 0;
+    size_t end = 0;
+    const bool more = NextLine(text, pos, begin, end);
+    line.assign(text, begin, end - begin);
+    return more;
 }
 
 TString& ToLower(TString& text) {
@@ -86,6 +93,18 @@ TString& ToLower(TString& text) {
 }
 
 bool IsWhiteSpace(wchar_t c) {
+    // The runtime's answers for the first 128 units, asked once: the common
+    // case then needs no call.
+    struct AsciiSpaces {
+        bool space[128];
+        AsciiSpaces() {
+            for (wchar_t u = 0; u < 128; ++u)
+                space[u] = iswctype(u, _SPACE) != 0;
+        }
+    };
+    static const AsciiSpaces ascii;
+    if (c < 128)
+        return ascii.space[c];
     return iswctype(c, _SPACE) != 0;
 }
 

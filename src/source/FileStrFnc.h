@@ -25,6 +25,8 @@ bool ReadRemainingUnits(FILE* file, TString& units);
 // was reached while reading this line; `line` may then still hold a last line
 // that has no line break (or ends in a lone CR).
 bool ReadLine(const TString& text, size_t& pos, TString& line);
+// The same without a copy: the line is text[begin, end).
+bool NextLine(const TString& text, size_t& pos, size_t& begin, size_t& end);
 
 TString& ToLower(TString& text);
 bool IsWhiteSpace(wchar_t c);

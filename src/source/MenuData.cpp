@@ -10,11 +10,8 @@ const wchar_t kByteOrderMark = 0xFEFF;
 const wchar_t* const kCrLf = L"\r\n";
 } // namespace
 
-CItem::CItem(const TString& name, const TString& target, const TString& icon) : m_info(3) {
-    m_info[INFO_NAME] = name;
-    m_info[INFO_TARGET] = target;
-    m_info[INFO_ICON] = icon;
-}
+CItem::CItem(TString name, TString target, TString icon)
+    : m_info{std::move(name), std::move(target), std::move(icon)} {}
 
 void CItem::AppendInfo(TString& out, wchar_t indentChar, int count) const {
     if (Name().empty() && Target().empty())
@@ -39,23 +36,31 @@ bool CItem::WriteInfo(FILE* file, wchar_t indentChar, int count) const {
     return true;
 }
 
-CMenuData::CMenuData(const TString& name, const TString& target, const TString& icon)
-    : CItem(name, target, icon) {}
+CMenuData::CMenuData(TString name, TString target, TString icon)
+    : CItem(std::move(name), std::move(target), std::move(icon)) {}
 
 CMenuData::~CMenuData() {
     Clear();
 }
 
 CMenuData* CMenuData::Menu(size_t pos) const {
-    return dynamic_cast<CMenuData*>(Item(pos));
+    CItem* item = Item(pos);
+    return item ? item->AsMenu() : nullptr;
 }
 
 bool CMenuData::Insert(size_t pos, CItem* item) {
     std::unique_ptr<CItem> owned(item);
     if (pos > m_items.size())
         return false;
-    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(pos), owned.release());
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(pos), owned.get());
+    owned.release();
     return true;
+}
+
+void CMenuData::Append(CItem* item) {
+    std::unique_ptr<CItem> owned(item);
+    m_items.push_back(owned.get());
+    owned.release();
 }
 
 bool CMenuData::AddItem(size_t pos, const TString& name, const TString& target,
@@ -80,7 +85,7 @@ void CMenuData::Clear() {
     while (!pending.empty()) {
         CItem* item = pending.back();
         pending.pop_back();
-        if (auto* menu = dynamic_cast<CMenuData*>(item)) {
+        if (CMenuData* menu = item->AsMenu()) {
             pending.insert(pending.end(), menu->m_items.begin(), menu->m_items.end());
             menu->m_items.clear();
         }
@@ -103,40 +108,76 @@ int CMenuData::Read(FILE* file) {
     return Parse(text);
 }
 
+namespace {
+
+// A part of the text, without the white space at both ends.
+struct Span {
+    size_t begin;
+    size_t end;
+    bool Empty() const { return begin == end; }
+};
+
+Span Trimmed(const wchar_t* text, Span span) {
+    while (span.begin < span.end && IsWhiteSpace(text[span.begin]))
+        ++span.begin;
+    while (span.end > span.begin && IsWhiteSpace(text[span.end - 1]))
+        --span.end;
+    return span;
+}
+
+size_t Find(const wchar_t* text, Span span, wchar_t c) {
+    for (size_t i = span.begin; i < span.end; ++i) {
+        if (text[i] == c)
+            return i;
+    }
+    return span.end;
+}
+
+TString Text(const wchar_t* text, Span span) {
+    return TString(text + span.begin, text + span.end);
+}
+
+} // namespace
+
 int CMenuData::Parse(const TString& text) {
+    // Lines are taken as parts of the text; only the texts an entry keeps are
+    // copied out of it.
     struct Level {
         CMenuData* menu;
         int count;
     };
     std::vector<Level> levels{{this, 0}};
-    TString raw;
+    const wchar_t* const data = text.data();
     size_t pos = 0;
     for (;;) {
-        bool more = ReadLine(text, pos, raw);
-        TString line = Trim(raw);
+        Span line{0, 0};
+        bool more = NextLine(text, pos, line.begin, line.end);
+        line = Trimmed(data, line);
         Level& level = levels.back();
-        if (line.empty() && more) {
-            level.menu->AddItem(level.menu->Count(), L"", L"", L"");
+        if (line.Empty() && more) {
+            level.menu->Append(new CItem(TString(), TString(), TString()));
             continue;
         }
-        size_t comment = line.find(L';');
-        if (comment != TString::npos)
-            line = Trim(line.substr(0, comment));
-        if (!line.empty()) {
-            size_t eq = line.find(L'=');
-            TString name = Trim(line.substr(0, eq));
-            TString target = eq == TString::npos ? TString() : Trim(line.substr(eq + 1));
-            wchar_t first = line[0];
+        size_t comment = Find(data, line, L';');
+        if (comment != line.end)
+            line = Trimmed(data, Span{line.begin, comment});
+        if (!line.Empty()) {
+            size_t eq = Find(data, line, L'=');
+            Span name = Trimmed(data, Span{line.begin, eq});
+            Span target = eq == line.end ? Span{eq, eq} : Trimmed(data, Span{eq + 1, line.end});
+            wchar_t first = data[line.begin];
             if (first == L'<' || first == L'}') {
                 if (levels.size() == 1)
                     return level.count;
                 levels.pop_back();
             } else if (first == L'>' || first == L'{') {
-                name = Trim(name.substr(1));
-                level.menu->AddMenu(level.menu->Count(), name, target, L"");
-                levels.push_back({level.menu->Menu(level.menu->Count() - 1), 0});
+                // The name starts with the mark, which is not white space.
+                name = Trimmed(data, Span{name.begin + 1, name.end});
+                auto* menu = new CMenuData(Text(data, name), Text(data, target), TString());
+                level.menu->Append(menu);
+                levels.push_back({menu, 0});
             } else {
-                level.menu->AddItem(level.menu->Count(), name, target, L"");
+                level.menu->Append(new CItem(Text(data, name), Text(data, target), TString()));
                 ++level.count;
             }
         }
@@ -167,7 +208,7 @@ TString CMenuData::Serialize(wchar_t indentChar, int indent, int step) const {
             continue;
         }
         const CItem* item = frame.menu->Item(frame.next++);
-        if (auto* sub = dynamic_cast<const CMenuData*>(item)) {
+        if (const CMenuData* sub = item->AsMenu()) {
             out.append(static_cast<size_t>(frame.indent > 0 ? frame.indent : 0), indentChar);
             out += L">";
             sub->AppendInfo(out, L'\t', 1);

@@ -1,15 +1,18 @@
 #pragma once
 // The command file model: a tree of entries (CItem) and menus (CMenuData), and
 // the reader and writer of the command file format.
+#include <array>
 #include <cstdio>
 #include <vector>
 #include "TString.h"
 
 enum { INFO_NAME = 0, INFO_TARGET = 1, INFO_ICON = 2 };
 
+class CMenuData;
+
 class CItem {
 public:
-    CItem(const TString& name, const TString& target, const TString& icon);
+    CItem(TString name, TString target, TString icon);
     virtual ~CItem() = default;
     CItem(const CItem&) = delete;
     CItem& operator=(const CItem&) = delete;
@@ -25,13 +28,19 @@ public:
     bool WriteInfo(FILE* file, wchar_t indentChar, int count) const;
     void AppendInfo(TString& out, wchar_t indentChar, int count) const;
 
-    std::vector<TString> m_info;
+    // This entry as a menu; null for a plain entry.
+    virtual CMenuData* AsMenu() { return nullptr; }
+    virtual const CMenuData* AsMenu() const { return nullptr; }
+
+    std::array<TString, 3> m_info;
 };
 
 class CMenuData : public CItem {
 public:
-    CMenuData(const TString& name, const TString& target, const TString& icon);
+    CMenuData(TString name, TString target, TString icon);
     ~CMenuData() override;
+    CMenuData* AsMenu() override { return this; }
+    const CMenuData* AsMenu() const override { return this; }
 
     size_t Count() const { return m_items.size(); }
     CItem* Item(size_t pos) const { return pos < m_items.size() ? m_items[pos] : nullptr; }
@@ -64,4 +73,6 @@ public:
 
 private:
     bool Insert(size_t pos, CItem* item);
+    // Adds an entry at the end; the menu owns it from the call on.
+    void Append(CItem* item);
 };
