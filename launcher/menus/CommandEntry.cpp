@@ -18,11 +18,11 @@ EntryKind ClassifyEntry(bool isSubmenu, const TString& name, const TString& targ
     return name.empty() ? EntryKind::Separator : EntryKind::Title;
 }
 
-TargetAndIcon SplitIconText(const TString& targetText) {
+TargetAndIcon SplitIconText(TString targetText) {
     TargetAndIcon out;
     size_t marker = targetText.find(L"|||");
     if (marker == TString::npos) {
-        out.target = targetText;
+        out.target = std::move(targetText);
         return out;
     }
     out.target = Trim(targetText.substr(0, marker));
@@ -35,11 +35,11 @@ TargetAndIcon SplitIconText(const TString& targetText) {
     return out;
 }
 
-TargetAndArguments SplitQuotedTarget(const TString& target) {
+TargetAndArguments SplitQuotedTarget(TString target) {
     TargetAndArguments out;
     size_t close = target.empty() || target[0] != L'"' ? TString::npos : target.find(L'"', 1);
     if (close == TString::npos) {
-        out.target = target;
+        out.target = std::move(target);
         return out;
     }
     out.target = target.substr(1, close - 1);
@@ -51,8 +51,10 @@ TargetAndArguments SplitQuotedTarget(const TString& target) {
     return out;
 }
 
-TString CommandDisplayName(const TString& name) {
-    return name.empty() ? L"< ??? >" : name;
+TString CommandDisplayName(TString name) {
+    if (name.empty())
+        return L"< ??? >";
+    return name;
 }
 
 TString NameKey(const TString& itemText) {

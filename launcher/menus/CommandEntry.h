@@ -23,7 +23,7 @@ struct TargetAndIcon {
     TString target;
     TString iconText;
 };
-TargetAndIcon SplitIconText(const TString& targetText);
+TargetAndIcon SplitIconText(TString targetText);
 
 // A stored target split into the program and its arguments: only a quoted
 // program followed by more text is split.
@@ -31,10 +31,10 @@ struct TargetAndArguments {
     TString target;
     TString arguments;
 };
-TargetAndArguments SplitQuotedTarget(const TString& target);
+TargetAndArguments SplitQuotedTarget(TString target);
 
 // The item name of a command: its name, or "< ??? >" when that is empty.
-TString CommandDisplayName(const TString& name);
+TString CommandDisplayName(TString name);
 
 // The key under which an entry is found by name: lower case, mnemonic markers
 // removed.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <objbase.h>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "CommandEntry.h"
@@ -91,6 +92,8 @@ int CMenuWithIcon::LoadCommands(const TString& path, UINT firstId) {
     UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     int count = Build(*m_root, m_hMenu.get());
     SetErrorMode(previousMode);
+    // The menu holds the texts now; the spent model is not kept.
+    m_root->Clear();
     // A menu without entries still answers when opened: it shows the
     // empty-menu text as a title (not counted as a loaded entry).
     if (GetMenuItemCount(m_hMenu.get()) <= 0)
@@ -102,10 +105,16 @@ int CMenuWithIcon::LoadCommands(const TString& path, UINT firstId) {
 
 void CMenuWithIcon::RebuildNameIndex() {
     m_nameIndex.clear();
+    if (m_loadedEndId > m_firstId)
+        m_nameIndex.reserve(m_loadedEndId - m_firstId);
+    // The texts are kept in the order of their ids: one walk finds them all.
+    auto text = m_itemText.lower_bound(m_firstId);
     for (UINT id = m_firstId; id < m_loadedEndId; ++id) {
-        const TString* text = ItemText(id);
+        while (text != m_itemText.end() && text->first < id)
+            ++text;
+        const bool hasText = text != m_itemText.end() && text->first == id;
         // A later entry with the same key wins.
-        m_nameIndex[NameKey(text ? *text : TString())] = id;
+        m_nameIndex[NameKey(hasText ? text->second : TString())] = id;
     }
 }
 
@@ -163,11 +172,11 @@ void CMenuWithIcon::DestroyMenuTree() {
     }
 }
 
-int CMenuWithIcon::Build(const CMenuData& model, HMENU parent) {
+int CMenuWithIcon::Build(CMenuData& model, HMENU parent) {
     // One frame per submenu level being built; a file nested tens of thousands of
     // levels deep needs no deeper stack than a flat one.
     struct Frame {
-        const CMenuData* model;
+        CMenuData* model;
         size_t pos;
         HMENU menu;
     };
@@ -190,10 +199,10 @@ int CMenuWithIcon::Build(const CMenuData& model, HMENU parent) {
         }
         const size_t pos = frame.pos++;
         const HMENU menu = frame.menu;
-        const CItem* item = frame.model->Item(pos);
+        CItem* item = frame.model->Item(pos);
         if (!item)
             continue;
-        const CMenuData* submodel = frame.model->Menu(pos);
+        CMenuData* submodel = frame.model->Menu(pos);
         switch (ClassifyEntry(submodel != nullptr, item->Name(), item->Target())) {
         case EntryKind::Submenu: {
             if (frames.size() > kMaxMenuDepth) {
@@ -211,9 +220,9 @@ int CMenuWithIcon::Build(const CMenuData& model, HMENU parent) {
             count += ExpandWildcardEntry(menu, item->Target(), item->Name());
             break;
         case EntryKind::Command: {
-            TargetAndIcon split = SplitIconText(item->Target());
-            count +=
-                AddCommand(menu, CommandDisplayName(item->Name()), split.target, 1, split.iconText);
+            TargetAndIcon split = SplitIconText(std::move(item->Target()));
+            count += AddCommand(menu, CommandDisplayName(std::move(item->Name())),
+                                std::move(split.target), 1, split.iconText);
             break;
         }
         case EntryKind::Separator:
@@ -221,14 +230,14 @@ int CMenuWithIcon::Build(const CMenuData& model, HMENU parent) {
                         nullptr);
             break;
         case EntryKind::Title:
-            count += AddCommand(menu, item->Name(), TString(), 1, TString());
+            count += AddCommand(menu, std::move(item->Name()), TString(), 1, TString());
             break;
         }
     }
     return count;
 }
 
-int CMenuWithIcon::AddCommand(HMENU menu, const TString& name, const TString& target, int iconMode,
+int CMenuWithIcon::AddCommand(HMENU menu, TString name, TString target, int iconMode,
                               const TString& iconText, TextOrigin origin) {
     if (m_nextId >= kOverflowId) {
         // No id is left to tell this entry apart.
@@ -236,7 +245,8 @@ int CMenuWithIcon::AddCommand(HMENU menu, const TString& name, const TString& ta
         return 0;
     }
     UINT id = m_nextId;
-    m_itemText[id] = name;
+    // Ids grow with every entry, so the text mostly goes in at the map's end.
+    m_itemText.emplace_hint(m_itemText.end(), id, TString())->second = std::move(name);
     // A title is disabled but not grayed, and painted as such. It is inserted
     // disabled: changing it afterwards by command searches the whole menu.
     const UINT state = target.empty() ? MF_DISABLED : 0;
@@ -244,7 +254,7 @@ int CMenuWithIcon::AddCommand(HMENU menu, const TString& name, const TString& ta
     m_commands.emplace_back();
     CommandRecord& record = m_commands.back();
     if (!target.empty()) {
-        TargetAndArguments split = SplitQuotedTarget(target);
+        TargetAndArguments split = SplitQuotedTarget(std::move(target));
         record.target = std::move(split.target);
         record.arguments = std::move(split.arguments);
         record.iconText = iconText;
@@ -358,11 +368,18 @@ int CMenuWithIcon::FindMatchingNames(const TString& text, std::vector<TString>& 
     if (!keepDuplicates)
         for (TString name : names)
             listed.insert(ToLower(name));
-    int count = 0;
+    // Matches are listed in the order of their keys.
+    std::vector<const std::pair<const TString, UINT>*> matches;
     for (const auto& entry : m_nameIndex) {
+        if (entry.first.find(wanted) != TString::npos)
+            matches.push_back(&entry);
+    }
+    std::sort(matches.begin(), matches.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
+    int count = 0;
+    for (const auto* match : matches) {
+        const auto& entry = *match;
         const TString& key = entry.first;
-        if (key.find(wanted) == TString::npos)
-            continue;
         if (!keepDuplicates && listed.count(key))
             continue;
         if (TargetOf(entry.second).empty())

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <windows.h>
@@ -34,13 +35,14 @@ public:
     void ResetCommands();
     // Forgets the id maps and the folder bookkeeping of the last load.
     void ClearCommands();
-    // Appends the items for the model's children to `parent`.
-    int Build(const CMenuData& model, HMENU parent);
+    // Appends the items for the model's children to `parent`. The entries'
+    // texts are moved into the menu: the model is spent afterwards.
+    int Build(CMenuData& model, HMENU parent);
     // Appends one command (or, with an empty target, a disabled title); returns 1.
     // Once the ids are used up, the menu gets one disabled overflow item instead
     // and 0 is returned.
-    int AddCommand(HMENU menu, const TString& name, const TString& target, int iconMode,
-                   const TString& iconText, TextOrigin origin = TextOrigin::CommandFile);
+    int AddCommand(HMENU menu, TString name, TString target, int iconMode, const TString& iconText,
+                   TextOrigin origin = TextOrigin::CommandFile);
     void AddSubmenu(HMENU menu, HMENU submenu, const TString& name, const TString& iconText,
                     int withIcon, TextOrigin origin = TextOrigin::CommandFile);
     // Looks up the icons of the items of `popup` that have not been looked up
@@ -119,7 +121,8 @@ protected:
     const PopupRecord* FindPopup(HMENU submenu) const;
     const CommandRecord* FindCommandRecord(UINT id) const;
 
-    std::map<TString, UINT> m_nameIndex;
+    // Command ids by NameKey of their text.
+    std::unordered_map<TString, UINT> m_nameIndex;
     UniqueIcon m_iconOpen, m_iconClosed, m_iconGeneric;
     // One record per command id from m_firstId on.
     std::vector<CommandRecord> m_commands;

@@ -87,8 +87,17 @@ bool ReadLine(const TString& text, size_t& pos, TString& line) {
 }
 
 TString& ToLower(TString& text) {
+    // The runtime's answers for the first 128 units, asked once.
+    struct AsciiLower {
+        wchar_t lower[128];
+        AsciiLower() {
+            for (wchar_t u = 0; u < 128; ++u)
+                lower[u] = static_cast<wchar_t>(towlower(u));
+        }
+    };
+    static const AsciiLower ascii;
     for (wchar_t& c : text)
-        c = static_cast<wchar_t>(towlower(c));
+        c = c < 128 ? ascii.lower[c] : static_cast<wchar_t>(towlower(c));
     return text;
 }
 
