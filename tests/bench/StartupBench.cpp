@@ -11,9 +11,9 @@
 #include <vector>
 #include <windows.h>
 #include <shellapi.h>
-#include <winternl.h>
 
 #include "BenchSupport.h"
+#include "ProcessCounts.h"
 #include "TestSupport.h"
 
 namespace {
@@ -102,60 +102,23 @@ template <typename Condition> double TimeUntil(double start, HANDLE process, Con
     }
 }
 
-// Live GDI objects of a process: the used entries of its GDI handle table,
-// whose address the process environment block holds (Wine keeps one table per
-// process; on Windows the table is shared and entries carry their owner).
-struct GdiEntry {
-    ULONGLONG object;
-    ULONG owner;
-    USHORT unique;
-    UCHAR type;
-    UCHAR flags;
-    ULONGLONG user;
-};
-constexpr size_t kGdiTableSize = 0x10000;
-
-long CountGdiObjects(HANDLE process, DWORD processId) {
-#ifdef _WIN64
-    static_assert(sizeof(GdiEntry) == 24, "GDI handle table entries are 24 bytes");
-    PROCESS_BASIC_INFORMATION info = {};
-    if (NtQueryInformationProcess(process, ProcessBasicInformation, &info, sizeof info, nullptr) !=
-        0)
-        return -1;
-    const SIZE_T kTableOffset = 0xF8; // GdiSharedHandleTable in the x64 PEB
-    ULONGLONG table = 0;
-    if (!ReadProcessMemory(process,
-                           reinterpret_cast<const char*>(info.PebBaseAddress) + kTableOffset,
-                           &table, sizeof table, nullptr) ||
-        !table)
-        return -1;
-    std::vector<GdiEntry> entries(kGdiTableSize);
-    if (!ReadProcessMemory(process, reinterpret_cast<const void*>(table), entries.data(),
-                           entries.size() * sizeof(GdiEntry), nullptr))
-        return -1;
-    long count = 0;
-    for (const GdiEntry& entry : entries) {
-        if (entry.type != 0 && (entry.owner == 0 || (entry.owner & 0xFFFF) == (processId & 0xFFFF)))
-            ++count;
-    }
-    return count;
-#else
-    (void)process;
-    (void)processId;
-    return -1;
-#endif
+// Live GDI objects of a process, counted in its GDI handle table; -1 when
+// the table cannot be read.
+long CountGdiObjects(HANDLE process) {
+    nbsoak::ProcessCounts counts = nbsoak::CountProcess(process);
+    return counts.ok ? static_cast<long>(counts.gdiObjects) : -1;
 }
 
 // Whether the count follows this process's own objects exactly.
 bool GdiCountWorks() {
-    long before = CountGdiObjects(GetCurrentProcess(), GetCurrentProcessId());
+    long before = CountGdiObjects(GetCurrentProcess());
     std::vector<HBRUSH> brushes;
     for (int i = 0; i < 25; ++i)
         brushes.push_back(CreateSolidBrush(RGB(i, 2, 3)));
-    long during = CountGdiObjects(GetCurrentProcess(), GetCurrentProcessId());
+    long during = CountGdiObjects(GetCurrentProcess());
     for (HBRUSH brush : brushes)
         DeleteObject(brush);
-    long after = CountGdiObjects(GetCurrentProcess(), GetCurrentProcessId());
+    long after = CountGdiObjects(GetCurrentProcess());
     return before > 0 && during == before + 25 && after == before;
 }
 
@@ -232,7 +195,7 @@ Sample StartOnce(const Program& program, bool click, bool measure, const TString
         PostMessageW(menu, WM_KEYUP, VK_ESCAPE, 0);
         if (TimeUntil(Now(), child.hProcess,
                       [&] { return ProcessWindow(pid, L"#32768", true) == nullptr; }) >= 0) {
-            sample.gdi = static_cast<double>(CountGdiObjects(child.hProcess, pid));
+            sample.gdi = static_cast<double>(CountGdiObjects(child.hProcess));
             sample.heapKb = HeapInUseKb(child.hProcess, pid, probe);
         }
     }
