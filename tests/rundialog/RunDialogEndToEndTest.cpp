@@ -224,22 +224,22 @@ TEST(RunBoxEndToEnd, TypingAFolderPathOffersItsEntries) {
     HWND combo = GetDlgItem(box, kCombo);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000))
         << "several candidates open the list";
-    // The keys are posted: wait for the completion of the whole typed text, not of a
-    // part of it that arrived first.
+    // The keys are posted and every prefix is completed as it arrives ("C:\windows\s"
+    // already offers "system.ini"): wait for the completion of the whole typed text,
+    // the part after the 13 typed units selected.
     TString text;
+    DWORD start = 0, end = 0;
     EXPECT_TRUE(WaitUntil(
         [&] {
             text = Text(ComboEdit(box));
+            SendMessageW(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                         reinterpret_cast<LPARAM>(&end));
             TString lower = text;
-            return text.size() > 13 && ToLower(lower).compare(0, 13, L"c:\\windows\\sy") == 0;
+            return text.size() > 13 && ToLower(lower).compare(0, 13, L"c:\\windows\\sy") == 0 &&
+                   start == 13 && end == text.size();
         },
         5000))
-        << Narrow(text);
-    DWORD start = 0, end = 0;
-    SendMessageW(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(start, 13u) << "the completed part is selected";
-    EXPECT_EQ(end, text.size());
+        << Narrow(text) << ", selected " << start << ".." << end;
     PumpMessages(300);
     EXPECT_TRUE(PreviewIs(box, L"\"" + text + L"\""))
         << Narrow(text) << " / " << Narrow(Text(GetDlgItem(box, kPreview)));
