@@ -3,6 +3,7 @@
 #include <memory>
 #include <windows.h>
 #include "NBHook.h"
+#include "ProgramFolder.h"
 
 namespace {
 
@@ -34,16 +35,8 @@ std::unique_ptr<HookHolder>& Holder() {
     return holder;
 }
 
-TString ProgramPath() {
-    wchar_t path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return TString();
-    return TString(path, length);
-}
-
 HMODULE LoadAndOpen() {
-    TString path = HookLibraryPath(ProgramPath());
+    TString path = HookLibraryPath(ModulePath());
     if (path.empty())
         return nullptr;
     HMODULE module = LoadLibraryW(path.c_str());

@@ -13,12 +13,27 @@ TString FolderOfPath(const TString& modulePath) {
     return modulePath.substr(0, slash);
 }
 
+TString ModulePath() {
+    // The path is cut to the buffer when it is too long for it: grow until it fits.
+    for (DWORD capacity = MAX_PATH; capacity <= 32768; capacity *= 2) {
+        TString path(capacity, L'\0');
+        DWORD length = GetModuleFileNameW(nullptr, &path[0], capacity);
+        if (length == 0)
+            return TString();
+        if (length < capacity) {
+            path.resize(length);
+            return path;
+        }
+    }
+    return TString();
+}
+
+TString ProgramFolderPath() {
+    return FolderOfPath(ModulePath());
+}
+
 void EnterProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return;
-    TString folder = FolderOfPath(TString(path, length));
+    TString folder = ProgramFolderPath();
     if (!folder.empty())
         SetCurrentDirectoryW(folder.c_str());
 }

@@ -8,6 +8,12 @@
 // when there is none.
 TString FolderOfPath(const TString& modulePath);
 
+// The program's full path, however long; empty when the system cannot tell it.
+TString ModulePath();
+
+// The folder of ModulePath(); empty when it cannot be told.
+TString ProgramFolderPath();
+
 // Makes the program's folder the current folder; a failure keeps the
 // inherited one.
 void EnterProgramFolder();

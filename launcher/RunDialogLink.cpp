@@ -3,15 +3,15 @@
 #include "LauncherState.h"
 #include "RunHistory.h"
 #include "Settings.h"
-#include "WinHandles.h"
+#include "SettingIcon.h"
 
 namespace {
 
 HWND g_runDialog = nullptr;
 POINT g_runPosition = {300, 400};
 
-UniqueIcon& RunIconHolder() {
-    static UniqueIcon icon;
+SettingIcon& RunIconHolder() {
+    static SettingIcon icon(L"runicon", L".\\NBRun.ico");
     return icon;
 }
 
@@ -30,11 +30,9 @@ HICON RunDialogIcon() {
 }
 
 void LoadRunDialogIconFromSettings() {
-    TString path;
-    ReadDefaultedSetting(GetSettings(), L"runicon", L".\\NBRun.ico", path);
     // At the size of the resolved commands' icons it stands in for, which
     // grows with the screen's DPI.
-    RunIconHolder().reset(LoadIconFile(path, GetSystemMetrics(SM_CXICON)));
+    RunIconHolder().Load(GetSettings(), GetSystemMetrics(SM_CXICON));
 }
 
 POINT RunDialogPosition() {

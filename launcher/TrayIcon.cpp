@@ -5,7 +5,7 @@
 #include "LauncherState.h"
 #include "Options.h"
 #include "Settings.h"
-#include "WinHandles.h"
+#include "SettingIcon.h"
 #include "resource.h"
 
 namespace {
@@ -16,8 +16,8 @@ void CopyCut(wchar_t* dest, size_t capacity, const TString& text, size_t maxChar
     dest[n] = L'\0';
 }
 
-UniqueIcon& TrayIconHolder() {
-    static UniqueIcon icon;
+SettingIcon& TrayIconHolder() {
+    static SettingIcon icon(L"trayicon", L".\\NBTray.ico");
     return icon;
 }
 
@@ -55,9 +55,7 @@ HICON TrayIconHandle() {
 }
 
 void LoadTrayIconFromSettings() {
-    TString path;
-    ReadDefaultedSetting(GetSettings(), L"trayicon", L".\\NBTray.ico", path);
-    TrayIconHolder().reset(LoadIconFile(path));
+    TrayIconHolder().Load(GetSettings());
 }
 
 BOOL SetTrayIcon(HWND window, DWORD action, HICON icon, const TString& balloon) {

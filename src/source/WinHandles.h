@@ -1,6 +1,7 @@
 #pragma once
 // Move-only owners for Win32 handles. Each wrapper releases exactly what it owns;
 // shared handles (system icons, stock objects) are never put into one.
+#include <cstdio>
 #include <utility>
 #include <windows.h>
 
@@ -24,10 +25,15 @@ public:
         m_h = Traits::Invalid();
         return h;
     }
+    // Takes h and closes what was held before; resetting to the handle already
+    // held keeps it open.
     void reset(H h = Traits::Invalid()) {
-        if (Traits::IsValid(m_h))
-            Traits::Close(m_h);
+        if (h == m_h)
+            return;
+        H old = m_h;
         m_h = h;
+        if (Traits::IsValid(old))
+            Traits::Close(old);
     }
 
 private:
@@ -80,6 +86,11 @@ struct Window {
     static bool IsValid(HWND h) { return h != nullptr; }
     static void Close(HWND h) { DestroyWindow(h); }
 };
+struct File {
+    static FILE* Invalid() { return nullptr; }
+    static bool IsValid(FILE* f) { return f != nullptr; }
+    static void Close(FILE* f) { fclose(f); }
+};
 } // namespace winhandle_traits
 
 using UniqueHandle = UniqueWin<HANDLE, winhandle_traits::Kernel>;
@@ -94,6 +105,14 @@ using UniqueMemoryDc = UniqueWin<HDC, winhandle_traits::MemoryDc>;
 using UniqueKey = UniqueWin<HKEY, winhandle_traits::RegKey>;
 using UniqueModule = UniqueWin<HMODULE, winhandle_traits::Module>;
 using UniqueWindow = UniqueWin<HWND, winhandle_traits::Window>;
+using UniqueFile = UniqueWin<FILE*, winhandle_traits::File>;
+
+// Closes a file that was written to and tells whether everything buffered
+// reached it; false when nothing was open.
+inline bool CloseWrittenFile(UniqueFile& file) {
+    FILE* f = file.release();
+    return f && fclose(f) == 0;
+}
 
 // A DC obtained with GetDC, released with ReleaseDC.
 class WindowDc {
