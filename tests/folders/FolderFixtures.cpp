@@ -122,59 +122,6 @@ const char* HueName(Hue hue) {
     return "other";
 }
 
-HICON SolidIcon(COLORREF color) {
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof info.bmiHeader, 16, -16, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    UniqueBitmap colorBits(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!colorBits)
-        return nullptr;
-    DWORD* pixels = static_cast<DWORD*>(bits);
-    for (int i = 0; i < 256; ++i)
-        pixels[i] =
-            0xFF000000u | (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
-    UniqueBitmap mask(CreateBitmap(16, 16, 1, 1, nullptr));
-    ICONINFO icon = {TRUE, 0, 0, mask.get(), colorBits.get()};
-    return CreateIconIndirect(&icon);
-}
-
-Canvas::Canvas(int width, int height, COLORREF fill) {
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    m_bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    m_dc.reset(CreateCompatibleDC(nullptr));
-    m_guard.reset(new SelectGuard(m_dc.get(), m_bitmap.get()));
-    UniqueBrush brush(CreateSolidBrush(fill));
-    RECT all = {0, 0, width, height};
-    FillRect(m_dc.get(), &all, brush.get());
-}
-
-COLORREF Canvas::At(int x, int y) const {
-    GdiFlush();
-    return GetPixel(m_dc.get(), x, y);
-}
-
-int Canvas::Count(COLORREF color, RECT area) const {
-    GdiFlush();
-    int count = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            count += GetPixel(m_dc.get(), x, y) == color;
-    return count;
-}
-
-bool IconAlive(HICON icon) {
-    ICONINFO info = {};
-    if (!icon || !GetIconInfo(icon, &info))
-        return false;
-    if (info.hbmColor)
-        DeleteObject(info.hbmColor);
-    if (info.hbmMask)
-        DeleteObject(info.hbmMask);
-    return true;
-}
-
 ScopedEnv::ScopedEnv(const TString& name, const TString& value) : m_name(name) {
     SetEnvironmentVariableW(name.c_str(), value.c_str());
 }

@@ -4,6 +4,7 @@
 #include <vector>
 #include <windows.h>
 
+#include "Canvas.h"
 #include "TString.h"
 #include "WinHandles.h"
 
@@ -30,26 +31,13 @@ enum class Hue { None, Red, Green, Blue, Other };
 Hue HueOf(COLORREF color);
 const char* HueName(Hue hue);
 
+// The shared drawing fixtures, under the names these tests use.
+using nbtest::Canvas;
+using nbtest::IconAlive;
 // A 16 x 16 icon in one opaque colour, owned by the caller.
-HICON SolidIcon(COLORREF color);
-
-// A 32-bit top-down canvas with its own DC, filled with one colour.
-class Canvas {
-public:
-    Canvas(int width, int height, COLORREF fill);
-    HDC dc() const { return m_dc.get(); }
-    COLORREF At(int x, int y) const;
-    // Pixels of the colour inside the rectangle.
-    int Count(COLORREF color, RECT area) const;
-
-private:
-    UniqueMemoryDc m_dc;
-    UniqueBitmap m_bitmap;
-    std::unique_ptr<SelectGuard> m_guard;
-};
-
-// True while an icon handle is still valid.
-bool IconAlive(HICON icon);
+inline HICON SolidIcon(COLORREF color) {
+    return nbtest::MakeSolidIcon(color);
+}
 
 // Sets an environment variable for the test's lifetime.
 class ScopedEnv {

@@ -12,46 +12,12 @@
 #include "AboutBoxRules.h"
 #include "LauncherState.h"
 #include "RippleLogo.h"
+#include "Canvas.h"
 #include "TestSupport.h"
 
 using namespace nbtest;
 
 namespace {
-
-// A 32-bit top-down DIB section selected into a memory DC, for reading back
-// what was drawn.
-class PixelCanvas {
-public:
-    PixelCanvas(int width, int height) : m_width(width) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        m_dc.reset(CreateCompatibleDC(nullptr));
-        m_bitmap.reset(CreateDIBSection(m_dc.get(), &info, DIB_RGB_COLORS,
-                                        reinterpret_cast<void**>(&m_bits), nullptr, 0));
-        m_old = SelectObject(m_dc.get(), m_bitmap.get());
-    }
-    ~PixelCanvas() { SelectObject(m_dc.get(), m_old); }
-    HDC Dc() const { return m_dc.get(); }
-    bool Ready() const { return m_bits != nullptr; }
-    // The pixel as a COLORREF.
-    COLORREF At(int x, int y) const {
-        GdiFlush();
-        std::uint32_t p = m_bits[y * m_width + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-
-private:
-    int m_width;
-    UniqueMemoryDc m_dc;
-    UniqueBitmap m_bitmap;
-    HGDIOBJ m_old = nullptr;
-    std::uint32_t* m_bits = nullptr;
-};
 
 std::string Colour(COLORREF c) {
     return std::to_string(GetRValue(c)) + "," + std::to_string(GetGValue(c)) + "," +
@@ -121,9 +87,9 @@ TEST(AboutGradient, BandsFromWhiteToLavender) {
 }
 
 TEST(AboutGradient, PixelsOfAMemoryBitmap) {
-    PixelCanvas canvas(100, 60);
+    Canvas canvas(100, 60, RGB(0, 0, 0));
     ASSERT_TRUE(canvas.Ready());
-    DrawAboutGradient(canvas.Dc(), RECT{0, 0, 100, 60});
+    DrawAboutGradient(canvas.dc(), RECT{0, 0, 100, 60});
     struct Probe {
         int x, y;
         COLORREF colour;
@@ -256,19 +222,19 @@ TEST(AboutLogo, UpTo80By108PixelsTheFileElseTheIcon) {
 TEST(AboutRipple, TheBitmapShowsTheLogoAndRefractsItsOwnCopy) {
     // An 8 by 8 logo: a red top left pixel on blue-green.
     const COLORREF body = RGB(10, 120, 230), corner = RGB(250, 20, 5);
-    PixelCanvas logo(8, 8);
+    Canvas logo(8, 8, RGB(0, 0, 0));
     ASSERT_TRUE(logo.Ready());
     UniqueBrush brush(CreateSolidBrush(body));
     RECT all = {0, 0, 8, 8};
-    FillRect(logo.Dc(), &all, brush.get());
-    SetPixel(logo.Dc(), 0, 0, corner);
+    FillRect(logo.dc(), &all, brush.get());
+    SetPixel(logo.dc(), 0, 0, corner);
     // The ripple copies from a bitmap that is not selected anywhere.
     WindowDc screen(nullptr);
     UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), 8, 8));
     {
         UniqueMemoryDc dc(CreateCompatibleDC(screen.get()));
         SelectGuard selected(dc.get(), bitmap.get());
-        BitBlt(dc.get(), 0, 0, 8, 8, logo.Dc(), 0, 0, SRCCOPY);
+        BitBlt(dc.get(), 0, 0, 8, 8, logo.dc(), 0, 0, SRCCOPY);
     }
 
     CRipple ripple(8, 8, screen.get(), bitmap.get(), RECT{30, 40, 38, 48});
@@ -277,8 +243,8 @@ TEST(AboutRipple, TheBitmapShowsTheLogoAndRefractsItsOwnCopy) {
     EXPECT_EQ(ripple.Surface().originY, 40);
     EXPECT_TRUE(ripple.IsStill());
 
-    PixelCanvas target(8, 8);
-    ripple.Paint(target.Dc(), 0, 0, true);
+    Canvas target(8, 8, RGB(0, 0, 0));
+    ripple.Paint(target.dc(), 0, 0, true);
     EXPECT_EQ(Colour(target.At(0, 0)), Colour(corner));
     EXPECT_EQ(Colour(target.At(5, 6)), Colour(body));
 
@@ -287,7 +253,7 @@ TEST(AboutRipple, TheBitmapShowsTheLogoAndRefractsItsOwnCopy) {
     ripple.Disturb(37, 47, 64, 1);
     EXPECT_FALSE(ripple.IsStill());
     ripple.Paint(nullptr, 0, 0, false); // computes the next frame
-    ripple.Paint(target.Dc(), 0, 0, true);
+    ripple.Paint(target.dc(), 0, 0, true);
     EXPECT_EQ(Colour(target.At(0, 0)), Colour(corner));
     EXPECT_EQ(Colour(target.At(3, 2)), Colour(body));
     // At the drop the slope moved the corner pixel's source off the logo, so
