@@ -1,21 +1,13 @@
 #include "Autostart.h"
 
 #include <windows.h>
+#include "ProgramFolder.h"
 #include "WinHandles.h"
 
 namespace {
 
 const wchar_t* const kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t* const kValueName = L"Nimbar";
-
-// The program's full path; empty when it cannot be read completely.
-TString ModulePath() {
-    wchar_t path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return TString();
-    return TString(path, length);
-}
 
 // The stored value as text; false when it is absent, not a string, or too long.
 bool QueryValue(HKEY key, TString& value) {

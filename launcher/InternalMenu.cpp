@@ -105,14 +105,6 @@ TString RunText() {
     return RunEntryText(GetText(MENU_Run), hotkey);
 }
 
-TString ProgramFolderPath() {
-    wchar_t module[MAX_PATH * 2] = {};
-    DWORD length = GetModuleFileNameW(nullptr, module, ARRAYSIZE(module));
-    if (length == 0 || length >= ARRAYSIZE(module))
-        return TString();
-    return FolderOfPath(module);
-}
-
 bool ShellOpened(HINSTANCE result) {
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
@@ -182,6 +174,31 @@ TString LanguageEntry(const TString& name) {
     return DescribeLanguageFile(name);
 }
 
+// The popup held for a submenu row.
+HMENU& SubmenuOf(InternalRow kind) {
+    return kind == InternalRow::SkinSubmenu ? g_skinSubmenu : g_languageSubmenu;
+}
+
+// Lists the skins or the language files and builds the submenu that offers them.
+HMENU BuildSubmenu(InternalRow kind) {
+    if (kind == InternalRow::SkinSubmenu) {
+        g_skinNames =
+            NumberNames(ListNames(L".\\skin\\*", IsSkinFolderEntry), IDM_SKIN_FIRST, IDM_SKIN_LAST);
+        return BuildChoiceSubmenu(IDM_SKIN_INTERNAL, g_skinNames, LiteralMenuText);
+    }
+    g_languageNames = NumberNames(
+        ListNames(L".\\Lng\\*.lng", [](const TString&, bool isDirectory) { return !isDirectory; }),
+        IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST);
+    return BuildChoiceSubmenu(IDM_LANGUAGE_INTERNAL, g_languageNames, LanguageEntry);
+}
+
+// A row's text in the current language; the Run entry also shows its hotkey
+// (from the settings, so only once the language is applied: start-up does that
+// right after building).
+TString EntryText(const InternalMenuEntry& entry) {
+    return entry.command == IDM_RUN ? RunText() : GetText(entry.textId);
+}
+
 } // namespace
 
 void BuildInternalMenu(HWND mainWindow) {
@@ -191,30 +208,26 @@ void BuildInternalMenu(HWND mainWindow) {
     g_menu = std::make_unique<COwnerDrawMenu>(g_checkIcon.get(), kSideWidth);
     g_menu->m_useIconSize = true;
 
-    g_menu->InsertItem(IDM_EDIT_COMMANDS, GetText(MENU_Edit_Cmd));
-    g_menu->InsertItem(IDM_REFRESH, GetText(MENU_Refresh));
-    g_menu->InsertItem(IDM_USE_MIDCLICK, GetText(MENU_Use_MClick));
-    g_menu->InsertItem(IDM_START_WITH_OS, GetText(MENU_Start_With_OS));
-    g_menu->InsertSeparator();
-    g_menu->InsertItem(IDM_RUN, GetText(MENU_Run) + L"\t  Ctrl+Win");
-    g_menu->InsertItem(IDM_ABOUT, GetText(MENU_About));
-    g_menu->InsertItem(IDM_EXIT, GetText(MENU_Exit));
-
-    g_skinNames =
-        NumberNames(ListNames(L".\\skin\\*", IsSkinFolderEntry), IDM_SKIN_FIRST, IDM_SKIN_LAST);
-    g_skinSubmenu = BuildChoiceSubmenu(IDM_SKIN_INTERNAL, g_skinNames, LiteralMenuText);
-    if (g_skinSubmenu)
-        g_menu->InsertSubmenu(g_skinSubmenu, GetText(MENU_Select_Skin), kSkinSubmenuPosition,
-                              LoadResourceIcon(IDI_MENU_SKIN, MenuIconSize()));
-
-    g_languageNames = NumberNames(
-        ListNames(L".\\Lng\\*.lng", [](const TString&, bool isDirectory) { return !isDirectory; }),
-        IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST);
-    g_languageSubmenu = BuildChoiceSubmenu(IDM_LANGUAGE_INTERNAL, g_languageNames, LanguageEntry);
-    if (g_languageSubmenu)
-        g_menu->InsertSubmenu(g_languageSubmenu, GetText(MENU_Language),
-                              g_skinSubmenu ? kLanguageSubmenuPosition : kSkinSubmenuPosition,
-                              LoadResourceIcon(IDI_MENU_LANGUAGE, MenuIconSize()));
+    for (const InternalMenuEntry& entry : kInternalMenuEntries) {
+        switch (entry.kind) {
+        case InternalRow::Command:
+            g_menu->InsertItem(entry.command, GetText(entry.textId));
+            break;
+        case InternalRow::Separator:
+            g_menu->InsertSeparator();
+            break;
+        case InternalRow::SkinSubmenu:
+        case InternalRow::LanguageSubmenu: {
+            // A popup that cannot be created leaves its row out.
+            HMENU submenu = BuildSubmenu(entry.kind);
+            SubmenuOf(entry.kind) = submenu;
+            if (submenu)
+                g_menu->InsertSubmenu(submenu, GetText(entry.textId), -1,
+                                      LoadResourceIcon(entry.iconResource, MenuIconSize()));
+            break;
+        }
+        }
+    }
 }
 
 void DestroyInternalMenu() {
@@ -248,17 +261,12 @@ void ApplyLanguage(const TString& name) {
     GetSettings().Set(kGeneralSection, L"language", loaded ? name : TString(), true);
     if (!g_menu)
         return;
-    if (g_skinSubmenu)
-        g_menu->SetSubmenuText(g_skinSubmenu, GetText(MENU_Select_Skin));
-    if (g_languageSubmenu)
-        g_menu->SetSubmenuText(g_languageSubmenu, GetText(MENU_Language));
-    g_menu->SetItemText(IDM_EDIT_COMMANDS, GetText(MENU_Edit_Cmd));
-    g_menu->SetItemText(IDM_RUN, RunText());
-    g_menu->SetItemText(IDM_USE_MIDCLICK, GetText(MENU_Use_MClick));
-    g_menu->SetItemText(IDM_START_WITH_OS, GetText(MENU_Start_With_OS));
-    g_menu->SetItemText(IDM_REFRESH, GetText(MENU_Refresh));
-    g_menu->SetItemText(IDM_ABOUT, GetText(MENU_About));
-    g_menu->SetItemText(IDM_EXIT, GetText(MENU_Exit));
+    for (const InternalMenuEntry& entry : kInternalMenuEntries) {
+        if (entry.kind == InternalRow::Command)
+            g_menu->SetItemText(entry.command, EntryText(entry));
+        else if (entry.kind != InternalRow::Separator && SubmenuOf(entry.kind))
+            g_menu->SetSubmenuText(SubmenuOf(entry.kind), EntryText(entry));
+    }
     g_menu->SetItemText(IDM_LANGUAGE_INTERNAL, GetText(MENU_Internal));
     g_menu->SetItemText(IDM_SKIN_INTERNAL, GetText(MENU_Internal));
     g_menu->RecreateOwnerDrawn();
@@ -283,17 +291,15 @@ void FitMenuIconsTo(POINT at) {
 void SetInternalMenuIcons(const TString& iconFolder) {
     g_iconFolder = iconFolder;
     if (g_menu) {
-        for (int pos = 0; pos < static_cast<int>(ARRAYSIZE(kInternalMenuEntries)); ++pos) {
-            const InternalMenuEntry& entry = kInternalMenuEntries[pos];
-            if (!entry.iconFile)
-                continue; // the separator
+        for (const InternalMenuEntry& entry : kInternalMenuEntries) {
+            if (entry.kind == InternalRow::Separator)
+                continue;
             HICON icon = LoadMenuIcon(iconFolder, entry.iconFile, entry.iconResource);
             // Set by command or submenu rather than by position, so that a
             // missing submenu does not shift the icons.
-            if (entry.command)
+            if (entry.kind == InternalRow::Command)
                 g_menu->SetItemIcon(entry.command, icon);
-            else if (HMENU submenu =
-                         pos == kSkinSubmenuPosition ? g_skinSubmenu : g_languageSubmenu)
+            else if (HMENU submenu = SubmenuOf(entry.kind))
                 g_menu->SetSubmenuIcon(submenu, icon);
             else if (icon)
                 DestroyIcon(icon);

@@ -7,16 +7,16 @@
 #include "resource.h"
 
 const InternalMenuEntry kInternalMenuEntries[10] = {
-    {IDM_EDIT_COMMANDS, MENU_Edit_Cmd, L"edit.ico", IDI_MENU_EDIT},
-    {IDM_REFRESH, MENU_Refresh, L"refresh.ico", IDI_MENU_REFRESH},
-    {0, MENU_Select_Skin, L"skin.ico", IDI_MENU_SKIN},
-    {0, MENU_Language, L"language.ico", IDI_MENU_LANGUAGE},
-    {IDM_USE_MIDCLICK, MENU_Use_MClick, L"mclick.ico", 0},
-    {IDM_START_WITH_OS, MENU_Start_With_OS, L"autostart.ico", 0},
-    {0, 0, nullptr, 0},
-    {IDM_RUN, MENU_Run, L"run.ico", 0},
-    {IDM_ABOUT, MENU_About, L"about.ico", IDI_MENU_ABOUT},
-    {IDM_EXIT, MENU_Exit, L"exit.ico", IDI_MENU_EXIT},
+    {IDM_EDIT_COMMANDS, MENU_Edit_Cmd, L"edit.ico", IDI_MENU_EDIT, InternalRow::Command},
+    {IDM_REFRESH, MENU_Refresh, L"refresh.ico", IDI_MENU_REFRESH, InternalRow::Command},
+    {0, MENU_Select_Skin, L"skin.ico", IDI_MENU_SKIN, InternalRow::SkinSubmenu},
+    {0, MENU_Language, L"language.ico", IDI_MENU_LANGUAGE, InternalRow::LanguageSubmenu},
+    {IDM_USE_MIDCLICK, MENU_Use_MClick, L"mclick.ico", 0, InternalRow::Command},
+    {IDM_START_WITH_OS, MENU_Start_With_OS, L"autostart.ico", 0, InternalRow::Command},
+    {0, 0, nullptr, 0, InternalRow::Separator},
+    {IDM_RUN, MENU_Run, L"run.ico", 0, InternalRow::Command},
+    {IDM_ABOUT, MENU_About, L"about.ico", IDI_MENU_ABOUT, InternalRow::Command},
+    {IDM_EXIT, MENU_Exit, L"exit.ico", IDI_MENU_EXIT, InternalRow::Command},
 };
 
 TString RunEntryText(const TString& runText, const TString& hotkey) {

@@ -23,19 +23,19 @@ constexpr UINT IDM_LANGUAGE_LAST = 3499;
 constexpr UINT IDM_INTERNAL_FIRST = 2000;
 constexpr UINT IDM_INTERNAL_LAST = 3499;
 
-// Positions of the two submenus.
-constexpr int kSkinSubmenuPosition = 2;
-constexpr int kLanguageSubmenuPosition = 3;
-constexpr int kSeparatorPosition = 6;
+// What a row of the internal menu is.
+enum class InternalRow { Command, SkinSubmenu, LanguageSubmenu, Separator };
 
-// One row of the internal menu, by position. `command` is 0 for the two
-// submenus and the separator; `textId` 0 and `iconFile` null for the separator;
+// One row of the internal menu, in menu order: the one table that building,
+// relabelling and the icons all follow. `command` is 0 for the two submenus and
+// the separator; `textId` 0 and `iconFile` null for the separator;
 // `iconResource` 0 where the program has no icon of its own.
 struct InternalMenuEntry {
     UINT command;
     int textId;
     const wchar_t* iconFile;
     int iconResource;
+    InternalRow kind;
 };
 extern const InternalMenuEntry kInternalMenuEntries[10];
 

@@ -38,6 +38,11 @@ TEST(InternalMenuModel, RowsInMenuOrderWithTheirIcons) {
         EXPECT_EQ(TString(row.iconFile ? row.iconFile : L""),
                   TString(expected[i].file ? expected[i].file : L""));
         EXPECT_EQ(row.iconResource, expected[i].resource);
+        const InternalRow kind = i == 2   ? InternalRow::SkinSubmenu
+                                 : i == 3 ? InternalRow::LanguageSubmenu
+                                 : i == 6 ? InternalRow::Separator
+                                          : InternalRow::Command;
+        EXPECT_EQ(row.kind, kind);
     }
 }
 
