@@ -189,7 +189,7 @@ LRESULT OnHotKey(HWND window, UINT, WPARAM wParam, LPARAM) {
         break;
     case HOTKEY_SHOW_CONTEXT_MENU:
     case HOTKEY_SHOW_CONTEXT_MENU_ALT:
-        ShowInternalMenu(window, &topLeft);
+        OpenInternalMenu(window, &topLeft);
         break;
     case HOTKEY_RUN_DIALOG:
         ToggleRunDialog();

@@ -9,7 +9,6 @@
 #include "CommandFile.h"
 #include "HookLibrary.h"
 #include "LauncherState.h"
-#include "MouseTriggers.h"
 #include "OwnerDrawMenu.h"
 #include "MainMenu.h"
 #include "MenuGate.h"
@@ -323,7 +322,7 @@ void CheckInternalMenuEntry(UINT command, bool checked) {
                       MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void ShowInternalMenu(HWND mainWindow, const POINT* point) {
+void ShowInternalMenu(HWND mainWindow, const POINT* point, const InternalMenuActions& actions) {
     if (g_busy || !g_menu || LauncherMenuOpen())
         return;
     if (InternalMenuSuppressed(GetSettings()))
@@ -340,10 +339,10 @@ void ShowInternalMenu(HWND mainWindow, const POINT* point) {
         MenuOpenScope open;
         chosen = g_menu->Show(at.x, at.y, nullptr, 0);
     }
-    RunInternalCommand(mainWindow, chosen > 0 ? static_cast<UINT>(chosen) : 0);
+    RunInternalCommand(mainWindow, chosen > 0 ? static_cast<UINT>(chosen) : 0, actions);
 }
 
-UINT RunInternalCommand(HWND mainWindow, UINT command) {
+UINT RunInternalCommand(HWND mainWindow, UINT command, const InternalMenuActions& actions) {
     if (g_busy || command < IDM_INTERNAL_FIRST || command > IDM_INTERNAL_LAST || !g_menu)
         return command;
     switch (command) {
@@ -352,7 +351,8 @@ UINT RunInternalCommand(HWND mainWindow, UINT command) {
         break;
     case IDM_REFRESH:
         CheckCommandFile(true);
-        ShowMainMenu(nullptr, true);
+        if (actions.showMainMenuAgain)
+            actions.showMainMenuAgain();
         break;
     case IDM_EDIT_COMMANDS:
         EditCommands();
@@ -370,7 +370,8 @@ UINT RunInternalCommand(HWND mainWindow, UINT command) {
         ToggleRunDialog();
         break;
     case IDM_SKIN_INTERNAL:
-        ApplySkin(TString());
+        if (actions.applySkin)
+            actions.applySkin(TString());
         break;
     case IDM_LANGUAGE_INTERNAL:
         ApplyLanguage(TString());
@@ -378,8 +379,8 @@ UINT RunInternalCommand(HWND mainWindow, UINT command) {
     default:
         if (command >= IDM_SKIN_FIRST && command <= IDM_SKIN_LAST) {
             const TString* name = NameOfCommand(g_skinNames, command);
-            if (name && !name->empty())
-                ApplySkin(TString(*name));
+            if (name && !name->empty() && actions.applySkin)
+                actions.applySkin(TString(*name));
         } else if (command >= IDM_LANGUAGE_FIRST && command <= IDM_LANGUAGE_LAST) {
             const TString* name = NameOfCommand(g_languageNames, command);
             if (name && !name->empty())

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include "InternalMenuModel.h"
-#include "SkinChoice.h"
 #include "TString.h"
 
 class COwnerDrawMenu;
@@ -49,13 +48,23 @@ bool CheckSkinEntry(const TString& name);
 // Sets the check mark of an internal menu entry.
 void CheckInternalMenuEntry(UINT command, bool checked);
 
+// What internal commands do beyond the menu itself, handed in by the trigger
+// that opens it, so that the menu never calls back into the modules that open
+// it. A null action does nothing.
+struct InternalMenuActions {
+    // A skin entry was chosen (empty name: the built-in look).
+    void (*applySkin)(const TString& name) = nullptr;
+    // After Refresh: the main menu again, at the point where it was last shown.
+    void (*showMainMenuAgain)() = nullptr;
+};
+
 // Opens the internal menu at `point` (null: the mouse position) and runs the
 // chosen command. Nothing while g_busy or with "nosysmenu" on.
-void ShowInternalMenu(HWND mainWindow, const POINT* point);
+void ShowInternalMenu(HWND mainWindow, const POINT* point, const InternalMenuActions& actions);
 
 // Runs an internal command; numbers outside 2000..3499 (0: nothing chosen)
 // and every number while g_busy do nothing. Returns the number, 0 for Exit.
-UINT RunInternalCommand(HWND mainWindow, UINT command);
+UINT RunInternalCommand(HWND mainWindow, UINT command, const InternalMenuActions& actions);
 
 // Shows or hides the run dialog.
 void ToggleRunDialog();

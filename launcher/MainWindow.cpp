@@ -13,6 +13,7 @@
 #include "Options.h"
 #include "RunDialogLink.h"
 #include "Settings.h"
+#include "SkinChoice.h"
 #include "TrayIcon.h"
 #include "resource.h"
 

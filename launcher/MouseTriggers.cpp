@@ -5,6 +5,7 @@
 #include "LauncherState.h"
 #include "MainMenu.h"
 #include "MenuGate.h"
+#include "SkinChoice.h"
 #include "TriggerRules.h"
 
 namespace {
@@ -16,6 +17,10 @@ POINT CursorPosition() {
     POINT pt = {0, 0};
     GetCursorPos(&pt);
     return pt;
+}
+
+void ShowMainMenuAgain() {
+    ShowMainMenu(nullptr, true);
 }
 
 } // namespace
@@ -46,6 +51,13 @@ void ShowMainMenu(const POINT* point, bool reuse) {
         TrimWorkingSet();
 }
 
+void OpenInternalMenu(HWND window, const POINT* point) {
+    InternalMenuActions actions;
+    actions.applySkin = ApplySkin;
+    actions.showMainMenuAgain = ShowMainMenuAgain;
+    ShowInternalMenu(window, point, actions);
+}
+
 LRESULT OnTrayCallback(HWND window, UINT, WPARAM, LPARAM lParam) {
     if (g_busy)
         return 0;
@@ -54,7 +66,7 @@ LRESULT OnTrayCallback(HWND window, UINT, WPARAM, LPARAM lParam) {
         ShowMainMenu(nullptr, false);
         break;
     case TrayAction::InternalMenu:
-        ShowInternalMenu(window, nullptr);
+        OpenInternalMenu(window, nullptr);
         break;
     case TrayAction::None:
         break;
@@ -64,7 +76,7 @@ LRESULT OnTrayCallback(HWND window, UINT, WPARAM, LPARAM lParam) {
 
 LRESULT OnHookClick(HWND window, UINT, WPARAM wParam, LPARAM) {
     if (ChooseMidClickMenu(wParam, GetKeyState(VK_LBUTTON) < 0) == MidClickMenu::Internal) {
-        ShowInternalMenu(window, nullptr);
+        OpenInternalMenu(window, nullptr);
         return 0;
     }
     Sleep(100);

@@ -1,6 +1,7 @@
 #pragma once
 // The mouse triggers: clicks on the tray icon and the middle click reported by
-// the hook library, and ShowMainMenu, which places the main menu.
+// the hook library; ShowMainMenu, which places the main menu, and
+// OpenInternalMenu. Triggers depend on the menus, never the other way round.
 #include <windows.h>
 
 // The point where the main menu was last shown (the Refresh command reuses it).
@@ -10,6 +11,10 @@ POINT LastMenuPoint();
 // with `reuse`, at the last point. A changed command file is reloaded first.
 // After a choice the working set is trimmed.
 void ShowMainMenu(const POINT* point, bool reuse);
+
+// Opens the internal menu (see ShowInternalMenu) with the actions its commands
+// need from outside it: skins, and the main menu again after Refresh.
+void OpenInternalMenu(HWND window, const POINT* point);
 
 // WM_TRAY_CALLBACK: lParam is the tray icon's mouse message.
 LRESULT OnTrayCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
