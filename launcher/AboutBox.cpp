@@ -5,6 +5,7 @@
 
 #include "AboutBoxRules.h"
 #include "FileStrFnc.h"
+#include "Launch.h"
 #include "LauncherState.h"
 #include "MenuScale.h"
 #include "MonitorDpi.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FileStrFnc.h"
+#include "Launch.h"
 
 namespace {
 

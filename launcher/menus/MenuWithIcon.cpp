@@ -10,7 +10,9 @@
 
 #include "CommandEntry.h"
 #include "FileStrFnc.h"
+#include "Launch.h"
 #include "MenuMnemonic.h"
+#include "TextStore.h"
 
 const wchar_t* const CMenuWithIcon::kOverflowText = L"\u2026";
 
@@ -310,7 +312,11 @@ bool CMenuWithIcon::Execute(UINT id) {
     if (record->target.empty())
         return true;
     // A listed file is started by its real name, which may hold a '%'.
-    return RunEntry(record->target, record->arguments, record->origin == TextOrigin::CommandFile);
+    if (RunEntry(record->target, record->arguments, record->origin == TextOrigin::CommandFile))
+        return true;
+    // Starting shows nothing itself: the menu tells the user which entry failed.
+    MessageBoxW(nullptr, record->target.c_str(), GetText(STR_Failed).c_str(), MB_ICONERROR);
+    return false;
 }
 
 void CMenuWithIcon::DiscardExpanded() {

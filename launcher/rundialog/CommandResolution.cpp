@@ -1,6 +1,7 @@
 #include "CommandResolution.h"
 
 #include "FileStrFnc.h"
+#include "Launch.h"
 
 const wchar_t* const kAppPathsKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 const wchar_t* const kImageOptionsKey =

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "TString.h"
+#include "Launch.h"
 
 class ResolveLookups {
 public:

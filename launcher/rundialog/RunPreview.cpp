@@ -1,6 +1,7 @@
 // The preview: what the typed text resolves to, shown before anything runs.
 #include "DialogText.h"
 #include "FileStrFnc.h"
+#include "Launch.h"
 #include "IconLookup.h"
 #include "MainMenu.h"
 #include "MenuWithIcon.h"

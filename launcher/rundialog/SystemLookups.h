@@ -6,6 +6,7 @@
 
 #include "CommandResolution.h"
 #include "WinHandles.h"
+#include "Launch.h"
 
 class CMenuWithIcon;
 

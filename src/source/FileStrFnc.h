@@ -1,6 +1,6 @@
 #pragma once
-// Small text and file helpers shared by the launcher and the editor, and the
-// functions that start targets through the shell.
+// Small text and file helpers shared by the launcher and the editor. Starting
+// targets through the shell is declared in Launch.h.
 #include <cstdio>
 #include <windows.h>
 #include "TString.h"
@@ -38,14 +38,3 @@ bool EndsWith(const TString& text, const TString& suffix, bool caseSensitive);
 // without opening the file, so that no other program is kept from writing it.
 bool GetFileTimes(const TString& path, FILETIME* creation, FILETIME* lastAccess,
                   FILETIME* lastWrite);
-
-// --- Starting targets ----------------------------------------------------------
-
-void SplitCommandLine(const TString& command, TString& program, TString& arguments);
-bool IsExecutableFile(const TString& path);
-bool GetAssociatedExecutable(const TString& name, TString& executable);
-bool MakeFullPath(TString& path);
-bool Launch(const TString& target, const wchar_t* verb, HWND owner, bool expandEnvironment);
-bool LaunchTarget(const TString& target, const wchar_t* verb, bool expandEnvironment);
-// `expandEnvironment` false starts a name from a folder listing as it is.
-bool RunEntry(const TString& target, const TString& arguments, bool expandEnvironment = true);

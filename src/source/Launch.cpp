@@ -7,8 +7,6 @@
 #include <shlwapi.h>
 #include <vector>
 
-#include "TextStore.h"
-
 namespace {
 
 const size_t kPathUnits = 260;
@@ -210,8 +208,5 @@ bool LaunchTarget(const TString& target, const wchar_t* verb, bool expandEnviron
 bool RunEntry(const TString& target, const TString& arguments, bool expandEnvironment) {
     bool ctrlDown = GetKeyState(VK_CONTROL) < 0;
     const wchar_t* verb = ChooseEntryVerb(ctrlDown, IsExecutableFile(target), GetOsMajorVersion());
-    if (LaunchTarget(BuildEntryCommand(target, arguments), verb, expandEnvironment))
-        return true;
-    MessageBoxW(nullptr, target.c_str(), GetText(STR_Failed).c_str(), MB_ICONERROR);
-    return false;
+    return LaunchTarget(BuildEntryCommand(target, arguments), verb, expandEnvironment);
 }

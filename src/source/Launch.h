@@ -1,7 +1,7 @@
 #pragma once
-// The pure rules behind starting targets (Launch, RunEntry in FileStrFnc.h),
-// kept apart so that the run dialog can share them and tests can check them
-// without starting anything.
+// Starting targets through the shell (Launch, LaunchTarget, RunEntry) and the
+// pure rules behind them, which the run dialog shares and tests check without
+// starting anything. Nothing here shows a window: callers report failures.
 #include <windows.h>
 #include "FileStrFnc.h"
 
@@ -28,3 +28,17 @@ const wchar_t* ChooseEntryVerb(bool ctrlDown, bool executable, DWORD majorVersio
 
 // The major version of the running system.
 DWORD GetOsMajorVersion();
+
+// --- Starting targets ----------------------------------------------------------
+
+void SplitCommandLine(const TString& command, TString& program, TString& arguments);
+bool IsExecutableFile(const TString& path);
+bool GetAssociatedExecutable(const TString& name, TString& executable);
+bool MakeFullPath(TString& path);
+bool Launch(const TString& target, const wchar_t* verb, HWND owner, bool expandEnvironment);
+bool LaunchTarget(const TString& target, const wchar_t* verb, bool expandEnvironment);
+// Starts a menu entry: the quoted target with its arguments, elevated when
+// ChooseEntryVerb says so. `expandEnvironment` false starts a name from a
+// folder listing as it is. False when it could not be started; the caller
+// tells the user.
+bool RunEntry(const TString& target, const TString& arguments, bool expandEnvironment = true);

@@ -9,6 +9,7 @@
 #include "MenuTestSupport.h"
 #include "MenuWithIcon.h"
 #include "TestSupport.h"
+#include "TextStore.h"
 
 using nbtest::TempDir;
 
@@ -366,6 +367,21 @@ TEST_F(RecordedRun, ExecuteStartsTheQuotedProgramWithItsArguments) {
     EXPECT_EQ(_wcsicmp(args[0].c_str(), m_helper.c_str()), 0) << nbtest::Narrow(args[0]);
     EXPECT_EQ(args[1], L"-a");
     EXPECT_EQ(args[2], L"first");
+}
+
+TEST(MenuExecute, AnEntryThatDoesNotStartIsReportedInAMessageBox) {
+    ASSERT_TRUE(LoadLanguage(L""));
+    TempDir dir;
+    const TString missing = dir / L"missing.exe";
+    MenuFile file(L"Gone = " + missing + L" arg\r\n");
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    menu.LoadCommands(file.Path(), kFirst);
+    menutest::MessageBoxCloser boxes;
+    // The box is closed by the watcher; the menu waits for it.
+    EXPECT_FALSE(menu.Execute(kFirst));
+    // It shows the target without its arguments.
+    EXPECT_EQ(nbtest::Narrow(boxes.Seen()),
+              nbtest::Narrow(GetText(STR_Failed) + L": " + missing + L"\n"));
 }
 
 TEST_F(RecordedRun, UnquotedTargetIsOneProgramName) {

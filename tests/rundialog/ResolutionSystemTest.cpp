@@ -7,6 +7,7 @@
 #include "CommandResolution.h"
 #include "Completion.h"
 #include "FileStrFnc.h"
+#include "Launch.h"
 #include "FolderMatches.h"
 #include "MenuWithIcon.h"
 #include "SystemLookups.h"

@@ -8,6 +8,7 @@
 #include "CommandResolution.h"
 #include "Completion.h"
 #include "FileStrFnc.h"
+#include "Launch.h"
 #include "IniFile.h"
 #include "RunHistory.h"
 #include "RunInput.h"

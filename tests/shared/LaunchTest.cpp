@@ -373,11 +373,12 @@ TEST_F(LaunchTest, RunEntryQuotesTheTarget) {
     EXPECT_EQ(boxes.Stop(), L"") << "no failure box on success";
 }
 
-TEST_F(LaunchTest, RunEntryReportsFailureInAMessageBox) {
+TEST_F(LaunchTest, RunEntryReportsFailureToItsCallerWithoutABox) {
     ASSERT_TRUE(LoadLanguage(L""));
     const TString missing = m_dir / L"missing.exe";
     FailureBoxCloser boxes;
     EXPECT_FALSE(RunEntry(missing, L"arg"));
-    EXPECT_EQ(boxes.Stop(), missing) << "the box shows the target without its arguments";
+    Sleep(300);
+    EXPECT_EQ(boxes.Stop(), L"") << "the menu that ran the entry shows the box";
     EXPECT_FALSE(WaitForRecord(m_record, 200).ran);
 }
