@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "TextStore.h"
+#include "WinHandles.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ int RunMessageLoop() {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // COM on the GUI thread from start-up to exit; the menus only use it.
+    ComApartment com;
     EnterProgramFolder();
     ParseCommandLine();
     // The single-instance message needs the language; the settings object is

@@ -29,7 +29,6 @@ CMenuWithIcon::CMenuWithIcon(HICON iconOpen, HICON iconClosed, HICON iconGeneric
                              const TString& emptyText)
     : COwnerDrawMenu(nullptr, 0), m_iconOpen(iconOpen), m_iconClosed(iconClosed),
       m_iconGeneric(iconGeneric) {
-    m_comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     m_emptyText = emptyText.empty() ? TString(kDefaultEmptyText) : emptyText;
     m_root.reset(new CMenuData(L"root", L"", L""));
 }
@@ -37,7 +36,9 @@ CMenuWithIcon::CMenuWithIcon(HICON iconOpen, HICON iconClosed, HICON iconGeneric
 CMenuWithIcon::~CMenuWithIcon() {
     ClearCommands();
     m_root.reset();
-    // Item icons go before COM does.
+    // Item icons go before COM does. COM is the thread's (the launcher
+    // initialises it at start-up); a lookup on a thread without it took a
+    // reference of its own, given back here.
     DestroyMenuTree();
     ClearItems();
     m_icons.Clear();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 #include <windows.h>
+#include <objbase.h>
 
 template <typename H, typename Traits> class UniqueWin {
 public:
@@ -145,6 +146,24 @@ public:
 private:
     HDC m_dc;
     HGDIOBJ m_old;
+};
+
+// COM for the calling thread (single-threaded apartment) while the owner
+// lives: made once where the thread starts, so that objects that come and go
+// never end COM under one another.
+class ComApartment {
+public:
+    ComApartment() : m_initialized(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (m_initialized)
+            CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    bool Initialized() const { return m_initialized; }
+
+private:
+    bool m_initialized;
 };
 
 // Releases a COM interface pointer.
