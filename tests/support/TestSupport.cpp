@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include "WinHandles.h"
 
 namespace nbtest {
 
@@ -49,23 +50,22 @@ bool DeleteTree(const TString& path) {
 
 std::vector<unsigned char> ReadBytes(const TString& path) {
     std::vector<unsigned char> bytes;
-    FILE* f = _wfopen(path.c_str(), L"rb");
+    UniqueFile f(_wfopen(path.c_str(), L"rb"));
     if (!f)
         return bytes;
     unsigned char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+    while ((n = fread(buf, 1, sizeof buf, f.get())) > 0)
         bytes.insert(bytes.end(), buf, buf + n);
-    fclose(f);
     return bytes;
 }
 
 bool WriteBytes(const TString& path, const std::vector<unsigned char>& bytes) {
-    FILE* f = _wfopen(path.c_str(), L"wb");
+    UniqueFile f(_wfopen(path.c_str(), L"wb"));
     if (!f)
         return false;
-    bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
+    bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+    return CloseWrittenFile(f) && ok;
 }
 
 bool WriteBytes(const TString& path, const std::string& bytes) {
@@ -242,12 +242,12 @@ TString SaveScreenshot(const TString& name) {
         file.bfType = 0x4D42;
         file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
         file.bfSize = file.bfOffBits + imageSize;
-        FILE* f = _wfopen(path.c_str(), L"wb");
+        UniqueFile f(_wfopen(path.c_str(), L"wb"));
         if (f) {
-            ok = fwrite(&file, sizeof file, 1, f) == 1 &&
-                 fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f) == 1 &&
-                 fwrite(bits, 1, imageSize, f) == imageSize;
-            ok = fclose(f) == 0 && ok;
+            ok = fwrite(&file, sizeof file, 1, f.get()) == 1 &&
+                 fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f.get()) == 1 &&
+                 fwrite(bits, 1, imageSize, f.get()) == imageSize;
+            ok = CloseWrittenFile(f) && ok;
         }
         SelectObject(mem, old);
         DeleteObject(dib);
