@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "TextStore.h"
 #include "TrayIcon.h"
+#include "WinHandles.h"
 
 namespace {
 
@@ -64,12 +65,11 @@ void CheckCommandFile(bool force) {
 }
 
 TextFileKind ClassifyTextFile(const TString& path) {
-    FILE* file = _wfopen(path.c_str(), L"rb");
+    UniqueFile file(_wfopen(path.c_str(), L"rb"));
     if (!file)
         return TextFileKind::CannotOpen;
     unsigned char mark[2] = {0, 0};
-    size_t got = fread(mark, 1, 2, file);
-    fclose(file);
+    size_t got = fread(mark, 1, 2, file.get());
     return got == 2 && mark[0] == 0xFF && mark[1] == 0xFE ? TextFileKind::Unicode
                                                           : TextFileKind::NotUnicode;
 }

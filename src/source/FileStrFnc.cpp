@@ -49,13 +49,13 @@ bool ReadRemainingUnits(FILE* file, TString& units) {
 
 bool ReadTextFile(const TString& path, TString& text) {
     text.clear();
-    FILE* file = _wfopen(path.c_str(), L"rb");
+    UniqueFile file(_wfopen(path.c_str(), L"rb"));
     if (!file)
         return false;
     wchar_t mark = 0;
-    bool ok = fread(&mark, sizeof mark, 1, file) == 1 && mark == kByteOrderMark &&
-              ReadRemainingUnits(file, text);
-    fclose(file);
+    bool ok = fread(&mark, sizeof mark, 1, file.get()) == 1 && mark == kByteOrderMark &&
+              ReadRemainingUnits(file.get(), text);
+    file.reset();
     if (!ok)
         text.clear();
     return ok;

@@ -72,9 +72,7 @@ bool IsEmptyFile(const TString& path) {
 } // namespace
 
 CIniFile::CIniFile(const TString& path, bool createIfMissing) : m_path(path) {
-    FILE* probe = _wfopen(path.c_str(), L"rb");
-    if (probe) {
-        fclose(probe);
+    if (UniqueFile(_wfopen(path.c_str(), L"rb"))) {
         Reload();
     } else if (PathExists(path)) {
         m_readFailed = true;

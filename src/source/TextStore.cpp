@@ -4,6 +4,7 @@
 #include <map>
 
 #include "FileStrFnc.h"
+#include "WinHandles.h"
 
 const wchar_t* const kTextIdNames[kTextIdCount] = {
     L"MENU_Exit",
@@ -196,11 +197,8 @@ void SetTexts(const TextPair* table, size_t count) {
 TString FindLanguageFile(const TString& file) {
     if (file.find(L'\\') != TString::npos)
         return file;
-    FILE* probe = _wfopen(file.c_str(), L"rb");
-    if (probe) {
-        fclose(probe);
+    if (UniqueFile(_wfopen(file.c_str(), L"rb")))
         return file;
-    }
     return L".\\Lng\\" + file;
 }
 
