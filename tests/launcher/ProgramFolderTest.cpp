@@ -1,4 +1,5 @@
 // The program's own path and folder, as the running test program sees them.
+#include <windows.h>
 #include <gtest/gtest.h>
 
 #include "ProgramFolder.h"
