@@ -1,6 +1,7 @@
 #include "NameRule.h"
 
 #include "FileStrFnc.h"
+#include "Launch.h"
 
 namespace {
 bool IsStructureChar(wchar_t c) {
