@@ -373,7 +373,7 @@ TEST(MenuExecute, AnEntryThatDoesNotStartIsReportedInAMessageBox) {
     ASSERT_TRUE(LoadLanguage(L""));
     TempDir dir;
     const TString missing = dir / L"missing.exe";
-    MenuFile file(L"Gone = " + missing + L" arg\r\n");
+    MenuFile file(L"Gone = \"" + missing + L"\" arg\r\n");
     CMenuWithIcon menu(nullptr, nullptr, nullptr);
     menu.LoadCommands(file.Path(), kFirst);
     menutest::MessageBoxCloser boxes;
