@@ -3,16 +3,15 @@
 // environment expansion, App Paths retry, RunEntry and its failure box).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 #include "Launch.h"
 #include <shellapi.h>
+#include "MessageBoxCloser.h"
 #include "TestSupport.h"
 #include "TextStore.h"
 #include "WinHandles.h"
 
 using nbtest::CurrentDir;
+using nbtest::MessageBoxCloser;
 using nbtest::Record;
 using nbtest::TempDir;
 using nbtest::WaitForRecord;
@@ -62,41 +61,6 @@ bool EndsWithText(const TString& text, const TString& suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
-
-// Watches for RunEntry's failure box (captioned with the "Failed:" text),
-// records its message and dismisses it, so that no test can block on it.
-class FailureBoxCloser {
-public:
-    FailureBoxCloser() : m_caption(GetText(STR_Failed)), m_thread([this] { Watch(); }) {}
-    ~FailureBoxCloser() { Stop(); }
-    // Ends the watch; the message of the box that was closed, if any.
-    TString Stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_message;
-    }
-
-private:
-    void Watch() {
-        while (!m_stop) {
-            HWND box = FindWindowW(L"#32770", m_caption.c_str());
-            if (box) {
-                wchar_t text[512] = {};
-                GetDlgItemTextW(box, 0xFFFF, text, 512);
-                m_message = text;
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                return;
-            }
-            Sleep(20);
-        }
-    }
-
-    TString m_caption;
-    TString m_message;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 } // namespace
 
@@ -357,7 +321,7 @@ TEST_F(LaunchTest, BareNameFoundThroughAppPaths) {
 
 TEST_F(LaunchTest, RunEntryQuotesTheTarget) {
     ASSERT_TRUE(LoadLanguage(L""));
-    FailureBoxCloser boxes;
+    MessageBoxCloser boxes;
     EXPECT_TRUE(RunEntry(m_dir / L"with blank\\rec.exe", L"-a \"b c\""));
     Record record = Take();
     ASSERT_TRUE(record.ran);
@@ -370,15 +334,15 @@ TEST_F(LaunchTest, RunEntryQuotesTheTarget) {
     EXPECT_TRUE(RunEntry(L"%NB_TOOLS%\\rec.exe", L""));
     EXPECT_TRUE(Take().ran);
     SetEnvironmentVariableW(L"NB_TOOLS", nullptr);
-    EXPECT_EQ(boxes.Stop(), L"") << "no failure box on success";
+    EXPECT_EQ(boxes.Seen(), L"") << "no failure box on success";
 }
 
 TEST_F(LaunchTest, RunEntryReportsFailureToItsCallerWithoutABox) {
     ASSERT_TRUE(LoadLanguage(L""));
     const TString missing = m_dir / L"missing.exe";
-    FailureBoxCloser boxes;
+    MessageBoxCloser boxes;
     EXPECT_FALSE(RunEntry(missing, L"arg"));
     Sleep(300);
-    EXPECT_EQ(boxes.Stop(), L"") << "the menu that ran the entry shows the box";
+    EXPECT_EQ(boxes.Seen(), L"") << "the menu that ran the entry shows the box";
     EXPECT_FALSE(WaitForRecord(m_record, 200).ran);
 }
