@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FolderFixtures.h"
+#include "MenuTokens.h"
 #include "MenuWithIcon.h"
 #include "TestSupport.h"
 
@@ -14,37 +15,17 @@ namespace {
 
 const UINT kFirst = 3500;
 
-// One token per item: "-" separator, "~text" title, "text" command, "." the
-// hidden open-folder item, "[text: ...]" submenu with its items.
+// One token per item (see DescribeMenu): "~text" title, "text" command, "."
+// the hidden open-folder item.
 TString Describe(const CMenuWithIcon& menu, HMENU h) {
-    TString out;
-    int count = GetMenuItemCount(h);
-    for (int pos = 0; pos < count; ++pos) {
-        if (!out.empty())
-            out += L" ";
-        MENUITEMINFOW info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
-        GetMenuItemInfoW(h, static_cast<UINT>(pos), TRUE, &info);
-        if (!(info.fType & MFT_OWNERDRAW))
-            out += L"!";
-        if (info.fType & MFT_SEPARATOR) {
-            out += L"-";
-        } else if (info.hSubMenu) {
-            const TString* text = menu.SubmenuText(info.hSubMenu);
-            TString inner = Describe(menu, info.hSubMenu);
-            out +=
-                L"[" + (text ? *text : L"?") + L":" + (inner.empty() ? L"" : L" " + inner) + L"]";
-        } else {
-            const TString* text = menu.ItemText(info.wID);
-            TString shown = text ? *text : L"?";
-            if (shown == L"< . >")
-                out += L".";
-            else
-                out += ((info.fState & MFS_DISABLED) ? L"~" : L"") + shown;
-        }
-    }
-    return out;
+    return nbtest::DescribeMenu(menu, h,
+                                [](const CMenuWithIcon& m, HMENU, int, const MENUITEMINFOW& info) {
+                                    const TString* text = m.ItemText(info.wID);
+                                    const TString shown = text ? *text : L"?";
+                                    if (shown == L"< . >")
+                                        return TString(L".");
+                                    return ((info.fState & MFS_DISABLED) ? L"~" : L"") + shown;
+                                });
 }
 
 // Position of the submenu item with this text, or -1.

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include "MenuTestSupport.h"
+#include "MenuTokens.h"
 #include "MenuWithIcon.h"
 #include "TestSupport.h"
 #include "TextStore.h"
@@ -17,36 +18,16 @@ namespace {
 
 const UINT kFirst = 3500;
 
-// One token per item: "-" separator, "T:text#id" title, "C:text#id" command,
-// "[text: ...]" submenu.
+// One token per item (see DescribeMenu): "T:text#id" title, "C:text#id" command.
 TString Describe(const CMenuWithIcon& menu, HMENU h) {
-    TString out;
-    int count = GetMenuItemCount(h);
-    for (int pos = 0; pos < count; ++pos) {
-        if (!out.empty())
-            out += L" ";
-        MENUITEMINFOW info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
-        GetMenuItemInfoW(h, static_cast<UINT>(pos), TRUE, &info);
-        if (!(info.fType & MFT_OWNERDRAW))
-            out += L"!"; // every item must be owner-drawn
-        if (info.fType & MFT_SEPARATOR) {
-            out += L"-";
-        } else if (info.hSubMenu) {
-            const TString* text = menu.SubmenuText(info.hSubMenu);
-            out += L"[" + (text ? *text : L"?") + L":";
-            TString inner = Describe(menu, info.hSubMenu);
-            out += inner.empty() ? L"]" : L" " + inner + L"]";
-        } else {
-            const TString* text = menu.ItemText(info.wID);
-            UINT state = GetMenuState(h, static_cast<UINT>(pos), MF_BYPOSITION);
-            bool disabled = (state & MF_DISABLED) && !(state & MF_GRAYED);
-            out += disabled ? L"T:" : L"C:";
-            out += (text ? *text : L"?") + L"#" + std::to_wstring(info.wID);
-        }
-    }
-    return out;
+    return nbtest::DescribeMenu(
+        menu, h, [](const CMenuWithIcon& m, HMENU sub, int pos, const MENUITEMINFOW& info) {
+            const TString* text = m.ItemText(info.wID);
+            const UINT state = GetMenuState(sub, static_cast<UINT>(pos), MF_BYPOSITION);
+            const bool disabled = (state & MF_DISABLED) && !(state & MF_GRAYED);
+            return (disabled ? L"T:" : L"C:") + (text ? *text : L"?") + L"#" +
+                   std::to_wstring(info.wID);
+        });
 }
 
 class MenuFile {
