@@ -88,26 +88,6 @@ HWND ButtonWithText(HWND parent, const wchar_t* text) {
     return nullptr;
 }
 
-// Opens the internal menu with a right click on the tray icon and chooses the
-// entry `downs` rows down.
-bool ChooseInternalEntry(LauncherProcess& launcher, HWND window, int downs) {
-    SetCursorPos(200, 150);
-    if (!launcher.Send(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONDOWN))
-        return false;
-    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
-    HWND menu = launcher.WaitForMenu();
-    if (!menu)
-        return false;
-    Sleep(300); // the menu loop settles before keys arrive
-    for (int i = 0; i < downs; ++i) {
-        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
-    }
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
-    return true;
-}
-
 const TString kTitle = L"Nimbar Command Editor  -  [ ";
 
 } // namespace
@@ -156,7 +136,7 @@ TEST(EditorEndToEnd, LauncherEditStartsTheEditorAndTheSavedChangeReachesTheMenu)
     ASSERT_TRUE(window);
 
     // Edit, the first entry of the internal menu.
-    ASSERT_TRUE(ChooseInternalEntry(launcher, window, 1));
+    ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToEdit));
     HWND editor = WaitForEditor(kTitle + L"cmds.txt ]");
     ASSERT_TRUE(editor) << "the editor opened on the launcher's command file";
 
@@ -186,10 +166,7 @@ TEST(EditorEndToEnd, LauncherEditStartsTheEditorAndTheSavedChangeReachesTheMenu)
     LeftTrayClick(launcher, window, POINT{200, 200});
     HWND menu = launcher.WaitForMenu();
     ASSERT_TRUE(menu);
-    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+    ChooseMenuEntry(menu, 0);
     Record run = WaitForRecord(record);
     ASSERT_TRUE(run.ran) << "the entry saved by the editor ran";
     EXPECT_EQ(run.crtArgs, std::vector<TString>{L"edited"}) << Narrow(run.commandLine);

@@ -38,12 +38,8 @@ bool AboutBoxGone(LauncherProcess& launcher) {
 
 // Chooses About in the internal menu.
 HWND OpenAboutBox(LauncherProcess& launcher, HWND window) {
-    HWND menu = OpenInternalMenu(launcher, window);
-    if (!menu)
+    if (!ChooseInternalEntry(launcher, window, kDownToAbout))
         return nullptr;
-    for (int i = 0; i < kDownToAbout; ++i)
-        PressKeys(menu, {VK_DOWN});
-    PressKeys(menu, {VK_RETURN});
     return WaitForAboutBox(launcher);
 }
 
@@ -102,12 +98,10 @@ LPARAM At(int x, int y) {
 
 } // namespace
 
-TEST(AboutBoxEndToEnd, OpensFromTheInternalMenuIgnoresTriggersAndClosesOnEscape) {
-    ProgramFolderCopy folder;
-    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
-    LauncherProcess launcher(folder, L"--sid=about1");
-    HWND window = launcher.WaitForMainWindow();
-    ASSERT_TRUE(window);
+class AboutBoxEndToEnd : public LauncherTest {};
+
+TEST_F(AboutBoxEndToEnd, OpensFromTheInternalMenuIgnoresTriggersAndClosesOnEscape) {
+    ASSERT_TRUE(Start(L"--sid=about1", 1));
 
     HWND box = OpenAboutBox(launcher, window);
     ASSERT_TRUE(box) << "the About entry opens a box captioned \"About Nimbar\"";
@@ -150,12 +144,8 @@ TEST(AboutBoxEndToEnd, OpensFromTheInternalMenuIgnoresTriggersAndClosesOnEscape)
     EXPECT_TRUE(CloseMenu(launcher, menu));
 }
 
-TEST(AboutBoxEndToEnd, RightClickClosesOnlyWithoutAMoveAndTheXButtonCloses) {
-    ProgramFolderCopy folder;
-    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
-    LauncherProcess launcher(folder, L"--sid=about2");
-    HWND window = launcher.WaitForMainWindow();
-    ASSERT_TRUE(window);
+TEST_F(AboutBoxEndToEnd, RightClickClosesOnlyWithoutAMoveAndTheXButtonCloses) {
+    ASSERT_TRUE(Start(L"--sid=about2", 1));
 
     HWND box = OpenAboutBox(launcher, window);
     ASSERT_TRUE(box);
@@ -178,12 +168,8 @@ TEST(AboutBoxEndToEnd, RightClickClosesOnlyWithoutAMoveAndTheXButtonCloses) {
     EXPECT_TRUE(AboutBoxGone(launcher)) << "the X button closes the box";
 }
 
-TEST(AboutBoxEndToEnd, DoubleClickOnTheLogoSwitchesTheRain) {
-    ProgramFolderCopy folder;
-    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
-    LauncherProcess launcher(folder, L"--sid=about3");
-    HWND window = launcher.WaitForMainWindow();
-    ASSERT_TRUE(window);
+TEST_F(AboutBoxEndToEnd, DoubleClickOnTheLogoSwitchesTheRain) {
+    ASSERT_TRUE(Start(L"--sid=about3", 1));
     HWND box = OpenAboutBox(launcher, window);
     ASSERT_TRUE(box);
 
@@ -207,12 +193,8 @@ TEST(AboutBoxEndToEnd, DoubleClickOnTheLogoSwitchesTheRain) {
     EXPECT_TRUE(AboutBoxGone(launcher));
 }
 
-TEST(AboutBoxEndToEnd, AVisibleRunBoxHidesWhileTheBoxIsOpen) {
-    ProgramFolderCopy folder;
-    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
-    LauncherProcess launcher(folder, L"--sid=about4");
-    HWND window = launcher.WaitForMainWindow();
-    ASSERT_TRUE(window);
+TEST_F(AboutBoxEndToEnd, AVisibleRunBoxHidesWhileTheBoxIsOpen) {
+    ASSERT_TRUE(Start(L"--sid=about4", 1));
 
     // The run box: the dialog with the command combo box (131).
     auto visibleRunBox = [&] {

@@ -25,11 +25,10 @@ bool CombinationFree(UINT modifiers, UINT key) {
 
 } // namespace
 
-TEST(HotkeysEndToEnd, HotkeyNumbersOpenTheMainMenuAtTheirPoints) {
-    ProgramFolderCopy folder;
-    LauncherProcess launcher(folder, L"--sid=hotkeys");
-    HWND window = launcher.WaitForMainWindow();
-    ASSERT_TRUE(window);
+class HotkeysEndToEnd : public LauncherTest {};
+
+TEST_F(HotkeysEndToEnd, HotkeyNumbersOpenTheMainMenuAtTheirPoints) {
+    ASSERT_TRUE(Start(L"--sid=hotkeys"));
 
     // Number 1: the top-left corner of the primary screen, wherever the mouse is.
     SetCursorPos(400, 300);
@@ -59,8 +58,7 @@ TEST(HotkeysEndToEnd, HotkeyNumbersOpenTheMainMenuAtTheirPoints) {
     EXPECT_TRUE(launcher.Running());
 }
 
-TEST(HotkeysEndToEnd, RegistersTheValidTextsOnlyAndKeepsWhatIsWritten) {
-    ProgramFolderCopy folder;
+TEST_F(HotkeysEndToEnd, RegistersTheValidTextsOnlyAndKeepsWhatIsWritten) {
     WriteUtf16(folder / L"NB.ini", L"[hotkey]\r\n"
                                    L"ShowMenu = Ctrl + Alt + Shift + F9\r\n"
                                    L"ShowContextMenu = Ctrl + + F10\r\n"
@@ -72,9 +70,7 @@ TEST(HotkeysEndToEnd, RegistersTheValidTextsOnlyAndKeepsWhatIsWritten) {
                                   GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(RegisterHotKey(holder, 1, kAllThree, VK_F12));
 
-    LauncherProcess launcher(folder, L"--sid=hotkeytexts");
-    HWND window = launcher.WaitForMainWindow();
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(Start(L"--sid=hotkeytexts"));
     EXPECT_FALSE(CombinationFree(kAllThree, VK_F9)) << "ShowMenu is registered";
     EXPECT_TRUE(CombinationFree(MOD_CONTROL, VK_F10));
     EXPECT_TRUE(CombinationFree(0, VK_F11));
@@ -92,23 +88,16 @@ TEST(HotkeysEndToEnd, RegistersTheValidTextsOnlyAndKeepsWhatIsWritten) {
     EXPECT_EQ(SettingValue(ini, L"hotkey", L"ShowMenuAtMouse"), L"ctrl+alt+shift+F12");
 }
 
-TEST(HotkeysEndToEnd, FirstStartRegistersTheDefaults) {
-    ProgramFolderCopy folder;
+TEST_F(HotkeysEndToEnd, FirstStartRegistersTheDefaults) {
     ASSERT_TRUE(CombinationFree(MOD_ALT | MOD_WIN, VK_LWIN));
-    LauncherProcess launcher(folder, L"--sid=hotkeydefaults");
-    HWND window = launcher.WaitForMainWindow();
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(Start(L"--sid=hotkeydefaults"));
     EXPECT_FALSE(CombinationFree(MOD_ALT | MOD_WIN, VK_LWIN));
     EXPECT_FALSE(CombinationFree(MOD_CONTROL | MOD_ALT | MOD_WIN, VK_LWIN));
     EXPECT_FALSE(CombinationFree(MOD_SHIFT | MOD_WIN, VK_LWIN));
 }
 
-TEST(HotkeysEndToEnd, ContextMenuHotkeysOpenTheInternalMenuAtTheCorner) {
-    ProgramFolderCopy folder;
-    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
-    LauncherProcess launcher(folder, L"--sid=hotkeyinternal");
-    HWND window = launcher.WaitForMainWindow();
-    ASSERT_TRUE(window);
+TEST_F(HotkeysEndToEnd, ContextMenuHotkeysOpenTheInternalMenuAtTheCorner) {
+    ASSERT_TRUE(Start(L"--sid=hotkeyinternal", 1));
     SetCursorPos(420, 330);
 
     PostMessageW(window, WM_HOTKEY, 1, 0);

@@ -36,8 +36,7 @@ TEST(InternalMenuEndToEnd, RightClickOpensTheInternalMenuWithItsSkinSubmenu) {
     HWND menu = OpenInternalMenu(launcher, window);
     ASSERT_TRUE(menu);
     EXPECT_GT(MenuHeight(menu), 6 * oneRow) << "nine entries and a separator";
-    for (int i = 0; i < kDownToSkins; ++i)
-        PressKeys(menu, {VK_DOWN});
+    PressDown(menu, kDownToSkins);
     PressKeys(menu, {VK_RIGHT});
     EXPECT_TRUE(
         WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").size() == 2; }, 5000))
@@ -55,11 +54,7 @@ TEST(InternalMenuEndToEnd, ExitWithoutConfirmationEndsTheLauncherAndSavesItsSett
     LauncherProcess launcher(folder, L"--sid=exit");
     HWND window = launcher.WaitForMainWindow();
     ASSERT_TRUE(window);
-    HWND menu = OpenInternalMenu(launcher, window);
-    ASSERT_TRUE(menu);
-    for (int i = 0; i < kDownToExit; ++i)
-        PressKeys(menu, {VK_DOWN});
-    PressKeys(menu, {VK_RETURN});
+    ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToExit));
     DWORD code = 1;
     ASSERT_TRUE(launcher.WaitForExit(10000, &code)) << "no question, the launcher ends";
     EXPECT_EQ(code, 0u);
@@ -73,11 +68,7 @@ TEST(InternalMenuEndToEnd, ExitAsksFirstAndNoKeepsTheLauncherRunning) {
     LauncherProcess launcher(folder, L"--sid=ask");
     HWND window = launcher.WaitForMainWindow();
     ASSERT_TRUE(window);
-    HWND menu = OpenInternalMenu(launcher, window);
-    ASSERT_TRUE(menu);
-    for (int i = 0; i < kDownToExit; ++i)
-        PressKeys(menu, {VK_DOWN});
-    PressKeys(menu, {VK_RETURN});
+    ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToExit));
     HWND box = launcher.WaitForMessageBox();
     ASSERT_TRUE(box) << "confirm_exit absent: the launcher asks";
     PostMessageW(box, WM_COMMAND, IDNO, 0);
@@ -123,13 +114,11 @@ TEST(InternalMenuEndToEnd, ChosenSkinAndLanguageAreStored) {
         SCOPED_TRACE(Narrow(c.stored));
         HWND menu = OpenInternalMenu(launcher, window);
         ASSERT_TRUE(menu);
-        for (int i = 0; i < c.downToSubmenu; ++i)
-            PressKeys(menu, {VK_DOWN});
+        PressDown(menu, c.downToSubmenu);
         PressKeys(menu, {VK_RIGHT});
         ASSERT_TRUE(
             WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").size() == 2; }, 5000));
-        for (int i = 0; i < c.downInSubmenu; ++i)
-            PressKeys(menu, {VK_DOWN});
+        PressDown(menu, c.downInSubmenu);
         PressKeys(menu, {VK_RETURN});
         ASSERT_TRUE(NoMenuOpen(launcher));
         EndSession(launcher, window);
@@ -153,9 +142,7 @@ TEST(InternalMenuEndToEnd, EditSavesTheSettingsAndStartsTheEditorBesideTheLaunch
     EXPECT_EQ(SettingValue(folder / L"my.ini", L"general", L"command"), L"<absent>")
         << "nothing saved before the command";
 
-    HWND menu = OpenInternalMenu(launcher, window);
-    ASSERT_TRUE(menu);
-    PressKeys(menu, {VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToEdit));
     Record run = WaitForRecord(record);
     ASSERT_TRUE(run.ran) << "the editor was started";
     const TString& commandLine = run.commandLine;

@@ -414,10 +414,7 @@ TEST(LauncherEndToEnd, ChosenEntryRuns) {
     HWND menu = launcher.WaitForMenu();
     ASSERT_TRUE(menu);
     // The menu loop reads the launcher thread's keys: select the entry, run it.
-    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+    ChooseMenuEntry(menu, 0);
     Record run = WaitForRecord(record);
     ASSERT_TRUE(run.ran) << "the entry's program ran";
     // The program sees the arguments as written: the quotes group the path.

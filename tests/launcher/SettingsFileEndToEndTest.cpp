@@ -23,11 +23,7 @@ TString BoxText(HWND box) {
 
 // Ends the launcher with the internal menu's Exit, answering its question.
 void ExitThroughTheInternalMenu(LauncherProcess& launcher, HWND window) {
-    HWND menu = OpenInternalMenu(launcher, window);
-    ASSERT_TRUE(menu);
-    for (int i = 0; i < kDownToExit; ++i)
-        PressKeys(menu, {VK_DOWN});
-    PressKeys(menu, {VK_RETURN});
+    ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToExit));
     HWND box = launcher.WaitForMessageBox();
     ASSERT_TRUE(box) << "the exit question";
     PostMessageW(box, WM_COMMAND, IDYES, 0);

@@ -58,37 +58,51 @@ bool PreviewIs(HWND box, const TString& expected) {
     return WaitUntil([&] { return Text(GetDlgItem(box, kPreview)) == expected; }, 5000);
 }
 
-// A launcher whose command file holds one entry for the recorder helper.
-struct RunBoxLauncher {
-    ProgramFolderCopy folder;
-    TString helper = folder / L"recordargs.exe";
-    TString record = folder / L"record.txt";
-    std::unique_ptr<LauncherProcess> launcher;
-    HWND window = nullptr;
+// Another dialog of the launcher than the run box (an error box), polled for
+// up to 5 seconds; null if none.
+HWND WaitForOtherDialog(LauncherProcess& launcher, HWND box) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND window : ProcessWindows(launcher.Id(), L"#32770")) {
+                if (window != box)
+                    found = window;
+            }
+            return found != nullptr;
+        },
+        5000);
+    return found;
+}
 
-    explicit RunBoxLauncher(const TString& ini = TString()) {
+} // namespace
+
+// A launcher whose command file holds one entry for the recorder helper.
+class RunBoxEndToEnd : public LauncherTest {
+protected:
+    // Starts the launcher with that command file and `ini` as its settings.
+    bool StartWithRecorder(const TString& ini = TString()) {
         CopyFileW((ProgramDir() + L"\\recordargs.exe").c_str(), helper.c_str(), FALSE);
         WriteUtf16(folder / L"NBCmd.txt", L"Record = \"" + helper + L"\" fixed\r\n");
         if (!ini.empty())
             WriteUtf16(folder / L"NB.ini", ini);
         SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str());
-        launcher = std::make_unique<LauncherProcess>(folder, L"--sid=runbox");
+        const bool started = Start(L"--sid=runbox");
         SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);
-        window = launcher->WaitForMainWindow();
+        return started;
     }
 
     HWND Open() {
         PostMessageW(window, WM_HOTKEY, kRunHotkey, 0);
-        return WaitForRunBox(*launcher);
+        return WaitForRunBox(launcher);
     }
+
+    const TString helper = folder / L"recordargs.exe";
+    const TString record = folder / L"record.txt";
 };
 
-} // namespace
-
-TEST(RunBoxEndToEnd, HotkeyOpensTheBoxWhereItWasAndEnterRunsTheTypedEntry) {
-    RunBoxLauncher run(L"[general]\r\nrunposx = 150\r\nrunposy = 120\r\n");
-    ASSERT_TRUE(run.window);
-    HWND box = run.Open();
+TEST_F(RunBoxEndToEnd, HotkeyOpensTheBoxWhereItWasAndEnterRunsTheTypedEntry) {
+    ASSERT_TRUE(StartWithRecorder(L"[general]\r\nrunposx = 150\r\nrunposy = 120\r\n"));
+    HWND box = Open();
     ASSERT_TRUE(box);
     RECT r = {};
     GetWindowRect(box, &r);
@@ -98,63 +112,53 @@ TEST(RunBoxEndToEnd, HotkeyOpensTheBoxWhereItWasAndEnterRunsTheTypedEntry) {
 
     // A menu entry's name with more arguments resolves to the entry's program.
     Type(box, L"record typed words");
-    const TString expected = L"\"" + run.helper + L"\" fixed typed words";
+    const TString expected = L"\"" + helper + L"\" fixed typed words";
     ASSERT_TRUE(PreviewIs(box, expected)) << Narrow(Text(GetDlgItem(box, kPreview)));
     PressKey(box, VK_RETURN);
-    Record ran = WaitForRecord(run.record);
+    Record ran = WaitForRecord(record);
     ASSERT_TRUE(ran.ran) << "Enter ran the preview";
     EXPECT_NE(ran.commandLine.find(L"recordargs.exe\" fixed typed words"), TString::npos)
         << Narrow(ran.commandLine);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000)) << "the box closed";
 
-    EndSession(*run.launcher, run.window);
+    EndSession(launcher, window);
     // The first key completed the entry's name inline, in its own case.
-    EXPECT_EQ(SettingValue(run.folder / L"NB.ini", L"history", L"01"), L"Record typed words");
+    EXPECT_EQ(SettingValue(folder / L"NB.ini", L"history", L"01"), L"Record typed words");
 
     // The next box shows the text of the last one.
-    box = run.Open();
+    box = Open();
     ASSERT_TRUE(box);
     EXPECT_EQ(Text(ComboEdit(box)), L"Record typed words");
-    EXPECT_TRUE(run.launcher->Running());
+    EXPECT_TRUE(launcher.Running());
 }
 
-TEST(RunBoxEndToEnd, ALongCommandRunsWhole) {
-    RunBoxLauncher run;
-    ASSERT_TRUE(run.window);
-    HWND box = run.Open();
+TEST_F(RunBoxEndToEnd, ALongCommandRunsWhole) {
+    ASSERT_TRUE(StartWithRecorder());
+    HWND box = Open();
     ASSERT_TRUE(box);
     // Past 260 characters: what runs and what is kept is all that was typed.
     TString argument(300, L'a');
     argument += L"END";
-    const TString typed = L"\"" + run.helper + L"\" " + argument;
+    const TString typed = L"\"" + helper + L"\" " + argument;
     Type(box, typed);
     ASSERT_TRUE(PreviewIs(box, typed)) << Narrow(Text(GetDlgItem(box, kPreview)));
     PressKey(box, VK_RETURN);
-    Record ran = WaitForRecord(run.record);
+    Record ran = WaitForRecord(record);
     ASSERT_TRUE(ran.ran);
     EXPECT_NE(ran.commandLine.find(L" " + argument), TString::npos) << Narrow(ran.commandLine);
-    EndSession(*run.launcher, run.window);
-    EXPECT_EQ(SettingValue(run.folder / L"NB.ini", L"history", L"01"), typed);
+    EndSession(launcher, window);
+    EXPECT_EQ(SettingValue(folder / L"NB.ini", L"history", L"01"), typed);
 }
 
-TEST(RunBoxEndToEnd, AFailingCommandShowsTheErrorAndKeepsTheBox) {
-    RunBoxLauncher run;
-    ASSERT_TRUE(run.window);
-    HWND box = run.Open();
+TEST_F(RunBoxEndToEnd, AFailingCommandShowsTheErrorAndKeepsTheBox) {
+    ASSERT_TRUE(StartWithRecorder());
+    HWND box = Open();
     ASSERT_TRUE(box);
     Type(box, L"C:\\no such folder\\nothing.exe");
     ASSERT_TRUE(PreviewIs(box, L"\"C:\\no such folder\\nothing.exe\""));
     PressKey(box, VK_RETURN);
-    HWND message = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (HWND window : ProcessWindows(run.launcher->Id(), L"#32770")) {
-                if (window != box)
-                    message = window;
-            }
-            return message != nullptr;
-        },
-        5000));
+    HWND message = WaitForOtherDialog(launcher, box);
+    ASSERT_TRUE(message);
     EXPECT_EQ(Text(message), L"Failed To Execute:");
     std::vector<TString> texts = ChildTexts(message);
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"C:\\no such folder\\nothing.exe"),
@@ -167,58 +171,55 @@ TEST(RunBoxEndToEnd, AFailingCommandShowsTheErrorAndKeepsTheBox) {
     // Escape closes it.
     PressKey(box, VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
-    EndSession(*run.launcher, run.window);
-    EXPECT_EQ(SettingValue(run.folder / L"NB.ini", L"history", L"01"), L"<absent>");
+    EndSession(launcher, window);
+    EXPECT_EQ(SettingValue(folder / L"NB.ini", L"history", L"01"), L"<absent>");
 }
 
-TEST(RunBoxEndToEnd, ClearEmptiesTheHistoryAndExitEndsTheLauncher) {
-    RunBoxLauncher run(L"[history]\r\n01 = first\r\n02 = second\r\n");
-    ASSERT_TRUE(run.window);
-    HWND box = run.Open();
+TEST_F(RunBoxEndToEnd, ClearEmptiesTheHistoryAndExitEndsTheLauncher) {
+    ASSERT_TRUE(StartWithRecorder(L"[history]\r\n01 = first\r\n02 = second\r\n"));
+    HWND box = Open();
     ASSERT_TRUE(box);
     EXPECT_EQ(SendDlgItemMessageW(box, kCombo, CB_GETCOUNT, 0, 0), 2) << "the stored history";
     Type(box, L"-clear");
     PressKey(box, VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
-    EndSession(*run.launcher, run.window);
-    EXPECT_EQ(SettingValue(run.folder / L"NB.ini", L"history", L"01"), L"<absent>");
+    EndSession(launcher, window);
+    EXPECT_EQ(SettingValue(folder / L"NB.ini", L"history", L"01"), L"<absent>");
 
-    box = run.Open();
+    box = Open();
     ASSERT_TRUE(box);
     EXPECT_EQ(Text(ComboEdit(box)), L"") << "the next box starts empty";
     EXPECT_EQ(SendDlgItemMessageW(box, kCombo, CB_GETCOUNT, 0, 0), 0);
     Type(box, L":exit");
     PressKey(box, VK_RETURN);
     DWORD code = 1;
-    EXPECT_TRUE(run.launcher->WaitForExit(10000, &code)) << "the launcher ended";
+    EXPECT_TRUE(launcher.WaitForExit(10000, &code)) << "the launcher ended";
     EXPECT_EQ(code, 0u);
 }
 
-TEST(RunBoxEndToEnd, HidingAndShowingWithinASecondKeepsTheSameBox) {
-    RunBoxLauncher run;
-    ASSERT_TRUE(run.window);
-    HWND box = run.Open();
+TEST_F(RunBoxEndToEnd, HidingAndShowingWithinASecondKeepsTheSameBox) {
+    ASSERT_TRUE(StartWithRecorder());
+    HWND box = Open();
     ASSERT_TRUE(box);
     Type(box, L"kept");
     ASSERT_TRUE(WaitUntil([&] { return Text(ComboEdit(box)) == L"kept"; }, 5000));
-    PostMessageW(run.window, WM_HOTKEY, kRunHotkey, 0);
+    PostMessageW(window, WM_HOTKEY, kRunHotkey, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }, 5000));
-    PostMessageW(run.window, WM_HOTKEY, kRunHotkey, 0);
-    EXPECT_EQ(WaitForRunBox(*run.launcher), box) << "the same dialog again";
+    PostMessageW(window, WM_HOTKEY, kRunHotkey, 0);
+    EXPECT_EQ(WaitForRunBox(launcher), box) << "the same dialog again";
     // Hidden for a second, it is gone.
-    PostMessageW(run.window, WM_HOTKEY, kRunHotkey, 0);
+    PostMessageW(window, WM_HOTKEY, kRunHotkey, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }, 5000));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
     // Its text lives on.
-    box = run.Open();
+    box = Open();
     ASSERT_TRUE(box);
     EXPECT_EQ(Text(ComboEdit(box)), L"kept");
 }
 
-TEST(RunBoxEndToEnd, TypingAFolderPathOffersItsEntries) {
-    RunBoxLauncher run;
-    ASSERT_TRUE(run.window);
-    HWND box = run.Open();
+TEST_F(RunBoxEndToEnd, TypingAFolderPathOffersItsEntries) {
+    ASSERT_TRUE(StartWithRecorder());
+    HWND box = Open();
     ASSERT_TRUE(box);
     Type(box, L"C:\\windows\\sy");
     HWND combo = GetDlgItem(box, kCombo);
@@ -246,24 +247,10 @@ TEST(RunBoxEndToEnd, TypingAFolderPathOffersItsEntries) {
     SaveScreenshot(L"run-box");
 }
 
-TEST(RunBoxEndToEnd, TheInternalMenusRunEntryOpensTheBox) {
-    RunBoxLauncher run;
-    ASSERT_TRUE(run.window);
-    SetCursorPos(200, 150);
-    ASSERT_TRUE(run.launcher->Send(run.window, WM_TRAY_CALLBACK, 10, WM_RBUTTONDOWN));
-    PostMessageW(run.window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
-    HWND menu = run.launcher->WaitForMenu();
-    ASSERT_TRUE(menu);
-    Sleep(300);
-    // Run is the seventh row reached with the Down key.
-    for (int i = 0; i < 7; ++i) {
-        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
-        Sleep(50);
-    }
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
-    HWND box = WaitForRunBox(*run.launcher);
+TEST_F(RunBoxEndToEnd, TheInternalMenusRunEntryOpensTheBox) {
+    ASSERT_TRUE(StartWithRecorder());
+    ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToRun));
+    HWND box = WaitForRunBox(launcher);
     ASSERT_TRUE(box);
 
     // Alt+Enter: the properties of what the preview names; where the shell
@@ -271,16 +258,8 @@ TEST(RunBoxEndToEnd, TheInternalMenusRunEntryOpensTheBox) {
     Type(box, L"C:\\no such folder\\x.txt");
     ASSERT_TRUE(PreviewIs(box, L"\"C:\\no such folder\\x.txt\""));
     PostMessageW(box, WM_SYSCOMMAND, SC_KEYMENU, L'\r');
-    HWND message = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (HWND window : ProcessWindows(run.launcher->Id(), L"#32770")) {
-                if (window != box)
-                    message = window;
-            }
-            return message != nullptr;
-        },
-        5000));
+    HWND message = WaitForOtherDialog(launcher, box);
+    ASSERT_TRUE(message);
     EXPECT_EQ(Text(message), L"Failed To Execute:");
     PostMessageW(message, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(message); }, 5000));

@@ -27,7 +27,9 @@ ProgramFolderCopy::ProgramFolderCopy(bool withHookLibrary) {
         CopyFileW((ProgramDir() + L"\\" + name).c_str(), (m_dir / name).c_str(), FALSE);
 }
 
-LauncherProcess::LauncherProcess(const TString& folder, const TString& arguments) {
+bool LauncherProcess::Start(const TString& folder, const TString& arguments) {
+    if (Started())
+        return false;
     TString commandLine = L"\"" + folder + L"\\Nimbar.exe\" " + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -37,6 +39,7 @@ LauncherProcess::LauncherProcess(const TString& folder, const TString& arguments
     if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                         workingFolder.c_str(), &startup, &m_process))
         m_process = PROCESS_INFORMATION();
+    return Started();
 }
 
 LauncherProcess::~LauncherProcess() {
@@ -232,6 +235,20 @@ void PressKeys(HWND menu, std::initializer_list<WPARAM> keys) {
     }
 }
 
+void PressDown(HWND menu, int times) {
+    for (int i = 0; i < times; ++i)
+        PressKeys(menu, {VK_DOWN});
+}
+
+bool ChooseInternalEntry(LauncherProcess& launcher, HWND window, int downs) {
+    HWND menu = OpenInternalMenu(launcher, window);
+    if (!menu)
+        return false;
+    PressDown(menu, downs);
+    PressKeys(menu, {VK_RETURN});
+    return true;
+}
+
 bool TrayIconShown(HWND window, const TString& tip) {
     NOTIFYICONDATAW data = {};
     data.cbSize = sizeof data;
@@ -253,6 +270,14 @@ void WriteCommandFile(const TString& path, int count, bool bom) {
     for (int i = 0; i < count; ++i)
         text += L"Entry " + std::to_wstring(i) + L" = notepad.exe\r\n";
     ASSERT_TRUE(WriteUtf16(path, text, bom));
+}
+
+bool LauncherTest::Start(const TString& arguments, int commands) {
+    if (commands >= 0)
+        WriteCommandFile(folder / L"NBCmd.txt", commands, true);
+    launcher.Start(folder.Path(), arguments);
+    window = launcher.WaitForMainWindow();
+    return window != nullptr;
 }
 
 } // namespace nbtest

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "TestSupport.h"
 
@@ -28,15 +29,20 @@ private:
 // One launcher process; terminated (if still running) when the guard goes.
 class LauncherProcess {
 public:
+    // None started yet (see Start).
+    LauncherProcess() = default;
     // Starts `folder`\Nimbar.exe with the arguments, from another working folder.
     LauncherProcess(const ProgramFolderCopy& folder, const TString& arguments)
         : LauncherProcess(folder.Path(), arguments) {}
     // The same for any folder that holds Nimbar.exe.
-    LauncherProcess(const TString& folder, const TString& arguments);
+    LauncherProcess(const TString& folder, const TString& arguments) { Start(folder, arguments); }
     ~LauncherProcess();
     LauncherProcess(const LauncherProcess&) = delete;
     LauncherProcess& operator=(const LauncherProcess&) = delete;
 
+    // Starts the launcher of a guard made without one; false when it could
+    // not be started.
+    bool Start(const TString& folder, const TString& arguments);
     bool Started() const { return m_process.hProcess != nullptr; }
     DWORD Id() const { return m_process.dwProcessId; }
     HANDLE Handle() const { return m_process.hProcess; }
@@ -96,11 +102,20 @@ HWND OpenInternalMenu(LauncherProcess& launcher, HWND window);
 // Keys for an open menu; its modal loop reads the launcher thread's messages.
 void PressKeys(HWND menu, std::initializer_list<WPARAM> keys);
 
+// The Down key `times` times, one key after the other as PressKeys sends them.
+void PressDown(HWND menu, int times);
+
 // Rows of the internal menu reached with the Down key from no selection.
+constexpr int kDownToEdit = 1;
 constexpr int kDownToSkins = 3;
 constexpr int kDownToLanguages = 4;
+constexpr int kDownToRun = 7;
 constexpr int kDownToAbout = 8;
 constexpr int kDownToExit = 9;
+
+// Opens the internal menu (see OpenInternalMenu) and chooses the row `downs`
+// Down keys away; false when no menu opened.
+bool ChooseInternalEntry(LauncherProcess& launcher, HWND window, int downs);
 
 // Whether the launcher's tray icon is there: only an existing icon can be
 // changed (its tip becomes `tip`).
@@ -119,5 +134,19 @@ void ChooseMenuEntry(HWND menu, int position);
 
 // A command file of `count` commands, with or without the byte order mark.
 void WriteCommandFile(const TString& path, int count, bool bom);
+
+// A test with a launcher of its own: a fresh program folder to prepare, then
+// Start. The launcher ends before its folder goes.
+class LauncherTest : public ::testing::Test {
+protected:
+    // Writes a command file of `commands` entries (negative: the folder keeps
+    // what it has), starts the launcher with the arguments and waits for its
+    // main window; false when that did not come.
+    bool Start(const TString& arguments, int commands = -1);
+
+    ProgramFolderCopy folder;
+    LauncherProcess launcher;
+    HWND window = nullptr;
+};
 
 } // namespace nbtest
