@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <string>
+#include <utility>
 #include <windows.h>
+#include <shlobj.h>
+
+#include "WinHandles.h"
 
 namespace nbbench {
 
@@ -18,7 +23,7 @@ double Now() {
     return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-double Median(int runs, const std::function<void()>& work, const std::function<void()>& prepare) {
+Timing Measure(int runs, const std::function<void()>& work, const std::function<void()>& prepare) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         if (prepare)
@@ -27,14 +32,22 @@ double Median(int runs, const std::function<void()>& work, const std::function<v
         work();
         times.push_back(Now() - start);
     }
-    return MedianOf(times);
+    return Summarise(times);
+}
+
+Timing Summarise(std::vector<double> times) {
+    if (times.empty())
+        return {0, 0};
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
+
+double Median(int runs, const std::function<void()>& work, const std::function<void()>& prepare) {
+    return Measure(runs, work, prepare).median;
 }
 
 double MedianOf(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return Summarise(std::move(values)).median;
 }
 
 void Header() {
@@ -129,6 +142,28 @@ void MakeDocuments(const TString& docs) {
             }
         }
     }
+}
+
+void MakeFiles(const TString& folder, int count) {
+    SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    for (int i = 0; i < count; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"\\file %05d.txt", (i * 7919) % count); // not in name order
+        UniqueHandle file(CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+}
+
+int CountFound(const TString& pattern) {
+    WIN32_FIND_DATAW data;
+    UniqueFindHandle find(FindFirstFileW(pattern.c_str(), &data));
+    if (!find)
+        return 0;
+    int count = 0;
+    do
+        ++count;
+    while (FindNextFileW(find.get(), &data));
+    return count;
 }
 
 } // namespace nbbench

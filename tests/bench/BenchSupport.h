@@ -1,6 +1,6 @@
 #pragma once
 // What the benchmark programs share: the clock, medians, the rows of the
-// printed table, and the generated command files.
+// printed table, the generated command files and folders of files.
 #include <functional>
 #include <vector>
 
@@ -10,6 +10,16 @@ namespace nbbench {
 
 // Milliseconds on the performance counter.
 double Now();
+
+// Best and median of several timings, in milliseconds.
+struct Timing {
+    double best, median;
+};
+// Times `work` `runs` times; `prepare` runs untimed before each run.
+Timing Measure(int runs, const std::function<void()>& work,
+               const std::function<void()>& prepare = nullptr);
+// The best and the median of some timings (0 when there are none).
+Timing Summarise(std::vector<double> times);
 
 // Median of `runs` timings of `work`, in milliseconds; `prepare` runs untimed
 // before each.
@@ -35,5 +45,11 @@ TString NestedFile(const TString& docs, int groups);
 TString FlatFile(const TString& docs, int count);
 // Makes `docs` with the documents that Target names.
 void MakeDocuments(const TString& docs);
+
+// Makes `folder` (and the folders above it) with `count` empty files, created
+// out of name order.
+void MakeFiles(const TString& folder, int count);
+// How many entries a bare FindFirstFileW loop finds for `pattern`.
+int CountFound(const TString& pattern);
 
 } // namespace nbbench

@@ -13,6 +13,7 @@
 #include <wx/treectrl.h>
 #include <wx/wupdlock.h>
 
+#include "BenchSupport.h"
 #include "NBMenuCfgDialog.h"
 #include "Options.h"
 #include "TestSupport.h"
@@ -22,14 +23,9 @@ public:
     bool OnInit() override { return true; }
 };
 
-namespace {
+using nbbench::Now;
 
-double Now() {
-    LARGE_INTEGER frequency, t;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+namespace {
 
 // `menus` submenus of `entries` commands each; the targets are programs every
 // system has, so each entry's icon is really looked up.

@@ -2,57 +2,21 @@
 // folder submenu on open, next to the bare costs they are built from: listing
 // the folder and inserting owner-drawn items. Run by hand:
 //   scripts/wine-run.sh $PWD/build-X/wineprefix x86_64 build-X/bin/folder_bench.exe
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 #include <windows.h>
 
+#include "BenchSupport.h"
 #include "MenuWithIcon.h"
 #include "TestSupport.h"
 
 namespace {
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// Best and median of several runs, in milliseconds.
-struct Timing {
-    double best, median;
-};
-Timing Measure(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        double start = Now();
-        work();
-        times.push_back(Now() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
-}
+using namespace nbbench;
 
 void Report(const char* what, int items, Timing t) {
     std::printf("%-44s %6d items  best %8.2f ms  median %8.2f ms  %6.2f us/item\n", what, items,
                 t.best, t.median, 1000.0 * t.median / (items > 0 ? items : 1));
-}
-
-void MakeFiles(const TString& folder, int count) {
-    nbtest::MakeDirs(folder);
-    for (int i = 0; i < count; ++i) {
-        wchar_t name[32];
-        swprintf(name, 32, L"\\file %05d.txt", (i * 7919) % count); // not in name order
-        HANDLE f = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        CloseHandle(f);
-    }
 }
 
 HMENU FindSubmenu(CMenuWithIcon& menu, HMENU parent, const TString& text, int& position) {
@@ -111,17 +75,7 @@ int main() {
     for (int size : sizes) {
         std::printf("\n-- folder of %d files --\n", size);
         const TString folder = parent + L"\\Big" + std::to_wstring(size);
-        Timing list = Measure(kRuns, [&] {
-            WIN32_FIND_DATAW data;
-            HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-            int n = 0;
-            if (find != INVALID_HANDLE_VALUE) {
-                do
-                    ++n;
-                while (FindNextFileW(find, &data));
-                FindClose(find);
-            }
-        });
+        Timing list = Measure(kRuns, [&] { CountFound(folder + L"\\*"); });
         Report("bare enumeration (FindFirstFile loop)", size, list);
 
         Timing insert = Measure(kRuns, [&] {
@@ -151,11 +105,8 @@ int main() {
             fills.push_back(t1 - t0);
             discards.push_back(t2 - t1);
         }
-        std::sort(fills.begin(), fills.end());
-        std::sort(discards.begin(), discards.end());
-        Report("fill on open (OnMenuSelect)", filled, {fills.front(), fills[kRuns / 2]});
-        Report("discard after closing (DiscardExpanded)", filled,
-               {discards.front(), discards[kRuns / 2]});
+        Report("fill on open (OnMenuSelect)", filled, Summarise(fills));
+        Report("discard after closing (DiscardExpanded)", filled, Summarise(discards));
     }
     return 0;
 }

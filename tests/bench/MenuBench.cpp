@@ -43,17 +43,6 @@ void BareLoad(const TString& path) {
     DestroyMenu(menus.front());
 }
 
-void MakeFiles(const TString& folder, int count) {
-    nbtest::MakeDirs(folder);
-    for (int i = 0; i < count; ++i) {
-        wchar_t name[32];
-        swprintf(name, 32, L"\\file %05d.txt", (i * 7919) % count); // not in name order
-        HANDLE f = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        CloseHandle(f);
-    }
-}
-
 } // namespace
 
 int main() {

@@ -3,12 +3,11 @@
 // a folder of 5,000 files next to a bare enumeration of the same folder. Run
 // by hand:
 //   scripts/wine-run.sh $PWD/build/x64/wineprefix x86_64 build/x64/bin/runbox_bench.exe
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 #include <windows.h>
 
+#include "BenchSupport.h"
 #include "CommandResolution.h"
 #include "Completion.h"
 #include "FolderMatches.h"
@@ -18,57 +17,10 @@
 
 namespace {
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-struct Timing {
-    double best, median;
-};
-Timing Measure(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        double start = Now();
-        work();
-        times.push_back(Now() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
-}
+using namespace nbbench;
 
 void Report(const char* what, Timing t) {
     std::printf("%-52s best %8.3f ms  median %8.3f ms\n", what, t.best, t.median);
-}
-
-void MakeFiles(const TString& folder, int count) {
-    nbtest::MakeDirs(folder);
-    for (int i = 0; i < count; ++i) {
-        wchar_t name[32];
-        swprintf(name, 32, L"\\file %05d.txt", (i * 7919) % count);
-        HANDLE f = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        CloseHandle(f);
-    }
-}
-
-int BareEnumeration(const TString& pattern) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    int count = 0;
-    do {
-        ++count;
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return count;
 }
 
 // The same look-ups without the icons (none is found), to tell the
@@ -173,7 +125,7 @@ int main() {
     CompletionPlan plan;
     for (int round = 0; round < kRounds; ++round) {
         double t0 = Now();
-        found = BareEnumeration(big + L"\\*");
+        found = CountFound(big + L"\\*");
         double t1 = Now();
         out.clear();
         CompletePath(big + L"\\", out, true, false);
@@ -189,10 +141,7 @@ int main() {
         completeRatio.push_back((t2 - t1) / (t1 - t0));
         planRatio.push_back((t3 - t2) / (t1 - t0));
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
+    auto median = [](const std::vector<double>& v) { return MedianOf(v); };
     std::printf("bare FindFirstFileW enumeration of 5,000 files   median %8.3f ms (%d entries)\n",
                 median(bare), found);
     std::printf("CompletePath of the folder                       median %8.3f ms (%zu names), "
