@@ -79,25 +79,21 @@ bool ExpandIconText(const TString& text, TString& expanded) {
     return true;
 }
 
-UniqueIcon ShortcutIcon(const TString& path, int size, bool& comInitialized, int depth);
+UniqueIcon ShortcutIcon(const TString& path, int size, int depth);
 
-UniqueIcon IconAt(const TString& text, int index, int size, bool& comInitialized, int depth,
-                  bool expandVariables);
+UniqueIcon IconAt(const TString& text, int index, int size, int depth, bool expandVariables);
 
-UniqueIcon IconForPath(const TString& text, int index, int size, bool& comInitialized, int depth,
-                       bool expandVariables) {
+UniqueIcon IconForPath(const TString& text, int index, int size, int depth, bool expandVariables) {
     if (text.empty() || depth > kMaxLookupDepth)
         return UniqueIcon();
     IconLocation location = ParseIconLocation(text);
     if (location.path != text)
-        return IconForPath(location.path, location.index, size, comInitialized, depth + 1,
-                           expandVariables);
-    return IconAt(text, index, size, comInitialized, depth, expandVariables);
+        return IconForPath(location.path, location.index, size, depth + 1, expandVariables);
+    return IconAt(text, index, size, depth, expandVariables);
 }
 
 // The lookup chain for a path whose index is already split off.
-UniqueIcon IconAt(const TString& text, int index, int size, bool& comInitialized, int depth,
-                  bool expandVariables) {
+UniqueIcon IconAt(const TString& text, int index, int size, int depth, bool expandVariables) {
     if (text.empty() || depth > kMaxLookupDepth)
         return UniqueIcon();
     if (UniqueIcon own = ExtractOne(text, index, size))
@@ -106,12 +102,9 @@ UniqueIcon IconAt(const TString& text, int index, int size, bool& comInitialized
     // A shortcut that cannot be read may still be named through variables that
     // the steps below expand, so a failed shortcut lookup goes on.
     if (EndsWith(text, L".lnk", false)) {
-        if (UniqueIcon linked = ShortcutIcon(text, size, comInitialized, depth + 1))
+        if (UniqueIcon linked = ShortcutIcon(text, size, depth + 1))
             return linked;
     }
-
-    if (!EnsureComInitialized(comInitialized))
-        return UniqueIcon();
 
     UniqueIcon candidate = ShellFileIcon(text, 0, size);
 
@@ -124,13 +117,13 @@ UniqueIcon IconAt(const TString& text, int index, int size, bool& comInitialized
     if (expandVariables) {
         TString expanded;
         if (ExpandIconText(text, expanded) && expanded != text)
-            return IconForPath(expanded, index, size, comInitialized, depth + 1, false);
+            return IconForPath(expanded, index, size, depth + 1, false);
     }
     return candidate;
 }
 
-UniqueIcon ShortcutIcon(const TString& path, int size, bool& comInitialized, int depth) {
-    if (depth > kMaxLookupDepth || !EnsureComInitialized(comInitialized))
+UniqueIcon ShortcutIcon(const TString& path, int size, int depth) {
+    if (depth > kMaxLookupDepth)
         return UniqueIcon();
     ComPtr<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
@@ -146,8 +139,7 @@ UniqueIcon ShortcutIcon(const TString& path, int size, bool& comInitialized, int
         return UniqueIcon();
     // The stored paths may hold variables (%SystemRoot%), as Windows writes them.
     const TString source = data.iconPath.empty() ? data.target : data.iconPath;
-    return IconForPath(source, data.iconPath.empty() ? 0 : data.iconIndex, size, comInitialized,
-                       depth + 1, true);
+    return IconForPath(source, data.iconPath.empty() ? 0 : data.iconIndex, size, depth + 1, true);
 }
 
 } // namespace
@@ -173,27 +165,16 @@ IconLocation ParseIconLocation(const TString& text) {
     return location;
 }
 
-bool EnsureComInitialized(bool& initialized) {
-    if (initialized)
-        return true;
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
-        return false;
-    initialized = true;
-    return true;
+UniqueIcon FindIconForPath(const TString& text, int index, bool large) {
+    return IconForPath(text, index, SystemIconSize(large), 0, true);
 }
 
-UniqueIcon FindIconForPath(const TString& text, int index, bool large, bool& comInitialized) {
-    return IconForPath(text, index, SystemIconSize(large), comInitialized, 0, true);
+UniqueIcon FindIconAt(const TString& path, int index, bool large, bool expandVariables) {
+    return FindSizedIconAt(path, index, SystemIconSize(large), expandVariables);
 }
 
-UniqueIcon FindIconAt(const TString& path, int index, bool large, bool& comInitialized,
-                      bool expandVariables) {
-    return FindSizedIconAt(path, index, SystemIconSize(large), comInitialized, expandVariables);
-}
-
-UniqueIcon FindSizedIconAt(const TString& path, int index, int size, bool& comInitialized,
-                           bool expandVariables) {
-    return IconAt(path, index, size, comInitialized, 0, expandVariables);
+UniqueIcon FindSizedIconAt(const TString& path, int index, int size, bool expandVariables) {
+    return IconAt(path, index, size, 0, expandVariables);
 }
 
 UniqueIcon TypeIcon(const TString& path, bool large) {
@@ -221,8 +202,8 @@ bool ReadShortcutData(IShellLinkW* link, ShortcutData& data) {
     return !data.target.empty() || !data.iconPath.empty();
 }
 
-UniqueIcon FindShortcutIcon(const TString& path, bool large, bool& comInitialized) {
-    return ShortcutIcon(path, SystemIconSize(large), comInitialized, 0);
+UniqueIcon FindShortcutIcon(const TString& path, bool large) {
+    return ShortcutIcon(path, SystemIconSize(large), 0);
 }
 
 int SystemImageIndex(const TString& path, bool useAttributes, HIMAGELIST* list) {

@@ -1,7 +1,9 @@
 #pragma once
 // Finding the icon of a menu entry: an icon text ("shell32.dll,4"), a program,
 // a document, a shortcut, a bare program name or a path with environment
-// variables. Every icon returned belongs to the caller.
+// variables. Every icon returned belongs to the caller. The calling thread has
+// COM (a single-threaded apartment, as the launcher's GUI thread from start-up
+// to exit): shortcuts are read through it.
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -18,33 +20,27 @@ struct IconLocation {
 };
 IconLocation ParseIconLocation(const TString& text);
 
-// Initialises COM on the calling thread (single-threaded apartment) unless
-// `initialized` says it already was; records success in `initialized`.
-bool EnsureComInitialized(bool& initialized);
-
 // The icon for an icon text (path with an optional ",index" suffix) or target:
 // the file's own icon at `index`, a shortcut's icon, the shell's icon for the
 // file, the icon of the program associated with a bare name, or the same after
 // expanding environment variables. None when nothing gives one.
-UniqueIcon FindIconForPath(const TString& text, int index, bool large, bool& comInitialized);
+UniqueIcon FindIconForPath(const TString& text, int index, bool large);
 
 // The same chain for a path whose icon index is given apart; variables are
 // expanded only with `expandVariables` (texts the user wrote, stored shortcut data).
-UniqueIcon FindIconAt(const TString& path, int index, bool large, bool& comInitialized,
-                      bool expandVariables);
+UniqueIcon FindIconAt(const TString& path, int index, bool large, bool expandVariables);
 
 // The same at `size` pixels: the system's small or large icon size as above,
 // any other size from the sizes the file holds or the shell's larger images,
 // never enlarged from a smaller one where a larger exists.
-UniqueIcon FindSizedIconAt(const TString& path, int index, int size, bool& comInitialized,
-                           bool expandVariables);
+UniqueIcon FindSizedIconAt(const TString& path, int index, int size, bool expandVariables);
 
 // The shell's icon for the type of `path`, without reading the file.
 UniqueIcon TypeIcon(const TString& path, bool large);
 UniqueIcon SizedTypeIcon(const TString& path, int size);
 
 // The icon of a shortcut: its icon location when it has one, else its target's.
-UniqueIcon FindShortcutIcon(const TString& path, bool large, bool& comInitialized);
+UniqueIcon FindShortcutIcon(const TString& path, bool large);
 
 // What a shortcut stores: its target (variables unexpanded) and icon location.
 struct ShortcutData {

@@ -22,11 +22,11 @@ HMENU MenuOfItemId(UINT id) {
 HICON CMenuWithIcon::GetIconForPath(const TString& text, int mode, int index, bool large) {
     if (mode == 0)
         return nullptr;
-    return FindIconForPath(text, index, large, m_comInitialized).release();
+    return FindIconForPath(text, index, large).release();
 }
 
 HICON CMenuWithIcon::GetShortcutIcon(const TString& path, bool large) {
-    return FindShortcutIcon(path, large, m_comInitialized).release();
+    return FindShortcutIcon(path, large).release();
 }
 
 void CMenuWithIcon::SetStateIcons(HICON iconOpen, HICON iconClosed, HICON iconGeneric) {
@@ -46,7 +46,7 @@ HICON CMenuWithIcon::GetCommandIcon(UINT id, int index) {
         return nullptr;
     const TString& source = record->iconText.empty() ? record->target : record->iconText;
     if (record->origin == TextOrigin::Listing)
-        return FindIconAt(source, index, true, m_comInitialized, false).release();
+        return FindIconAt(source, index, true, false).release();
     return GetIconForPath(source, 1, index, true);
 }
 
@@ -77,14 +77,14 @@ HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int in
     HICON icon = m_icons.Find(key, known);
     if (known)
         return icon;
-    UniqueIcon found = key.rfind(L"type|", 0) == 0 ? SizedTypeIcon(location.path, size)
-                                                   : FindSizedIconAt(location.path, location.index,
-                                                                     size, m_comInitialized, false);
+    UniqueIcon found = key.rfind(L"type|", 0) == 0
+                           ? SizedTypeIcon(location.path, size)
+                           : FindSizedIconAt(location.path, location.index, size, false);
     return m_icons.Store(key, std::move(found));
 }
 
 int CMenuWithIcon::CachedImage(const TString& path, bool retryByName, bool listedFile) {
-    if (path.empty() || !EnsureComInitialized(m_comInitialized))
+    if (path.empty())
         return -1;
     // A file a folder listing has just found needs no second look on disk.
     const IconPathKind kind = listedFile ? IconPathKind::File : ClassifyIconPath(path);

@@ -36,14 +36,11 @@ CMenuWithIcon::CMenuWithIcon(HICON iconOpen, HICON iconClosed, HICON iconGeneric
 CMenuWithIcon::~CMenuWithIcon() {
     ClearCommands();
     m_root.reset();
-    // Item icons go before COM does. COM is the thread's (the launcher
-    // initialises it at start-up); a lookup on a thread without it took a
-    // reference of its own, given back here.
+    // COM is the thread's, from start-up to exit: the menu neither starts nor
+    // ends it.
     DestroyMenuTree();
     ClearItems();
     m_icons.Clear();
-    if (m_comInitialized)
-        CoUninitialize();
 }
 
 // --- Records -----------------------------------------------------------------------

@@ -128,7 +128,6 @@ protected:
     std::vector<CommandRecord> m_commands;
     UINT m_firstId = 0;
     UINT m_nextId = 0;
-    bool m_comInitialized = false;
     std::vector<TString> m_strings;
     TString m_emptyText;
     // Submenus of the command file and folder submenus made at load; submenus

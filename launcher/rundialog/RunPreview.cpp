@@ -82,8 +82,8 @@ bool SystemLookups::UseLargeIcon(const TString& path) {
     // answer is slow, so the miss is remembered.
     if (m_missedLargeIcon && *m_missedLargeIcon == path)
         return Use(nullptr);
-    bool found = m_menu ? Use(m_menu->GetLargeIcon(path, 0))
-                        : Use(FindIconForPath(path, 0, true, m_comInitialized).release());
+    bool found =
+        m_menu ? Use(m_menu->GetLargeIcon(path, 0)) : Use(FindIconForPath(path, 0, true).release());
     if (!found)
         m_missedLargeIcon = std::make_unique<TString>(path);
     return found;
@@ -92,7 +92,7 @@ bool SystemLookups::UseLargeIcon(const TString& path) {
 bool SystemLookups::UsePathIcon(const TString& path) {
     if (m_menu)
         return Use(m_menu->GetIconForPath(path, 1, 0, true));
-    return Use(FindIconForPath(path, 0, true, m_comInitialized).release());
+    return Use(FindIconForPath(path, 0, true).release());
 }
 
 void SetPreview(HWND dialog, HICON icon, const TString& text) {

@@ -35,6 +35,5 @@ private:
 
     CMenuWithIcon* m_menu;
     UniqueIcon m_icon;
-    bool m_comInitialized = false;
     std::unique_ptr<TString> m_missedLargeIcon;
 };

@@ -9,6 +9,7 @@
 #include "BenchSupport.h"
 #include "MenuWithIcon.h"
 #include "TestSupport.h"
+#include "WinHandles.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ HMENU FindSubmenu(CMenuWithIcon& menu, HMENU parent, const TString& text, int& p
 
 int main() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    ComApartment com; // as the launcher's GUI thread has it
     const int kRuns = 5;
     nbtest::TempDir dir;
     const TString parent = dir / L"Browse";

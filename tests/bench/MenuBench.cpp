@@ -12,6 +12,7 @@
 #include "MenuData.h"
 #include "MenuWithIcon.h"
 #include "TestSupport.h"
+#include "WinHandles.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void BareLoad(const TString& path) {
 
 int main() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    ComApartment com; // as the launcher's GUI thread has it
     const int kRuns = 5;
     nbtest::TempDir dir;
     const TString docs = dir / L"Docs";

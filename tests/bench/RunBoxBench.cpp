@@ -14,6 +14,7 @@
 #include "MenuWithIcon.h"
 #include "SystemLookups.h"
 #include "TestSupport.h"
+#include "WinHandles.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ public:
 
 int main() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    ComApartment com; // as the launcher's GUI thread has it
     nbtest::TempDir dir;
 
     // A command file of 10,000 entries and a PATH of 30 folders, the program

@@ -39,15 +39,10 @@ TEST(IconLocation, IndexOnlyAfterLastCommaWhenAllDigits) {
 
 class IconLookup : public ::testing::Test {
 protected:
-    void TearDown() override {
-        if (com)
-            CoUninitialize();
-    }
     Hue HueFor(const TString& text, int index = 0, bool large = false) {
-        UniqueIcon icon = FindIconForPath(text, index, large, com);
+        UniqueIcon icon = FindIconForPath(text, index, large);
         return HueOf(IconCentreColor(icon.get()));
     }
-    bool com = false;
     nbtest::TempDir dir;
 };
 
@@ -69,8 +64,8 @@ TEST_F(IconLookup, LibraryIndexFromSuffixOrArgument) {
 
 TEST_F(IconLookup, IconFileAndLargeSize) {
     EXPECT_EQ(HueFor(folderfix::IconFilePath(L"green.ico")), Hue::Green);
-    UniqueIcon large = FindIconForPath(folderfix::IconFilePath(L"blue.ico"), 0, true, com);
-    UniqueIcon small = FindIconForPath(folderfix::IconFilePath(L"blue.ico"), 0, false, com);
+    UniqueIcon large = FindIconForPath(folderfix::IconFilePath(L"blue.ico"), 0, true);
+    UniqueIcon small = FindIconForPath(folderfix::IconFilePath(L"blue.ico"), 0, false);
     ASSERT_TRUE(large && small);
     EXPECT_EQ(folderfix::IconWidth(large.get()), GetSystemMetrics(SM_CXICON));
     EXPECT_EQ(folderfix::IconWidth(small.get()), GetSystemMetrics(SM_CXSMICON));
@@ -81,16 +76,14 @@ TEST_F(IconLookup, IconFileAndLargeSize) {
 TEST_F(IconLookup, IconsAtTheSizesOfEveryScale) {
     const TString doc = dir / L"doc.txt";
     ASSERT_TRUE(nbtest::WriteBytes(doc, std::string("x")));
-    ASSERT_TRUE(EnsureComInitialized(com));
     const int index = SystemImageIndex(doc, false, nullptr);
     ASSERT_GE(index, 0);
     for (int size : {16, 20, 24, 32}) {
         SCOPED_TRACE("size " + std::to_string(size));
-        UniqueIcon file =
-            FindSizedIconAt(folderfix::IconFilePath(L"green.ico"), 0, size, com, false);
+        UniqueIcon file = FindSizedIconAt(folderfix::IconFilePath(L"green.ico"), 0, size, false);
         EXPECT_EQ(folderfix::IconWidth(file.get()), size);
         EXPECT_EQ(HueOf(IconCentreColor(file.get())), Hue::Green);
-        UniqueIcon library = FindSizedIconAt(folderfix::IconDllPath(), 2, size, com, false);
+        UniqueIcon library = FindSizedIconAt(folderfix::IconDllPath(), 2, size, false);
         EXPECT_EQ(folderfix::IconWidth(library.get()), size);
         EXPECT_EQ(HueOf(IconCentreColor(library.get())), Hue::Blue);
         EXPECT_EQ(folderfix::IconWidth(SizedTypeIcon(doc, size).get()), size);
@@ -134,7 +127,7 @@ TEST_F(IconLookup, EnvironmentVariablesExpanded) {
 TEST_F(IconLookup, SelfReferencingVariableEndsTheSearch) {
     // The value names the variable again; each expansion grows the text.
     folderfix::ScopedEnv var(L"NB_ICON_LOOP", L"%NB_ICON_LOOP%x");
-    UniqueIcon icon = FindIconForPath(L"C:\\none\\%NB_ICON_LOOP%.ico", 0, false, com);
+    UniqueIcon icon = FindIconForPath(L"C:\\none\\%NB_ICON_LOOP%.ico", 0, false);
     EXPECT_FALSE(icon);
 }
 
@@ -145,8 +138,8 @@ TEST_F(IconLookup, ShortcutsShowTheirIconLocationElseTheirTarget) {
                                         folderfix::IconDllPath(), 2));
     ASSERT_TRUE(folderfix::MakeShortcut(plain, folderfix::IconFilePath(L"green.ico")));
 
-    EXPECT_EQ(HueOf(IconCentreColor(FindShortcutIcon(withIcon, false, com).get())), Hue::Blue);
-    EXPECT_EQ(HueOf(IconCentreColor(FindShortcutIcon(plain, false, com).get())), Hue::Green);
+    EXPECT_EQ(HueOf(IconCentreColor(FindShortcutIcon(withIcon, false).get())), Hue::Blue);
+    EXPECT_EQ(HueOf(IconCentreColor(FindShortcutIcon(plain, false).get())), Hue::Green);
     // Reached through the path lookup as well, large and small.
     EXPECT_EQ(HueFor(withIcon), Hue::Blue);
     EXPECT_EQ(HueFor(plain, 0, true), Hue::Green);
@@ -163,28 +156,27 @@ TEST_F(IconLookup, ShortcutToMissingTarget) {
     ASSERT_TRUE(DeleteFileW(gone.c_str()));
 
     // Nothing left to show but a stored icon location.
-    EXPECT_FALSE(FindShortcutIcon(link, false, com));
-    EXPECT_EQ(HueOf(IconCentreColor(FindShortcutIcon(linkWithIcon, false, com).get())), Hue::Green);
+    EXPECT_FALSE(FindShortcutIcon(link, false));
+    EXPECT_EQ(HueOf(IconCentreColor(FindShortcutIcon(linkWithIcon, false).get())), Hue::Green);
 }
 
 TEST_F(IconLookup, ShortcutNamingItselfEndsTheSearch) {
     const TString link = dir / L"loop.lnk";
     ASSERT_TRUE(folderfix::MakeShortcut(link, folderfix::IconFilePath(L"red.ico"), link, 0));
     // The lookup comes back; the stored icon location, not the target, decides.
-    UniqueIcon icon = FindIconForPath(link, 0, false, com);
+    UniqueIcon icon = FindIconForPath(link, 0, false);
     EXPECT_NE(HueOf(IconCentreColor(icon.get())), Hue::Red);
 }
 
 TEST_F(IconLookup, NothingForEmptyOrMissing) {
-    EXPECT_FALSE(FindIconForPath(L"", 0, false, com));
-    EXPECT_FALSE(FindIconForPath(dir / L"missing\\tool.exe", 0, false, com));
-    EXPECT_FALSE(FindIconForPath(dir / L"missing\\tool.exe,2", 0, true, com));
+    EXPECT_FALSE(FindIconForPath(L"", 0, false));
+    EXPECT_FALSE(FindIconForPath(dir / L"missing\\tool.exe", 0, false));
+    EXPECT_FALSE(FindIconForPath(dir / L"missing\\tool.exe,2", 0, true));
 }
 
 TEST_F(IconLookup, SystemImageListDrawsAFileIcon) {
     const TString file = dir / L"doc.txt";
     ASSERT_TRUE(nbtest::WriteBytes(file, std::string("x")));
-    ASSERT_TRUE(EnsureComInitialized(com));
     HIMAGELIST list = nullptr;
     int index = SystemImageIndex(file, false, &list);
     ASSERT_GE(index, 0);
