@@ -41,7 +41,7 @@ void CheckCommandFile(bool force) {
     // Never under an open menu: the reload would replace the popup the user is
     // choosing from. It runs when the menu has closed.
     if (LauncherMenuOpen()) {
-        DeferReload(LauncherMenuGate(), force);
+        DeferLauncherReload(force, CheckCommandFile);
         return;
     }
     CommandFileTimes current;

@@ -1,6 +1,11 @@
 #include "MenuGate.h"
 
-#include "CommandFile.h"
+namespace {
+
+// What runs the reload the launcher's gate keeps.
+void (*g_keptReload)(bool force) = nullptr;
+
+} // namespace
 
 bool MenuOpen(const MenuGateState& gate) {
     return gate.openMenus > 0;
@@ -34,12 +39,17 @@ bool LauncherMenuOpen() {
     return MenuOpen(LauncherMenuGate());
 }
 
+void DeferLauncherReload(bool force, void (*reload)(bool force)) {
+    g_keptReload = reload;
+    DeferReload(LauncherMenuGate(), force);
+}
+
 MenuOpenScope::MenuOpenScope() {
     EnterMenu(LauncherMenuGate());
 }
 
 MenuOpenScope::~MenuOpenScope() {
     bool force = false;
-    if (LeaveMenu(LauncherMenuGate(), force))
-        CheckCommandFile(force);
+    if (LeaveMenu(LauncherMenuGate(), force) && g_keptReload)
+        g_keptReload(force);
 }

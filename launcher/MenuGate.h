@@ -32,8 +32,13 @@ MenuGateState& LauncherMenuGate();
 // Whether one of the launcher's menus is open: no other may open now.
 bool LauncherMenuOpen();
 
+// Keeps a reload asked for while a launcher menu is open; `reload` runs it once
+// the last menu closed. The caller hands its reload in, so that the gate
+// calls back into no module by name.
+void DeferLauncherReload(bool force, void (*reload)(bool force));
+
 // Marks a menu of the launcher open for its lifetime. When it goes, a reload
-// of the command file asked for meanwhile runs (CheckCommandFile).
+// kept meanwhile (DeferLauncherReload) runs.
 class MenuOpenScope {
 public:
     MenuOpenScope();
