@@ -1,7 +1,6 @@
 #include "MainMenu.h"
 
 #include <memory>
-#include "InternalMenu.h"
 #include "LauncherState.h"
 #include "MenuWithIcon.h"
 #include "TextStore.h"
@@ -54,7 +53,5 @@ int ShowMainMenuAt(POINT point) {
     // nothing gives the empty-menu text, so that the menu still answers.
     if (GetMenuItemCount(menu->Handle()) <= 0)
         menu->LoadCommands(TString(), ID_FIRST_COMMAND);
-    // Its folder and fallback icons at the size of the monitor it opens on.
-    FitMenuIconsTo(point);
     return menu->Show(point.x, point.y, nullptr, 0);
 }

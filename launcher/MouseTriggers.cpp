@@ -40,6 +40,8 @@ void ShowMainMenu(const POINT* point, bool reuse) {
     }
     POINT at = PlaceMainMenu(g_lastMenuPoint, point, reuse, CursorPosition());
     CheckCommandFile(false);
+    // The menu's folder and fallback icons at the size of the monitor it opens on.
+    FitMenuIconsTo(at);
     int chosen = 0;
     {
         // Until the chosen entry has run and the menu has let go of its folder
