@@ -99,23 +99,6 @@ private:
     HANDLE m_handle;
 };
 
-// Moves a file's write time, so a change within the clock's resolution counts.
-void Touch(const TString& path, int seconds) {
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER t;
-    t.LowPart = now.dwLowDateTime;
-    t.HighPart = now.dwHighDateTime;
-    t.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ull;
-    now.dwLowDateTime = t.LowPart;
-    now.dwHighDateTime = t.HighPart;
-    SetFileTime(file, nullptr, nullptr, &now);
-    CloseHandle(file);
-}
-
 struct Case;
 
 // What a case does after the first menu, with the running launcher.
@@ -190,7 +173,7 @@ void FixedFileReloads(Case& c, HWND window) {
         c.lock->Release();
     else
         WriteCommands(*c.folder, kSomeCommands);
-    Touch(*c.folder / L"NBCmd.txt", 5);
+    BumpWriteTime(*c.folder / L"NBCmd.txt", 5);
     EXPECT_GT(OpenAndCloseMenu(c, window), empty) << "the entries arrive";
 }
 
@@ -294,7 +277,7 @@ std::vector<Case> Cases() {
          [](Case& c, HWND window) {
              int three = OpenAndCloseMenu(c, window);
              WriteCommands(*c.folder, L"Only = notepad.exe\r\n");
-             Touch(*c.folder / L"NBCmd.txt", 5);
+             BumpWriteTime(*c.folder / L"NBCmd.txt", 5);
              FileLock lock(*c.folder / L"NBCmd.txt");
              ASSERT_TRUE(lock.Held());
              EXPECT_EQ(OpenAndCloseMenu(c, window), three) << "the entries it had stay";
