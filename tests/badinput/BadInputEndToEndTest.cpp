@@ -37,28 +37,15 @@ void Snapshot(const TString& dir, const TString& relative,
 // The main window once it exists (the creation handler may still be busy,
 // or waiting on a message box); null when the process ends or time runs out.
 HWND FindMainWindow(LauncherProcess& launcher, DWORD ms) {
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } search{launcher.Id(), nullptr};
+    HWND found = nullptr;
     WaitUntil(
         [&] {
-            EnumWindows(
-                [](HWND window, LPARAM param) -> BOOL {
-                    auto* s = reinterpret_cast<Search*>(param);
-                    DWORD pid = 0;
-                    GetWindowThreadProcessId(window, &pid);
-                    wchar_t cls[64] = {};
-                    GetClassNameW(window, cls, 64);
-                    if (pid == s->pid && wcscmp(cls, L"Nimbar_WindowClass") == 0)
-                        s->found = window;
-                    return s->found == nullptr;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr || !launcher.Running();
+            std::vector<HWND> windows = ProcessWindows(launcher.Id(), L"Nimbar_WindowClass", false);
+            found = windows.empty() ? nullptr : windows.front();
+            return found != nullptr || !launcher.Running();
         },
         ms);
-    return search.found;
+    return found;
 }
 
 bool HasText(HWND window, const TString& part) {

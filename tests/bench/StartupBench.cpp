@@ -13,6 +13,7 @@
 #include <shellapi.h>
 
 #include "BenchSupport.h"
+#include "LauncherHarness.h"
 #include "ProcessCounts.h"
 #include "TestSupport.h"
 
@@ -43,30 +44,9 @@ struct Sample {
     double gdi = -1;
 };
 
-struct WindowSearch {
-    DWORD processId;
-    const wchar_t* className;
-    bool visibleOnly;
-    HWND found;
-};
-
-BOOL CALLBACK FindWindowOf(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (pid != search->processId || wcscmp(name, search->className) != 0 ||
-        (search->visibleOnly && !IsWindowVisible(window)))
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 HWND ProcessWindow(DWORD processId, const wchar_t* className, bool visibleOnly) {
-    WindowSearch search{processId, className, visibleOnly, nullptr};
-    EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    const std::vector<HWND> windows = nbtest::ProcessWindows(processId, className, visibleOnly);
+    return windows.empty() ? nullptr : windows.front();
 }
 
 // Only an icon that is there can be modified.

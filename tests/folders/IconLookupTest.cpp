@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include "Canvas.h"
 #include "FolderFixtures.h"
 #include "IconLookup.h"
 #include "TestSupport.h"
@@ -90,20 +91,14 @@ TEST_F(IconLookup, IconsAtTheSizesOfEveryScale) {
 
         // The image fills its square: something is painted in its last row and
         // column, nothing beyond.
-        BITMAPINFO info = {};
-        info.bmiHeader = {sizeof info.bmiHeader, 40, -40, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
-        SelectGuard sel(dc.get(), dib.get());
-        RECT all = {0, 0, 40, 40};
-        FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        ASSERT_TRUE(DrawSystemImage(index, dc.get(), 0, 0, size));
+        nbtest::Canvas canvas(40, 40, RGB(255, 255, 255));
+        ASSERT_TRUE(canvas.Ready());
+        ASSERT_TRUE(DrawSystemImage(index, canvas.dc(), 0, 0, size));
         GdiFlush();
         int inside = 0, beyond = 0, edge = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x) {
-                if (GetPixel(dc.get(), x, y) == RGB(255, 255, 255))
+                if (canvas.At(x, y) == RGB(255, 255, 255))
                     continue;
                 if (x < size && y < size)
                     ++inside;
@@ -184,20 +179,11 @@ TEST_F(IconLookup, SystemImageListDrawsAFileIcon) {
     // A name that does not exist is found through its attributes only.
     EXPECT_GE(SystemImageIndex(dir / L"missing.txt", true, nullptr), 0);
 
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof info.bmiHeader, 16, -16, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
-    SelectGuard sel(dc.get(), dib.get());
-    RECT r = {0, 0, 16, 16};
-    FillRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    ASSERT_TRUE(DrawSystemImage(list, index, dc.get(), 0, 0));
+    nbtest::Canvas canvas(16, 16, RGB(255, 255, 255));
+    ASSERT_TRUE(canvas.Ready());
+    ASSERT_TRUE(DrawSystemImage(list, index, canvas.dc(), 0, 0));
     GdiFlush();
-    int painted = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            painted += GetPixel(dc.get(), x, y) != RGB(255, 255, 255);
+    const int painted = 256 - canvas.Count(RGB(255, 255, 255), RECT{0, 0, 16, 16});
     EXPECT_GT(painted, 10);
 }
 

@@ -102,8 +102,8 @@ BOOL CALLBACK CollectText(HWND child, LPARAM param) {
 
 } // namespace
 
-std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className) {
-    return FindWindows(processId, className, true);
+std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className, bool visibleOnly) {
+    return FindWindows(processId, className, visibleOnly);
 }
 
 std::vector<TString> ChildTexts(HWND window) {

@@ -68,8 +68,10 @@ private:
 // Polls `condition` every 20 ms until it holds or `ms` passed.
 bool WaitUntil(const std::function<bool()>& condition, DWORD ms);
 
-// The visible top-level windows of a class that belong to a process.
-std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className);
+// The top-level windows of a class that belong to a process (by default only
+// the visible ones).
+std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className,
+                                 bool visibleOnly = true);
 
 // The texts of a window's children (a message box's message among them).
 std::vector<TString> ChildTexts(HWND window);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "LauncherHarness.h"
+
 namespace nbtest {
 
 MessageBoxCloser::MessageBoxCloser() : m_thread([this] { Watch(); }) {}
@@ -16,39 +18,15 @@ TString MessageBoxCloser::Seen() {
     return m_seen;
 }
 
-namespace {
-
-struct DialogSearch {
-    DWORD process;
-    HWND found;
-};
-
-// The first visible dialog box of the process (a named callback: a lambda
-// would have the wrong calling convention in a 32-bit build).
-BOOL CALLBACK FindProcessDialog(HWND wnd, LPARAM param) {
-    auto* s = reinterpret_cast<DialogSearch*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(wnd, &process);
-    wchar_t cls[32] = {};
-    GetClassNameW(wnd, cls, 32);
-    if (process == s->process && IsWindowVisible(wnd) && lstrcmpW(cls, L"#32770") == 0) {
-        s->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
-
 void MessageBoxCloser::Watch() {
     while (!m_stop) {
-        DialogSearch search = {GetCurrentProcessId(), nullptr};
-        EnumWindows(FindProcessDialog, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
+        const std::vector<HWND> boxes = ProcessWindows(GetCurrentProcessId(), L"#32770");
+        if (!boxes.empty()) {
+            HWND box = boxes.front();
             wchar_t caption[256] = {};
-            GetWindowTextW(search.found, caption, 256);
+            GetWindowTextW(box, caption, 256);
             TString text;
-            for (HWND child = GetWindow(search.found, GW_CHILD); child;
+            for (HWND child = GetWindow(box, GW_CHILD); child;
                  child = GetWindow(child, GW_HWNDNEXT)) {
                 wchar_t buffer[512] = {};
                 GetWindowTextW(child, buffer, 512);
@@ -59,7 +37,7 @@ void MessageBoxCloser::Watch() {
                 std::lock_guard<std::mutex> guard(m_lock);
                 m_seen += TString(caption) + L": " + text + L"\n";
             }
-            PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
             Sleep(200);
         }
         Sleep(50);
