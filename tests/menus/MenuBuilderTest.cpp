@@ -375,7 +375,8 @@ TEST_F(RecordedRun, UnquotedTargetIsOneProgramName) {
     ASSERT_TRUE(WaitForFile(m_record, 10000));
     std::vector<TString> args = SplitArgs(nbtest::ReadRecord(m_record).commandLine);
     ASSERT_EQ(args.size(), 1u);
-    EXPECT_EQ(_wcsicmp(args[0].c_str(), m_helper.c_str()), 0);
+    EXPECT_EQ(_wcsicmp(args[0].c_str(), m_helper.c_str()), 0)
+        << nbtest::Narrow(args[0]) << " against " << nbtest::Narrow(m_helper);
 }
 
 } // namespace
