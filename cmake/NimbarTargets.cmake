@@ -9,3 +9,31 @@ endfunction()
 set(NIMBAR_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${NIMBAR_BIN_DIR}")
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${NIMBAR_BIN_DIR}")
+
+# A static import library `name` that binds `dll` on the first call of one of
+# its functions instead of at start-up. Functions are given as name@argbytes;
+# the byte count is only part of the name on 32-bit, where the library keeps the
+# DLL's plain export names (-k).
+function(nimbar_delay_import name dll)
+  set(def "${CMAKE_CURRENT_BINARY_DIR}/${name}.def")
+  set(lib "${CMAKE_CURRENT_BINARY_DIR}/lib${name}.a")
+  set(exports "LIBRARY ${dll}\nEXPORTS\n")
+  foreach(function IN LISTS ARGN)
+    if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+      string(REGEX REPLACE "@[0-9]+$" "" function "${function}")
+    endif()
+    string(APPEND exports "${function}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT "${def}" CONTENT "${exports}")
+  set(killAt "")
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+    set(killAt -k)
+  endif()
+  add_custom_command(OUTPUT "${lib}"
+    COMMAND "${CMAKE_DLLTOOL}" -d "${def}" -y "${lib}" ${killAt}
+    DEPENDS "${def}" VERBATIM)
+  add_custom_target(${name}_build DEPENDS "${lib}")
+  add_library(${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${lib}")
+  add_dependencies(${name} ${name}_build)
+endfunction()

@@ -45,15 +45,16 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
         MessageHandlers()[taskbarCreated] = OnShellRestart;
 
     CIniFile& ini = GetSettings();
+    // The tray icon comes first, before the menus, the skin and the command
+    // file, so the launcher is seen at once however large the file is. A click
+    // is only read once this handler returns, so it never finds a menu missing.
+    LoadTrayIconFromSettings();
+    SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());
     BuildInternalMenu(window);
     CreateMainMenu();
     ApplySkin(ReadGeneral(ini, L"skin"));
     ApplyLanguage(ReadGeneral(ini, L"language"));
     SetMainMenuShowHidden(ReadOnOffSetting(ini, L"showhidden"));
-    // The tray icon comes before the command file, so the launcher is seen at
-    // once however large the file is; clicks wait for the load, no longer.
-    LoadTrayIconFromSettings();
-    SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());
     InitCommandFilePath();
     CheckCommandFile(false);
     CheckInternalMenuEntry(IDM_START_WITH_OS, Autostart(AUTOSTART_QUERY) == 1);

@@ -5,6 +5,9 @@
 #include "RunDialogState.h"
 
 HWND CreateRunTooltip(HWND dialog, HWND previewEdit) {
+    // The tooltip class is registered by comctl32, which is bound on first use.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
     HWND tooltip =
         CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, g_hInstance, nullptr);
