@@ -38,6 +38,9 @@ std::vector<NamedCommand> g_languageNames;
 // The skin's icon folder the menu icons come from, and the size they have.
 TString g_iconFolder;
 int g_menuIconSize = 0;
+// The menu's own icons are loaded when it is next shown, so that a menu that
+// may never be opened holds none; true while they are still to be loaded.
+bool g_iconsPending = false;
 
 int MenuIconSize() {
     if (g_menuIconSize == 0)
@@ -203,9 +206,9 @@ TString EntryText(const InternalMenuEntry& entry) {
 void BuildInternalMenu(HWND mainWindow) {
     (void)mainWindow;
     DestroyInternalMenu();
-    g_checkIcon.reset(LoadResourceIcon(IDI_MENU_CHECK, MenuIconSize()));
-    g_menu = std::make_unique<COwnerDrawMenu>(g_checkIcon.get(), kSideWidth);
+    g_menu = std::make_unique<COwnerDrawMenu>(nullptr, kSideWidth);
     g_menu->m_useIconSize = true;
+    g_iconsPending = true;
 
     for (const InternalMenuEntry& entry : kInternalMenuEntries) {
         switch (entry.kind) {
@@ -221,8 +224,7 @@ void BuildInternalMenu(HWND mainWindow) {
             HMENU submenu = BuildSubmenu(entry.kind);
             SubmenuOf(entry.kind) = submenu;
             if (submenu)
-                g_menu->InsertSubmenu(submenu, GetText(entry.textId), -1,
-                                      LoadResourceIcon(entry.iconResource, MenuIconSize()));
+                g_menu->InsertSubmenu(submenu, GetText(entry.textId), -1, nullptr);
             break;
         }
         }
@@ -278,36 +280,39 @@ void FitMenuIconsTo(POINT at) {
     if (size == MenuIconSize())
         return;
     g_menuIconSize = size;
-    if (g_menu) {
-        // The menu draws the check icon without owning it: the new one first.
-        UniqueIcon check(LoadResourceIcon(IDI_MENU_CHECK, size));
-        g_menu->SetCheckIcon(check.get());
-        g_checkIcon = std::move(check);
-    }
     SetInternalMenuIcons(g_iconFolder);
 }
 
 void SetInternalMenuIcons(const TString& iconFolder) {
     g_iconFolder = iconFolder;
-    if (g_menu) {
-        for (const InternalMenuEntry& entry : kInternalMenuEntries) {
-            if (entry.kind == InternalRow::Separator)
-                continue;
-            HICON icon = LoadMenuIcon(iconFolder, entry.iconFile, entry.iconResource);
-            // Set by command or submenu rather than by position, so that a
-            // missing submenu does not shift the icons.
-            if (entry.kind == InternalRow::Command)
-                g_menu->SetItemIcon(entry.command, icon);
-            else if (HMENU submenu = SubmenuOf(entry.kind))
-                g_menu->SetSubmenuIcon(submenu, icon);
-            else if (icon)
-                DestroyIcon(icon);
-        }
-    }
+    g_iconsPending = true;
     if (CMenuWithIcon* mainMenu = MainMenu())
         mainMenu->SetStateIcons(LoadMenuIcon(iconFolder, L"open.ico", IDI_FOLDER_OPEN),
                                 LoadMenuIcon(iconFolder, L"close.ico", IDI_FOLDER_CLOSED),
                                 LoadMenuIcon(iconFolder, L"unknown.ico", IDI_GENERIC));
+}
+
+void LoadPendingInternalMenuIcons() {
+    if (!g_iconsPending || !g_menu)
+        return;
+    g_iconsPending = false;
+    // The menu draws the check icon without owning it: the new one first.
+    UniqueIcon check(LoadResourceIcon(IDI_MENU_CHECK, MenuIconSize()));
+    g_menu->SetCheckIcon(check.get());
+    g_checkIcon = std::move(check);
+    for (const InternalMenuEntry& entry : kInternalMenuEntries) {
+        if (entry.kind == InternalRow::Separator)
+            continue;
+        HICON icon = LoadMenuIcon(g_iconFolder, entry.iconFile, entry.iconResource);
+        // Set by command or submenu rather than by position, so that a
+        // missing submenu does not shift the icons.
+        if (entry.kind == InternalRow::Command)
+            g_menu->SetItemIcon(entry.command, icon);
+        else if (HMENU submenu = SubmenuOf(entry.kind))
+            g_menu->SetSubmenuIcon(submenu, icon);
+        else if (icon)
+            DestroyIcon(icon);
+    }
 }
 
 bool CheckSkinEntry(const TString& name) {
@@ -334,6 +339,7 @@ void ShowInternalMenu(HWND mainWindow, const POINT* point, const InternalMenuAct
         GetCursorPos(&at);
     CheckInternalMenuEntry(IDM_RUN, RunDialogVisible());
     FitMenuIconsTo(at);
+    LoadPendingInternalMenuIcons();
     int chosen = 0;
     {
         MenuOpenScope open;

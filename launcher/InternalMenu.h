@@ -32,9 +32,14 @@ void ApplyLanguage(const TString& name);
 TString DescribeLanguageFile(const TString& name);
 
 // Icons of the internal menu and the main menu's state icons from a skin's
-// icon folder (ending in a backslash), or the program's own when empty; loaded
-// at the menu icon size of the DPI the menus were last shown at.
+// icon folder (ending in a backslash), or the program's own when empty, at the
+// menu icon size of the DPI the menus were last shown at. The state icons are
+// loaded now; the internal menu's own icons and check mark when it next opens.
 void SetInternalMenuIcons(const TString& iconFolder);
+
+// Loads the internal menu's icons and check mark if they changed since it was
+// last shown (ShowInternalMenu does this before it opens).
+void LoadPendingInternalMenuIcons();
 
 // Loads the menus' own icons (internal menu, check mark, the main menu's state
 // icons) again when a menu about to open at `at` has another icon size there

@@ -31,8 +31,10 @@ int RunMessageLoop() {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    // COM on the GUI thread from start-up to exit; the menus only use it.
-    ComApartment com;
+    // COM on the GUI thread until exit; the menus only use it. Starting it
+    // costs as much as the rest of start-up, so the main window starts it once
+    // its tray icon is shown.
+    ComApartment com(ComApartment::kDeferred);
     EnterProgramFolder();
     ParseCommandLine();
     // The single-instance message needs the language; the settings object is
@@ -45,7 +47,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return 0;
     LoadStartupLanguage(language);
     RegisterMainWindowClass(instance);
-    if (!CreateMainWindow(instance))
+    if (!CreateMainWindow(instance, com))
         return 0;
     ReportUnreadableSettings(name);
     ApplyPriority();

@@ -38,7 +38,7 @@ LRESULT OnTimer(HWND window, UINT, WPARAM id, LPARAM) {
     return 0;
 }
 
-LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
+LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM lParam) {
     g_hMainWnd = window;
     UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     if (taskbarCreated != 0)
@@ -50,6 +50,8 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
     // is only read once this handler returns, so it never finds a menu missing.
     LoadTrayIconFromSettings();
     SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());
+    // COM, for the shell calls of the menus, from here on.
+    static_cast<ComApartment*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams)->Start();
     BuildInternalMenu(window);
     CreateMainMenu();
     ApplySkin(ReadGeneral(ini, L"skin"));
@@ -136,9 +138,9 @@ void RegisterMainWindowClass(HINSTANCE instance) {
     RegisterClassExW(&wc);
 }
 
-HWND CreateMainWindow(HINSTANCE instance) {
+HWND CreateMainWindow(HINSTANCE instance, ComApartment& com) {
     g_hInstance = instance;
     RegisterMainWindowHandlers();
     return CreateWindowExW(0, kMainWindowClass, Option(L"sid").c_str(), 0, CW_USEDEFAULT, 0,
-                           CW_USEDEFAULT, 0, nullptr, nullptr, instance, nullptr);
+                           CW_USEDEFAULT, 0, nullptr, nullptr, instance, &com);
 }

@@ -4,13 +4,16 @@
 // reach.
 #include <windows.h>
 
+#include "WinHandles.h"
+
 // Registers "Nimbar_WindowClass" (icons 107 and 108, MainWindowProc).
 void RegisterMainWindowClass(HINSTANCE instance);
 
 // Stores the instance, fills MessageHandlers and creates the hidden main
 // window titled with the "sid" option; its creation handler builds the whole
-// launcher state. Null when the window cannot be created.
-HWND CreateMainWindow(HINSTANCE instance);
+// launcher state and starts `com` once the tray icon is shown. Null when the
+// window cannot be created.
+HWND CreateMainWindow(HINSTANCE instance, ComApartment& com);
 
 // Enters the main window's handlers in MessageHandlers.
 void RegisterMainWindowHandlers();

@@ -150,10 +150,12 @@ private:
 
 // COM for the calling thread (single-threaded apartment) while the owner
 // lives: made once where the thread starts, so that objects that come and go
-// never end COM under one another.
+// never end COM under one another. A deferred apartment starts at Start(),
+// still on the owner's thread.
 class ComApartment {
 public:
-    ComApartment() : m_initialized(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    enum Timing { kNow, kDeferred };
+    explicit ComApartment(Timing timing = kNow) : m_initialized(timing == kNow && Begin()) {}
     ~ComApartment() {
         if (m_initialized)
             CoUninitialize();
@@ -161,8 +163,16 @@ public:
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
     bool Initialized() const { return m_initialized; }
+    // Starts COM unless it runs already; whether it runs.
+    bool Start() {
+        if (!m_initialized)
+            m_initialized = Begin();
+        return m_initialized;
+    }
 
 private:
+    static bool Begin() { return SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)); }
+
     bool m_initialized;
 };
 

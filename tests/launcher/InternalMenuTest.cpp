@@ -175,3 +175,27 @@ TEST(InternalMenuBuild, MissingFoldersLeaveOnlyTheBuiltInEntries) {
     EXPECT_TRUE(LanguageNames().empty());
     DestroyInternalMenu();
 }
+
+TEST(InternalMenuBuild, IconsAreLoadedWhenTheMenuIsNextShown) {
+    nbtest::TempDir dir;
+    nbtest::CurrentDir inside(dir.Path());
+    // A skin's icon folder with two of the menu's icons.
+    const TString icons = dir / L"icons";
+    ASSERT_TRUE(nbtest::MakeDirs(icons));
+    const TString sample = nbtest::ProgramDir() + L"\\NBTray.ico";
+    for (const wchar_t* name : {L"\\exit.ico", L"\\about.ico"})
+        ASSERT_TRUE(CopyFileW(sample.c_str(), (icons + name).c_str(), FALSE));
+    BuildInternalMenu(nullptr);
+    COwnerDrawMenu* menu = InternalMenu();
+    ASSERT_NE(menu, nullptr);
+    SetInternalMenuIcons(icons + L"\\");
+    // Built and given a skin's icons, the menu holds none yet.
+    EXPECT_EQ(menu->ItemIcon(IDM_EXIT), nullptr);
+    EXPECT_EQ(menu->ItemIcon(IDM_ABOUT), nullptr);
+
+    LoadPendingInternalMenuIcons();
+    EXPECT_NE(menu->ItemIcon(IDM_EXIT), nullptr);
+    EXPECT_NE(menu->ItemIcon(IDM_ABOUT), nullptr);
+    EXPECT_EQ(menu->ItemIcon(IDM_RUN), nullptr) << "neither in the skin nor built in";
+    DestroyInternalMenu();
+}
