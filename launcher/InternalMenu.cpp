@@ -287,9 +287,19 @@ void SetInternalMenuIcons(const TString& iconFolder) {
     g_iconFolder = iconFolder;
     g_iconsPending = true;
     if (CMenuWithIcon* mainMenu = MainMenu())
-        mainMenu->SetStateIcons(LoadMenuIcon(iconFolder, L"open.ico", IDI_FOLDER_OPEN),
-                                LoadMenuIcon(iconFolder, L"close.ico", IDI_FOLDER_CLOSED),
-                                LoadMenuIcon(iconFolder, L"unknown.ico", IDI_GENERIC));
+        mainMenu->SetStateIconSource(LoadStateIcon);
+}
+
+HICON LoadStateIcon(StateIcon which) {
+    switch (which) {
+    case StateIcon::Open:
+        return LoadMenuIcon(g_iconFolder, L"open.ico", IDI_FOLDER_OPEN);
+    case StateIcon::Closed:
+        return LoadMenuIcon(g_iconFolder, L"close.ico", IDI_FOLDER_CLOSED);
+    case StateIcon::Generic:
+        break;
+    }
+    return LoadMenuIcon(g_iconFolder, L"unknown.ico", IDI_GENERIC);
 }
 
 void LoadPendingInternalMenuIcons() {

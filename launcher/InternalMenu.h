@@ -41,6 +41,13 @@ void SetInternalMenuIcons(const TString& iconFolder);
 // last shown (ShowInternalMenu does this before it opens).
 void LoadPendingInternalMenuIcons();
 
+enum class StateIcon;
+
+// One of the main menu's fallback icons from the skin's icon folder (or the
+// program's own), at the menu icon size; the caller owns it. The main menu
+// loads each through this when it first draws it.
+HICON LoadStateIcon(StateIcon which);
+
 // Loads the menus' own icons (internal menu, check mark, the main menu's state
 // icons) again when a menu about to open at `at` has another icon size there
 // than the one they were loaded at.

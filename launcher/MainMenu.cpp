@@ -20,12 +20,10 @@ CMenuWithIcon* MainMenu() {
 }
 
 void CreateMainMenu() {
-    // The menu owns its icons, so they are loaded as private copies.
-    HICON open = LoadResourceIcon(IDI_FOLDER_OPEN, 16);
-    HICON closed = LoadResourceIcon(IDI_FOLDER_CLOSED, 16);
-    HICON generic = LoadResourceIcon(IDI_GENERIC, 16);
     Holder().reset();
-    Holder() = std::make_unique<CMenuWithIcon>(open, closed, generic, GetText(STR_Empty));
+    // The fallback icons come with the skin (SetInternalMenuIcons), each loaded
+    // when first drawn.
+    Holder() = std::make_unique<CMenuWithIcon>(nullptr, nullptr, nullptr, GetText(STR_Empty));
 }
 
 void DestroyMainMenu() {

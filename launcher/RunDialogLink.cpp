@@ -31,8 +31,8 @@ HICON RunDialogIcon() {
 
 void LoadRunDialogIconFromSettings() {
     // At the size of the resolved commands' icons it stands in for, which
-    // grows with the screen's DPI.
-    RunIconHolder().Load(GetSettings(), GetSystemMetrics(SM_CXICON));
+    // grows with the screen's DPI; loaded when the run box first shows it.
+    RunIconHolder().LoadWhenAsked(GetSettings(), GetSystemMetrics(SM_CXICON));
 }
 
 POINT RunDialogPosition() {

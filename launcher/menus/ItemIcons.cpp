@@ -38,6 +38,26 @@ void CMenuWithIcon::SetStateIcons(HICON iconOpen, HICON iconClosed, HICON iconGe
         m_iconGeneric.reset(iconGeneric);
 }
 
+void CMenuWithIcon::SetStateIconSource(HICON (*source)(StateIcon)) {
+    m_iconOpen.reset();
+    m_iconClosed.reset();
+    m_iconGeneric.reset();
+    m_stateIconSource = source;
+    m_stateIconsAsked = 0;
+}
+
+HICON CMenuWithIcon::StateIconFor(StateIcon which) {
+    UniqueIcon& icon = which == StateIcon::Open     ? m_iconOpen
+                       : which == StateIcon::Closed ? m_iconClosed
+                                                    : m_iconGeneric;
+    const unsigned bit = 1u << static_cast<unsigned>(which);
+    if (!icon && m_stateIconSource && !(m_stateIconsAsked & bit)) {
+        m_stateIconsAsked |= bit;
+        icon.reset(m_stateIconSource(which));
+    }
+    return icon.get();
+}
+
 HICON CMenuWithIcon::GetCommandIcon(UINT id, int index) {
     if (id < m_firstId || id >= m_loadedEndId)
         return nullptr;
@@ -203,9 +223,8 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
             return true; // titles show no icon
         if (IsFolderPopup(container)) {
             DrawImage(command->icon.image, dis->hDC, x, y);
-        } else if (m_iconGeneric) {
-            DrawIconEx(dis->hDC, x, y, m_iconGeneric.get(), size, size, 0, nullptr,
-                       DI_NORMAL | DI_COMPAT);
+        } else if (HICON generic = StateIconFor(StateIcon::Generic)) {
+            DrawIconEx(dis->hDC, x, y, generic, size, size, 0, nullptr, DI_NORMAL | DI_COMPAT);
         }
         return true;
     }
@@ -215,7 +234,8 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
         return true;
     if (dis->itemState & (ODS_GRAYED | ODS_DISABLED))
         return true;
-    HICON icon = (dis->itemState & ODS_SELECTED) ? m_iconOpen.get() : m_iconClosed.get();
+    HICON icon =
+        StateIconFor((dis->itemState & ODS_SELECTED) ? StateIcon::Open : StateIcon::Closed);
     if (icon)
         DrawIconEx(dis->hDC, x, y, icon, size, size, 0, nullptr, DI_NORMAL);
     return true;

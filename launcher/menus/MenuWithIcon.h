@@ -20,6 +20,10 @@
 #include "TString.h"
 #include "WinHandles.h"
 
+// The fallback icons the main menu draws: a submenu's, closed or open (while
+// it is selected), and that of a command without an icon of its own.
+enum class StateIcon { Open, Closed, Generic };
+
 class CMenuWithIcon : public COwnerDrawMenu {
 public:
     // The menu owns the three fallback icons. An empty `emptyText` means "Empty".
@@ -82,6 +86,9 @@ public:
     HICON GetShortcutIcon(const TString& path, bool large);
     // Replaces the fallback icons; the menu owns the new ones.
     void SetStateIcons(HICON iconOpen, HICON iconClosed, HICON iconGeneric);
+    // Drops the fallback icons and loads each from `source` (owned by the
+    // menu) the first time an item is drawn with it; null loads none.
+    void SetStateIconSource(HICON (*source)(StateIcon));
     // A large icon for a loaded command, owned by the caller.
     HICON GetCommandIcon(UINT id, int index);
     HICON GetLargeIcon(const TString& path, int index);
@@ -123,7 +130,14 @@ protected:
 
     // Command ids by NameKey of their text.
     std::unordered_map<TString, UINT> m_nameIndex;
+    // The fallback icon for `which`, loaded from the source when first needed.
+    HICON StateIconFor(StateIcon which);
+
     UniqueIcon m_iconOpen, m_iconClosed, m_iconGeneric;
+    HICON (*m_stateIconSource)(StateIcon) = nullptr;
+    // The states asked of the source so far (one bit each), so that a source
+    // without an icon is not asked again at every drawing.
+    unsigned m_stateIconsAsked = 0;
     // One record per command id from m_firstId on.
     std::vector<CommandRecord> m_commands;
     UINT m_firstId = 0;

@@ -136,7 +136,7 @@ COwnerDrawMenu::COwnerDrawMenu(HICON checkIcon, int sideWidth)
     m_hwnd.reset(CreateWindowExW(0, kWindowClass, nullptr, 0, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
     m_hasWindow = static_cast<bool>(m_hwnd);
-    m_memDC.reset(CreateCompatibleDC(nullptr));
+    m_metrics.dpi = 0; // so that the first SetDpi lays the menu out
     SetDpi(SystemDpi());
     LiveMenus().push_back(this);
     m_hMenu.reset(CreatePopupMenu());
@@ -193,12 +193,25 @@ bool COwnerDrawMenu::IsSubmenuId(UINT id) const {
 bool COwnerDrawMenu::SetDpi(int dpi) {
     if (dpi <= 0)
         dpi = kBaseDpi;
-    if (m_font && dpi == m_metrics.dpi)
+    if (dpi == m_metrics.dpi)
         return false;
     m_metrics = MenuMetricsForDpi(dpi, m_sideWidth);
-    const LOGFONTW font = MenuFontForDpi(dpi);
-    m_font.reset(CreateFontIndirectW(&font));
+    m_font.reset();
     return true;
+}
+
+HFONT COwnerDrawMenu::Font() {
+    if (!m_font) {
+        const LOGFONTW font = MenuFontForDpi(m_metrics.dpi);
+        m_font.reset(CreateFontIndirectW(&font));
+    }
+    return m_font.get();
+}
+
+HDC COwnerDrawMenu::MemoryDc() {
+    if (!m_memDC)
+        m_memDC.reset(CreateCompatibleDC(nullptr));
+    return m_memDC.get();
 }
 
 int COwnerDrawMenu::Show(int x, int y, HWND owner, UINT flags) {
@@ -278,11 +291,12 @@ int COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
 
     // Measured in the menu font, the way DrawItem draws it, in the menu's own
     // memory DC (compatible with the screen) rather than one made per item.
-    if (!m_memDC)
+    HDC memory = MemoryDc();
+    if (!memory)
         return static_cast<int>(base.width);
-    SelectGuard font(m_memDC.get(), m_font.get());
+    SelectGuard font(memory, Font());
     RECT bounds = {0, 0, 0, 0};
-    if (!DrawTextW(m_memDC.get(), text->c_str(), static_cast<int>(text->size()), &bounds,
+    if (!DrawTextW(memory, text->c_str(), static_cast<int>(text->size()), &bounds,
                    kTextFormat | DT_CALCRECT))
         return static_cast<int>(base.width);
     SIZE extent = {bounds.right - bounds.left, bounds.bottom - bounds.top};
@@ -294,11 +308,9 @@ int COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
 void COwnerDrawMenu::FillColor(HDC dc, const RECT& rect, COLORREF color) {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
-    UniqueBrush& brush = m_brushes[color];
-    if (!brush)
-        brush.reset(CreateSolidBrush(color));
-    if (brush)
-        FillRect(dc, &rect, brush.get());
+    const COLORREF old = SetDCBrushColor(dc, color);
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(dc, old);
 }
 
 SIZE COwnerDrawMenu::IconDrawSize(HICON icon) const {
@@ -333,7 +345,7 @@ bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
     RECT rect = dis->rcItem;
     SetBkMode(dc, TRANSPARENT);
     // The font the item was measured with.
-    SelectGuard font(dc, m_font.get());
+    SelectGuard font(dc, Font());
     const MenuMetrics& m = m_metrics;
 
     // Side band, then everything else right of it.
@@ -409,18 +421,19 @@ bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
 // --- Skin painting ---------------------------------------------------------------
 
 void COwnerDrawMenu::DrawSideBitmap(HDC dc, int x, int y) {
-    if (!m_sideBitmap || !m_memDC)
+    HDC memory = m_sideBitmap ? MemoryDc() : nullptr;
+    if (!memory)
         return;
-    SelectGuard select(m_memDC.get(), m_sideBitmap.get());
-    StretchBlt(dc, x, y, m_metrics.sideWidth, m_metrics.itemHeight, m_memDC.get(), 0, 0,
-               m_sideWidth, kItemHeight, SRCCOPY);
+    SelectGuard select(memory, m_sideBitmap.get());
+    StretchBlt(dc, x, y, m_metrics.sideWidth, m_metrics.itemHeight, memory, 0, 0, m_sideWidth,
+               kItemHeight, SRCCOPY);
 }
 
 void COwnerDrawMenu::DrawThreePiece(HDC dc, const RECT& rect, HBITMAP middle, int width, int height,
                                     HBITMAP left, int leftWidth, HBITMAP right, int rightWidth) {
-    if (!middle || !m_memDC || width <= 0 || height <= 0)
+    HDC mem = middle && width > 0 && height > 0 ? MemoryDc() : nullptr;
+    if (!mem)
         return;
-    HDC mem = m_memDC.get();
     const int dpi = m_metrics.dpi;
     const int leftShown = leftWidth > 0 && left ? ScaleToDpi(leftWidth, dpi) : 0;
     const int rightShown = rightWidth > 0 && right ? ScaleToDpi(rightWidth, dpi) : 0;
@@ -471,11 +484,12 @@ void COwnerDrawMenu::DrawSeparatorPieces(HDC dc, const RECT& rect) {
 }
 
 void COwnerDrawMenu::DrawTitleBitmap(HDC dc, const RECT& rect) {
-    if (!m_titleBitmap || !m_memDC || m_skin.titleWidth <= 0)
+    HDC memory = m_titleBitmap && m_skin.titleWidth > 0 ? MemoryDc() : nullptr;
+    if (!memory)
         return;
-    SelectGuard select(m_memDC.get(), m_titleBitmap.get());
-    StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-               m_memDC.get(), 0, 0, m_skin.titleWidth, kItemHeight, SRCCOPY);
+    SelectGuard select(memory, m_titleBitmap.get());
+    StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0,
+               0, m_skin.titleWidth, kItemHeight, SRCCOPY);
 }
 
 void COwnerDrawMenu::SetSkinBitmaps(HBITMAP side, HBITMAP background, HBITMAP backgroundLeft,

@@ -84,8 +84,9 @@ public:
     // The side band's width at 96 DPI; Metrics().sideWidth is the one drawn.
     int SideWidth() const { return m_sideWidth; }
     const MenuMetrics& Metrics() const { return m_metrics; }
-    // The menu font at the current DPI; items are measured and drawn with it.
-    HFONT Font() const { return m_font.get(); }
+    // The menu font at the current DPI, made when first needed; items are
+    // measured and drawn with it.
+    HFONT Font();
     COLORREF Color(MenuColor role) const { return ColorOf(m_colors, role); }
     const SkinMetrics& Skin() const { return m_skin; }
     const TString* ItemText(UINT id) const;
@@ -104,8 +105,11 @@ protected:
     // Size an icon is drawn at: the menu's icon size, or its own size with
     // m_useIconSize.
     SIZE IconDrawSize(HICON icon) const;
-    // One solid fill, with a brush made once per colour.
+    // One solid fill with the DC's own brush, so no brush object is made.
     void FillColor(HDC dc, const RECT& rect, COLORREF color);
+    // The memory DC that measures texts and holds skin pieces, made when first
+    // needed (as is the font), so a menu never shown holds neither.
+    HDC MemoryDc();
 
     // --- Skin painting ----------------------------------------------------------
     // The side bitmap's top-left side-width x 22 pixels at (x, y), scaled.
@@ -142,6 +146,4 @@ protected:
     int m_sideWidth = 0;
     MenuMetrics m_metrics;
     UniqueFont m_font;
-    // Solid brushes by colour, made when first painted with.
-    std::map<COLORREF, UniqueBrush> m_brushes;
 };

@@ -237,4 +237,50 @@ TEST_F(ItemIcons, StateIconsReplacedAndOldOnesDestroyed) {
     EXPECT_TRUE(folderfix::IconAlive(newer));
 }
 
+// A source of state icons that counts what it was asked for.
+struct CountingSource {
+    static int asked[3];
+    static HICON Load(StateIcon which) {
+        ++asked[static_cast<int>(which)];
+        const COLORREF colours[3] = {RGB(0, 200, 0), RGB(0, 0, 200), RGB(200, 0, 0)};
+        return folderfix::SolidIcon(colours[static_cast<int>(which)]);
+    }
+};
+int CountingSource::asked[3] = {};
+
+TEST_F(ItemIcons, StateIconsFromASourceAreLoadedWhenFirstDrawnAndOnce) {
+    Load({L">Plain", L"A = a.exe", L"<", L"Gone = " + dir / L"nope.exe"});
+    CountingSource::asked[0] = CountingSource::asked[1] = CountingSource::asked[2] = 0;
+    menu.SetStateIconSource(CountingSource::Load);
+    HMENU top = menu.Handle();
+    const UINT plain = SubmenuId(GetSubMenu(top, 0));
+    struct Step {
+        UINT id;
+        UINT state;
+        COLORREF colour;
+        int asked[3]; // open, closed, generic after the drawing
+    };
+    const Step steps[] = {
+        {plain, 0, RGB(0, 0, 200), {0, 1, 0}},
+        {plain, 0, RGB(0, 0, 200), {0, 1, 0}},
+        {plain, ODS_SELECTED, RGB(0, 200, 0), {1, 1, 0}},
+        {IdAt(top, 1), 0, RGB(200, 0, 0), {1, 1, 1}},
+        {IdAt(top, 1), 0, RGB(200, 0, 0), {1, 1, 1}},
+    };
+    for (const Step& step : steps) {
+        Canvas canvas(200, 22, kWhite);
+        Draw(canvas, step.id, top, step.state);
+        EXPECT_EQ(Pixels(canvas, step.colour), 256);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(CountingSource::asked[i], step.asked[i]) << "state " << i;
+    }
+
+    // A new source (another skin) drops the icons held; they load again.
+    menu.SetStateIconSource(CountingSource::Load);
+    Canvas canvas(200, 22, kWhite);
+    Draw(canvas, plain, top);
+    EXPECT_EQ(CountingSource::asked[1], 2);
+    EXPECT_EQ(Pixels(canvas, RGB(0, 0, 200)), 256);
+}
+
 } // namespace

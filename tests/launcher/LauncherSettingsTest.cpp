@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "IniFile.h"
+#include "SettingIcon.h"
 #include "Settings.h"
 #include "TestSupport.h"
 
@@ -142,4 +143,23 @@ TEST(Settings, PathFromTheIniOption) {
     EXPECT_EQ(SettingsPath(L""), L"NB.ini");
     EXPECT_EQ(SettingsPath(L"other.ini"), L"other.ini");
     EXPECT_EQ(SettingsPath(L"C:\\My Settings\\nb.ini"), L"C:\\My Settings\\nb.ini");
+}
+
+TEST(SettingIcon, ReadsItsKeyAtOnceAndLoadsTheFileWhenFirstAsked) {
+    SettingsFile file(L"[general]\r\n");
+    TempDir dir;
+    const TString path = dir / L"run.ico";
+    SettingIcon icon(L"runicon", path.c_str());
+    icon.LoadWhenAsked(file.Ini(), 32);
+    // The absent key got its default at once ...
+    EXPECT_EQ(file.Value(L"general", L"runicon"), path);
+    // ... while the file is read only when the icon is asked for: here it
+    // appears in between.
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\NBTray.ico").c_str(), path.c_str(), FALSE));
+    EXPECT_NE(icon.get(), nullptr);
+
+    // Load reads the file at once: gone, there is no icon.
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+    icon.Load(file.Ini(), 32);
+    EXPECT_EQ(icon.get(), nullptr);
 }
