@@ -8,6 +8,13 @@
 namespace {
 const wchar_t kByteOrderMark = 0xFEFF;
 const wchar_t* const kCrLf = L"\r\n";
+// Lines are indented by at most this many units: the reader ignores the
+// indentation, and a file nested thousands of levels deep stays small.
+const int kMaxIndent = 64;
+
+size_t IndentUnits(int indent) {
+    return static_cast<size_t>(indent < 0 ? 0 : indent > kMaxIndent ? kMaxIndent : indent);
+}
 } // namespace
 
 CItem::CItem(TString name, TString target, TString icon)
@@ -16,7 +23,7 @@ CItem::CItem(TString name, TString target, TString icon)
 void CItem::AppendInfo(TString& out, wchar_t indentChar, int count) const {
     if (Name().empty() && Target().empty())
         return;
-    out.append(static_cast<size_t>(count > 0 ? count : 0), indentChar);
+    out.append(IndentUnits(count), indentChar);
     out += Name();
     out += L" = ";
     out += Target();
@@ -200,8 +207,7 @@ TString CMenuData::Serialize(wchar_t indentChar, int indent, int step) const {
         if (frame.next == frame.menu->Count()) {
             stack.pop_back();
             if (!stack.empty()) {
-                out.append(static_cast<size_t>(stack.back().indent > 0 ? stack.back().indent : 0),
-                           indentChar);
+                out.append(IndentUnits(stack.back().indent), indentChar);
                 out += L"<";
                 out += kCrLf;
             }
@@ -209,7 +215,7 @@ TString CMenuData::Serialize(wchar_t indentChar, int indent, int step) const {
         }
         const CItem* item = frame.menu->Item(frame.next++);
         if (const CMenuData* sub = item->AsMenu()) {
-            out.append(static_cast<size_t>(frame.indent > 0 ? frame.indent : 0), indentChar);
+            out.append(IndentUnits(frame.indent), indentChar);
             out += L">";
             sub->AppendInfo(out, L'\t', 1);
             out += kCrLf;

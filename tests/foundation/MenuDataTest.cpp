@@ -125,8 +125,8 @@ TEST(MenuDataRead, DeepNestingIsHarmless) {
         ASSERT_EQ(level->Count(), 1u);
         EXPECT_EQ(level->Item(0)->Target(), L"x.exe");
     }
-    // Written files indent every level, so their size grows with the square of
-    // the depth; a few thousand levels show that writing does not recurse.
+    // Written without recursion, and with the indentation capped: 5,000
+    // levels indented one tab per level would take 50 MB.
     CMenuData root(L"root", L"", L"");
     CMenuData* level = &root;
     for (int i = 0; i < 5000; ++i) {
@@ -136,9 +136,15 @@ TEST(MenuDataRead, DeepNestingIsHarmless) {
     level->AddItem(0, L"leaf", L"x.exe", L"");
     TString copy = dir / L"deep-copy.txt";
     ASSERT_TRUE(root.Save(copy, L'\t', 0, 1));
+    EXPECT_LT(nbtest::ReadBytes(copy).size(), 2u * 1024 * 1024);
     CMenuData again(L"root", L"", L"");
     again.Load(copy);
     EXPECT_EQ(again.Serialize(L'\t', 0, 1), root.Serialize(L'\t', 0, 1));
+    const CMenuData* deepest = &again;
+    for (int i = 0; i < 5000 && deepest; ++i)
+        deepest = deepest->Menu(0);
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->Item(0)->Target(), L"x.exe");
 }
 
 TEST(MenuDataModel, AddAndAccess) {
