@@ -298,6 +298,26 @@ bool WaitForFile(const TString& path, DWORD timeoutMs) {
     return false;
 }
 
+// Whether two paths name the same file. The shell may hand a program another
+// spelling of its path than the one it was given (under Wine, now and then,
+// through another drive letter), so the recorded program name is compared by
+// the file it names.
+bool SameFile(const TString& a, const TString& b) {
+    if (_wcsicmp(a.c_str(), b.c_str()) == 0)
+        return true;
+    BY_HANDLE_FILE_INFORMATION info[2] = {};
+    const TString* paths[2] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        UniqueHandle file(CreateFileW(paths[i]->c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file || !GetFileInformationByHandle(file.get(), &info[i]))
+            return false;
+    }
+    return info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+           info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
 std::vector<TString> SplitArgs(const TString& commandLine) {
     std::vector<TString> args;
     int argc = 0;
@@ -345,7 +365,7 @@ TEST_F(RecordedRun, ExecuteStartsTheQuotedProgramWithItsArguments) {
     ASSERT_TRUE(WaitForFile(m_record, 10000));
     std::vector<TString> args = SplitArgs(nbtest::ReadRecord(m_record).commandLine);
     ASSERT_EQ(args.size(), 3u);
-    EXPECT_EQ(_wcsicmp(args[0].c_str(), m_helper.c_str()), 0) << nbtest::Narrow(args[0]);
+    EXPECT_TRUE(SameFile(args[0], m_helper)) << nbtest::Narrow(args[0]);
     EXPECT_EQ(args[1], L"-a");
     EXPECT_EQ(args[2], L"first");
 }
@@ -375,7 +395,7 @@ TEST_F(RecordedRun, UnquotedTargetIsOneProgramName) {
     ASSERT_TRUE(WaitForFile(m_record, 10000));
     std::vector<TString> args = SplitArgs(nbtest::ReadRecord(m_record).commandLine);
     ASSERT_EQ(args.size(), 1u);
-    EXPECT_EQ(_wcsicmp(args[0].c_str(), m_helper.c_str()), 0)
+    EXPECT_TRUE(SameFile(args[0], m_helper))
         << nbtest::Narrow(args[0]) << " against " << nbtest::Narrow(m_helper);
 }
 
