@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Checks shipped 32-bit programs without running them: each is a PE32 Windows
 # GUI image, and every DLL and function it imports exists among the exports of
-# Wine's 32-bit Windows DLLs.
-#   scripts/check-imports.sh OBJDUMP WINE_DLL_FOLDER PROGRAM...
+# Wine's 32-bit Windows DLLs. Functions bound on first use are listed in the
+# module definitions their import libraries were made from (--delayed).
+#   scripts/check-imports.sh OBJDUMP WINE_DLL_FOLDER [--delayed DEF]... PROGRAM...
 # OBJDUMP: the i686 MinGW objdump; WINE_DLL_FOLDER: Wine's i386-windows folder,
 # or "auto" to look where Debian and other distributions put it.
 set -euo pipefail
 objdump="$1"; dlls="$2"; shift 2
+delayed=()
+while [ "${1:-}" = --delayed ]; do delayed+=("$2"); shift 2; done
 
 if [ "$dlls" = auto ]; then
   dlls=""
@@ -66,6 +69,25 @@ for program in "$@"; do
       fail "$name imports $dll!$function, which Wine's $dll does not export"
   done < "$work/imports"
   echo "$name: $(wc -l < "$work/imports") imports from $(cut -d' ' -f1 "$work/imports" | sort -u | wc -l) DLLs"
+done
+
+# A definition names its DLL ("LIBRARY x.dll") and then one function per line
+# after EXPORTS (32-bit names carry "@argbytes", which the DLL's name lacks).
+for def in "${delayed[@]}"; do
+  [ -f "$def" ] || { fail "$def: missing"; continue; }
+  dll="$(awk 'toupper($1) == "LIBRARY" { print tolower($2); exit }' "$def")"
+  count=0
+  if [ -z "$dll" ] || [ ! -f "$dlls/$dll" ]; then
+    fail "$(basename "$def") binds ${dll:-no DLL}, which Wine does not have"
+    continue
+  fi
+  while read -r function; do
+    function="${function%@*}"
+    checked=$((checked + 1)); count=$((count + 1))
+    grep -qxF "$function" "$(exports_of "$dll")" ||
+      fail "$(basename "$def") binds $dll!$function on first use, which Wine's $dll does not export"
+  done < <(awk 'found && NF { print $1 } toupper($1) == "EXPORTS" { found = 1 }' "$def")
+  echo "$(basename "$def"): $count functions bound on first use from $dll"
 done
 
 echo "Wine DLLs: $dlls"
