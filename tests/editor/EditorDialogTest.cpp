@@ -634,7 +634,8 @@ TEST_F(DialogTest, VeryDeepFilesOpenSearchAndSaveWithoutRecursion) {
     CtrlS();
     CtrlS();
     const TString saved = Saved();
-    EXPECT_NE(saved.find(TString(depth, L'\t') + L"Deepest = bottom.exe\r\n"), TString::npos);
+    // Written at its depth, with the indentation capped at 64 tabs.
+    EXPECT_NE(saved.find(L"\n" + TString(64, L'\t') + L"Deepest = bottom.exe\r\n"), TString::npos);
     EXPECT_NE(saved.find(L"\r\nTop = top.exe\r\n"), TString::npos);
 }
 
