@@ -50,6 +50,25 @@ double MedianOf(std::vector<double> values) {
     return Summarise(std::move(values)).median;
 }
 
+MedianPair MediansInTurn(int runs, const std::function<void()>& first,
+                         const std::function<void()>& second,
+                         const std::function<void()>& prepareFirst,
+                         const std::function<void()>& prepareSecond) {
+    std::vector<double> times[2];
+    const std::function<void()>* works[2] = {&first, &second};
+    const std::function<void()>* prepares[2] = {&prepareFirst, &prepareSecond};
+    for (int i = 0; i < runs; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            if (*prepares[which])
+                (*prepares[which])();
+            const double start = Now();
+            (*works[which])();
+            times[which].push_back(Now() - start);
+        }
+    }
+    return {MedianOf(times[0]), MedianOf(times[1])};
+}
+
 void Header() {
     std::printf("| %-58s | %13s | %13s | %7s | %-7s |\n", "Measure (medians of 5)", "Nimbar",
                 "baseline", "ratio", "goal");

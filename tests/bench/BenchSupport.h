@@ -28,6 +28,17 @@ double Median(int runs, const std::function<void()>& work,
 // The median of some values (0 when there are none).
 double MedianOf(std::vector<double> values);
 
+// Medians of two works timed in turn, `runs` times each, so that a change in
+// the machine's load falls on both alike; each work's `prepare` (if any) runs
+// untimed just before it.
+struct MedianPair {
+    double first, second;
+};
+MedianPair MediansInTurn(int runs, const std::function<void()>& first,
+                         const std::function<void()>& second,
+                         const std::function<void()>& prepareFirst = nullptr,
+                         const std::function<void()>& prepareSecond = nullptr);
+
 // The table's header, and one row: our figure, the baseline's, their ratio.
 void Header();
 void Row(const char* measure, double ours, double baseline, const char* goal,

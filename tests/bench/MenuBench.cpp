@@ -74,49 +74,55 @@ int main() {
     menu.LoadCommands(nested10k, 3500);
     BareLoad(nested10k);
 
-    double load10k = Median(kRuns, [&] { menu.LoadCommands(nested10k, 3500); });
-    double bare10k = Median(kRuns, [&] { BareLoad(nested10k); });
-    Row("Load, 10,000 entries (100 x 100)", load10k, bare10k, "<= 2x");
-    double load1k = Median(kRuns, [&] { menu.LoadCommands(flat1k, 3500); });
-    double bare1k = Median(kRuns, [&] { BareLoad(flat1k); });
-    Row("Load, flat 1,000 entries", load1k, bare1k, "<= 2x");
-    double load20k = Median(kRuns, [&] { menu.LoadCommands(nested20k, 3500); });
-    Row("Load, 20,000 entries against 10,000 (linear: 2x)", load20k, load10k, "<= 2.2x");
+    // Each of our figures is timed in turn with its baseline.
+    const MedianPair load10k = MediansInTurn(
+        kRuns, [&] { menu.LoadCommands(nested10k, 3500); }, [&] { BareLoad(nested10k); });
+    Row("Load, 10,000 entries (100 x 100)", load10k.first, load10k.second, "<= 2x");
+    const MedianPair load1k = MediansInTurn(
+        kRuns, [&] { menu.LoadCommands(flat1k, 3500); }, [&] { BareLoad(flat1k); });
+    Row("Load, flat 1,000 entries", load1k.first, load1k.second, "<= 2x");
+    const MedianPair load20k = MediansInTurn(
+        kRuns, [&] { menu.LoadCommands(nested20k, 3500); },
+        [&] { menu.LoadCommands(nested10k, 3500); });
+    Row("Load, 20,000 entries against 10,000 (linear: 2x)", load20k.first, load20k.second,
+        "<= 2.2x");
 
-    double parse = Median(kRuns, [&] {
-        CMenuData model(L"root", L"", L"");
-        model.Load(nested10k);
-    });
-    double bareParse = Median(kRuns, [&] { ReadLines(nested10k); });
-    Row("Parsing, 10,000 entries (CMenuData::Load)", parse, bareParse, "<= 1.5x");
+    const MedianPair parse = MediansInTurn(
+        kRuns,
+        [&] {
+            CMenuData model(L"root", L"", L"");
+            model.Load(nested10k);
+        },
+        [&] { ReadLines(nested10k); });
+    Row("Parsing, 10,000 entries (CMenuData::Load)", parse.first, parse.second, "<= 1.5x");
 
     // First opening of a 100-entry submenu, icons included: a fresh load each
     // time, so nothing is cached yet.
-    double open = Median(
+    const MedianPair open = MediansInTurn(
         kRuns, [&] { menu.OnMenuSelect(menu.Handle(), 0, MF_POPUP); },
+        [&] {
+            HMENU popup = CreatePopupMenu();
+            for (int i = 0; i < 100; ++i)
+                InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW,
+                            static_cast<UINT_PTR>(3500 + i), nullptr);
+            // One icon per distinct type among the targets.
+            const wchar_t* types[] = {L"C:\\windows\\notepad.exe",
+                                      L"C:\\windows\\regedit.exe",
+                                      L"x.txt",
+                                      L"x.html",
+                                      L"C:\\windows\\system32\\cmd.exe",
+                                      L"C:\\"};
+            for (const wchar_t* type : types) {
+                SHFILEINFOW info = {};
+                SHGetFileInfoW(type, FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                               SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
+                if (info.hIcon)
+                    DestroyIcon(info.hIcon);
+            }
+            DestroyMenu(popup);
+        },
         [&] { menu.LoadCommands(nested10k, 3500); });
-    double bareOpen = Median(kRuns, [&] {
-        HMENU popup = CreatePopupMenu();
-        for (int i = 0; i < 100; ++i)
-            InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW,
-                        static_cast<UINT_PTR>(3500 + i), nullptr);
-        // One icon per distinct type among the targets.
-        const wchar_t* types[] = {L"C:\\windows\\notepad.exe",
-                                  L"C:\\windows\\regedit.exe",
-                                  L"x.txt",
-                                  L"x.html",
-                                  L"C:\\windows\\system32\\cmd.exe",
-                                  L"C:\\"};
-        for (const wchar_t* type : types) {
-            SHFILEINFOW info = {};
-            SHGetFileInfoW(type, FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
-                           SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
-            if (info.hIcon)
-                DestroyIcon(info.hIcon);
-        }
-        DestroyMenu(popup);
-    });
-    Row("First opening of a 100-entry submenu, icons included", open, bareOpen, "<= 3x");
+    Row("First opening of a 100-entry submenu, icons included", open.first, open.second, "<= 3x");
 
     menu.LoadCommands(folders, 3500);
     for (int size : {1250, 5000}) {
@@ -127,27 +133,27 @@ int main() {
             if (text && *text == L"Big" + std::to_wstring(size))
                 position = pos;
         }
-        double fill = Median(
+        const MedianPair fill = MediansInTurn(
             kRuns, [&] { menu.OnMenuSelect(menu.Handle(), static_cast<UINT>(position), MF_POPUP); },
+            [&] {
+                HMENU popup = CreatePopupMenu();
+                WIN32_FIND_DATAW data;
+                HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+                UINT id = 3500;
+                if (find != INVALID_HANDLE_VALUE) {
+                    do
+                        InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW,
+                                    id++, nullptr);
+                    while (FindNextFileW(find, &data));
+                    FindClose(find);
+                }
+                DestroyMenu(popup);
+            },
             [&] { menu.DiscardExpanded(); });
         menu.DiscardExpanded();
-        double bareFill = Median(kRuns, [&] {
-            HMENU popup = CreatePopupMenu();
-            WIN32_FIND_DATAW data;
-            HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-            UINT id = 3500;
-            if (find != INVALID_HANDLE_VALUE) {
-                do
-                    InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW, id++,
-                                nullptr);
-                while (FindNextFileW(find, &data));
-                FindClose(find);
-            }
-            DestroyMenu(popup);
-        });
         const std::string what =
             "Fill on open with icons, " + std::to_string(size) + "-file folder";
-        Row(what.c_str(), fill, bareFill, size == 5000 ? "<= 1.5x" : "");
+        Row(what.c_str(), fill.first, fill.second, size == 5000 ? "<= 1.5x" : "");
     }
     return 0;
 }
