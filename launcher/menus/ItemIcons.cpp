@@ -30,12 +30,10 @@ HICON CMenuWithIcon::GetShortcutIcon(const TString& path, bool large) {
 }
 
 void CMenuWithIcon::SetStateIcons(HICON iconOpen, HICON iconClosed, HICON iconGeneric) {
-    if (iconOpen != m_iconOpen.get())
-        m_iconOpen.reset(iconOpen);
-    if (iconClosed != m_iconClosed.get())
-        m_iconClosed.reset(iconClosed);
-    if (iconGeneric != m_iconGeneric.get())
-        m_iconGeneric.reset(iconGeneric);
+    // Handing over an icon already held keeps it (reset does not close it).
+    m_iconOpen.reset(iconOpen);
+    m_iconClosed.reset(iconClosed);
+    m_iconGeneric.reset(iconGeneric);
 }
 
 void CMenuWithIcon::SetStateIconSource(HICON (*source)(StateIcon)) {

@@ -11,39 +11,13 @@ using namespace nbtest;
 
 namespace {
 
-// An editor process started here; ended (if still running) with the guard.
-class EditorProcess {
+// An editor process started here, in its own folder; ended (if still
+// running) with the guard.
+class EditorProcess : public ChildProcess {
 public:
     EditorProcess(const TString& folder, const TString& arguments) {
-        TString commandLine = L"\"" + folder + L"\\NBMenuCfg.exe\" " + arguments;
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                       folder.c_str(), &startup, &m_process);
+        Launch(L"\"" + folder + L"\\NBMenuCfg.exe\" " + arguments, folder);
     }
-    ~EditorProcess() {
-        if (!m_process.hProcess)
-            return;
-        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(m_process.hProcess, 1);
-            WaitForSingleObject(m_process.hProcess, 5000);
-        }
-        CloseHandle(m_process.hThread);
-        CloseHandle(m_process.hProcess);
-    }
-    EditorProcess(const EditorProcess&) = delete;
-    EditorProcess& operator=(const EditorProcess&) = delete;
-
-    bool Started() const { return m_process.hProcess != nullptr; }
-    bool WaitForExit(DWORD ms, DWORD* code) {
-        if (WaitForSingleObject(m_process.hProcess, ms) != WAIT_OBJECT_0)
-            return false;
-        GetExitCodeProcess(m_process.hProcess, code);
-        return true;
-    }
-
-private:
-    PROCESS_INFORMATION m_process = {};
 };
 
 // The editor's window, found by its title.

@@ -27,25 +27,21 @@ ProgramFolderCopy::ProgramFolderCopy(bool withHookLibrary) {
         CopyFileW((ProgramDir() + L"\\" + name).c_str(), (m_dir / name).c_str(), FALSE);
 }
 
-bool LauncherProcess::Start(const TString& folder, const TString& arguments) {
+bool ChildProcess::Launch(TString commandLine, const TString& workingFolder) {
     if (Started())
         return false;
-    TString commandLine = L"\"" + folder + L"\\Nimbar.exe\" " + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    // The test program's folder, not the launcher's: the launcher must move
-    // into its own folder itself.
-    TString workingFolder = ProgramDir();
     if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                         workingFolder.c_str(), &startup, &m_process))
         m_process = PROCESS_INFORMATION();
     return Started();
 }
 
-LauncherProcess::~LauncherProcess() {
+ChildProcess::~ChildProcess() {
     if (!m_process.hProcess)
         return;
-    if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
+    if (Running()) {
         TerminateProcess(m_process.hProcess, 1);
         WaitForSingleObject(m_process.hProcess, 10000);
     }
@@ -53,7 +49,7 @@ LauncherProcess::~LauncherProcess() {
     CloseHandle(m_process.hProcess);
 }
 
-bool LauncherProcess::WaitForExit(DWORD ms, DWORD* exitCode) {
+bool ChildProcess::WaitForExit(DWORD ms, DWORD* exitCode) {
     if (!m_process.hProcess || WaitForSingleObject(m_process.hProcess, ms) != WAIT_OBJECT_0)
         return false;
     if (exitCode)
@@ -61,8 +57,14 @@ bool LauncherProcess::WaitForExit(DWORD ms, DWORD* exitCode) {
     return true;
 }
 
-bool LauncherProcess::Running() {
+bool ChildProcess::Running() {
     return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool LauncherProcess::Start(const TString& folder, const TString& arguments) {
+    // From the test program's folder, not the launcher's: the launcher must
+    // move into its own folder itself.
+    return Launch(L"\"" + folder + L"\\Nimbar.exe\" " + arguments, ProgramDir());
 }
 
 namespace {
@@ -135,28 +137,24 @@ HWND LauncherProcess::WaitForMainWindow(DWORD ms) {
     return found;
 }
 
-HWND LauncherProcess::WaitForMenu(DWORD ms) {
+HWND LauncherProcess::WaitForWindow(const wchar_t* className, DWORD ms) {
     HWND found = nullptr;
     WaitUntil(
         [&] {
-            std::vector<HWND> menus = ProcessWindows(Id(), L"#32768");
-            found = menus.empty() ? nullptr : menus.front();
+            std::vector<HWND> windows = ProcessWindows(Id(), className);
+            found = windows.empty() ? nullptr : windows.front();
             return found != nullptr;
         },
         ms);
     return found;
 }
 
+HWND LauncherProcess::WaitForMenu(DWORD ms) {
+    return WaitForWindow(L"#32768", ms);
+}
+
 HWND LauncherProcess::WaitForMessageBox(DWORD ms) {
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            std::vector<HWND> boxes = ProcessWindows(Id(), L"#32770");
-            found = boxes.empty() ? nullptr : boxes.front();
-            return found != nullptr;
-        },
-        ms);
-    return found;
+    return WaitForWindow(L"#32770", ms);
 }
 
 bool LauncherProcess::Send(HWND mainWindow, UINT message, WPARAM wParam, LPARAM lParam, DWORD ms) {

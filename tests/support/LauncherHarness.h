@@ -26,8 +26,30 @@ private:
     TempDir m_dir;
 };
 
+// A program started by a test; terminated (if still running) when the guard goes.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts `commandLine` in `workingFolder`; false when it could not be
+    // started or this guard holds a process already.
+    bool Launch(TString commandLine, const TString& workingFolder);
+    bool Started() const { return m_process.hProcess != nullptr; }
+    DWORD Id() const { return m_process.dwProcessId; }
+    HANDLE Handle() const { return m_process.hProcess; }
+    // Waits for the process to end; false on time-out. `exitCode` receives its code.
+    bool WaitForExit(DWORD ms, DWORD* exitCode = nullptr);
+    bool Running();
+
+private:
+    PROCESS_INFORMATION m_process = {};
+};
+
 // One launcher process; terminated (if still running) when the guard goes.
-class LauncherProcess {
+class LauncherProcess : public ChildProcess {
 public:
     // None started yet (see Start).
     LauncherProcess() = default;
@@ -36,19 +58,10 @@ public:
         : LauncherProcess(folder.Path(), arguments) {}
     // The same for any folder that holds Nimbar.exe.
     LauncherProcess(const TString& folder, const TString& arguments) { Start(folder, arguments); }
-    ~LauncherProcess();
-    LauncherProcess(const LauncherProcess&) = delete;
-    LauncherProcess& operator=(const LauncherProcess&) = delete;
 
     // Starts the launcher of a guard made without one; false when it could
     // not be started.
     bool Start(const TString& folder, const TString& arguments);
-    bool Started() const { return m_process.hProcess != nullptr; }
-    DWORD Id() const { return m_process.dwProcessId; }
-    HANDLE Handle() const { return m_process.hProcess; }
-    // Waits for the process to end; false on time-out. `exitCode` receives its code.
-    bool WaitForExit(DWORD ms, DWORD* exitCode = nullptr);
-    bool Running();
     // The process's main window ("Nimbar_WindowClass") once the launcher has
     // finished starting and runs its message loop; null when that does not
     // happen within `ms`.
@@ -62,7 +75,9 @@ public:
     bool Send(HWND mainWindow, UINT message, WPARAM wParam, LPARAM lParam, DWORD ms = 10000);
 
 private:
-    PROCESS_INFORMATION m_process = {};
+    // The first visible top-level window of `className` of this process,
+    // polled for up to `ms`; null if none.
+    HWND WaitForWindow(const wchar_t* className, DWORD ms);
 };
 
 // Polls `condition` every 20 ms until it holds or `ms` passed.
