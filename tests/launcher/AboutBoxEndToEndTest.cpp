@@ -16,8 +16,8 @@ namespace {
 
 constexpr wchar_t kAboutCaption[] = L"About Nimbar";
 
-HWND FindAboutBox(LauncherProcess& launcher) {
-    for (HWND box : ProcessWindows(launcher.Id(), L"#32770")) {
+HWND FindAboutBox(LauncherProcess& launcher, bool visibleOnly = true) {
+    for (HWND box : ProcessWindows(launcher.Id(), L"#32770", visibleOnly)) {
         wchar_t caption[64] = {};
         GetWindowTextW(box, caption, 64);
         if (TString(caption) == kAboutCaption)
@@ -32,8 +32,10 @@ HWND WaitForAboutBox(LauncherProcess& launcher, DWORD ms = 5000) {
     return box;
 }
 
+// Closing hides the box before its modal loop ends, and triggers stay ignored
+// until that loop has ended and the box is destroyed: gone means destroyed.
 bool AboutBoxGone(LauncherProcess& launcher) {
-    return WaitUntil([&] { return FindAboutBox(launcher) == nullptr; }, 5000);
+    return WaitUntil([&] { return FindAboutBox(launcher, false) == nullptr; }, 5000);
 }
 
 // Chooses About in the internal menu.
