@@ -92,7 +92,8 @@ std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className,
 std::vector<TString> ChildTexts(HWND window);
 
 // Closes an open popup menu of the launcher (Escape in its menu loop) and
-// waits until it is gone.
+// waits until its window is destroyed, which is when the launcher leaves the
+// menu loop (a hidden menu window may still be in it).
 bool CloseMenu(LauncherProcess& launcher, HWND menu);
 
 // The launcher's tray notification message.
