@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AtomicFile.h"
+#include "BlockPool.h"
 #include "FileStrFnc.h"
 
 namespace {
@@ -15,7 +16,25 @@ const int kMaxIndent = 64;
 size_t IndentUnits(int indent) {
     return static_cast<size_t>(indent < 0 ? 0 : indent > kMaxIndent ? kMaxIndent : indent);
 }
+
+BlockPool& ItemPool() {
+    // Never destroyed: a static menu may free its entries after the pool
+    // would have gone.
+    static BlockPool* pool = new BlockPool(sizeof(CItem));
+    return *pool;
+}
 } // namespace
+
+void* CItem::operator new(size_t size) {
+    return size == sizeof(CItem) ? ItemPool().Allocate() : ::operator new(size);
+}
+
+void CItem::operator delete(void* block, size_t size) {
+    if (size == sizeof(CItem))
+        ItemPool().Free(block);
+    else
+        ::operator delete(block);
+}
 
 CItem::CItem(TString name, TString target, TString icon)
     : m_info{std::move(name), std::move(target), std::move(icon)} {}

@@ -17,6 +17,11 @@ public:
     CItem(const CItem&) = delete;
     CItem& operator=(const CItem&) = delete;
 
+    // Plain entries come from a pool of their size: a file of thousands of
+    // entries is read without a heap call for each of them.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
+
     TString& Name() { return m_info[INFO_NAME]; }
     TString& Target() { return m_info[INFO_TARGET]; }
     TString& Icon() { return m_info[INFO_ICON]; }
