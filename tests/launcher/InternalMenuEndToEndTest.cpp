@@ -9,14 +9,6 @@
 
 using namespace nbtest;
 
-namespace {
-
-bool NoMenuOpen(LauncherProcess& launcher) {
-    return WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").empty(); }, 5000);
-}
-
-} // namespace
-
 TEST(InternalMenuEndToEnd, RightClickOpensTheInternalMenuWithItsSkinSubmenu) {
     ProgramFolderCopy folder;
     ASSERT_TRUE(CopyTree(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\Graphite"));

@@ -421,6 +421,6 @@ TEST(LauncherEndToEnd, ChosenEntryRuns) {
     const std::vector<TString> expected = {L"chosen", L"C:\\My Docs\\a.txt", L"-n"};
     EXPECT_EQ(run.crtArgs, expected) << Narrow(run.commandLine);
     EXPECT_EQ(run.shellArgs, expected) << Narrow(run.commandLine);
-    EXPECT_TRUE(WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").empty(); }, 5000));
+    EXPECT_TRUE(NoMenuOpen(launcher));
     EXPECT_TRUE(launcher.Running());
 }

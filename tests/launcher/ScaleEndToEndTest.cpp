@@ -113,7 +113,7 @@ void ShowMenusAt(int dpi, Popups& popups) {
     }
     SaveScreenshot(L"scale-" + percent + L"-main-menu");
     PressKeys(menu, {VK_ESCAPE, VK_ESCAPE});
-    ASSERT_TRUE(WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").empty(); }, 5000));
+    ASSERT_TRUE(NoMenuOpen(launcher));
 
     // The internal menu with its skin submenu.
     HWND internal = OpenInternalMenu(launcher, window);

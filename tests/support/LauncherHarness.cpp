@@ -166,7 +166,11 @@ bool CloseMenu(LauncherProcess& launcher, HWND menu) {
     // The menu's modal loop reads every message of the launcher's thread.
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageW(menu, WM_KEYUP, VK_ESCAPE, 0);
-    return WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768", false).empty(); }, 5000);
+    return NoMenuOpen(launcher);
+}
+
+bool NoMenuOpen(LauncherProcess& launcher, DWORD ms) {
+    return WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768", false).empty(); }, ms);
 }
 
 TString SettingValue(const TString& iniPath, const TString& section, const TString& key) {

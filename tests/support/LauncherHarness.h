@@ -92,9 +92,12 @@ std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className,
 std::vector<TString> ChildTexts(HWND window);
 
 // Closes an open popup menu of the launcher (Escape in its menu loop) and
-// waits until its window is destroyed, which is when the launcher leaves the
-// menu loop (a hidden menu window may still be in it).
+// waits until no menu is open.
 bool CloseMenu(LauncherProcess& launcher, HWND menu);
+
+// Waits until no menu window of the launcher is left, hidden ones included: a
+// hidden menu window may still be in its menu loop, which ignores triggers.
+bool NoMenuOpen(LauncherProcess& launcher, DWORD ms = 5000);
 
 // The launcher's tray notification message.
 constexpr UINT WM_TRAY_CALLBACK = WM_USER + 1;
