@@ -32,33 +32,33 @@ bool ChildProcess::Launch(TString commandLine, const TString& workingFolder) {
         return false;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
     if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        workingFolder.c_str(), &startup, &m_process))
-        m_process = PROCESS_INFORMATION();
-    return Started();
+                        workingFolder.c_str(), &startup, &started))
+        return false;
+    UniqueHandle thread(started.hThread); // not needed: closed at once
+    m_process.reset(started.hProcess);
+    m_id = started.dwProcessId;
+    return true;
 }
 
 ChildProcess::~ChildProcess() {
-    if (!m_process.hProcess)
-        return;
     if (Running()) {
-        TerminateProcess(m_process.hProcess, 1);
-        WaitForSingleObject(m_process.hProcess, 10000);
+        TerminateProcess(m_process.get(), 1);
+        WaitForSingleObject(m_process.get(), 10000);
     }
-    CloseHandle(m_process.hThread);
-    CloseHandle(m_process.hProcess);
 }
 
 bool ChildProcess::WaitForExit(DWORD ms, DWORD* exitCode) {
-    if (!m_process.hProcess || WaitForSingleObject(m_process.hProcess, ms) != WAIT_OBJECT_0)
+    if (!m_process || WaitForSingleObject(m_process.get(), ms) != WAIT_OBJECT_0)
         return false;
     if (exitCode)
-        GetExitCodeProcess(m_process.hProcess, exitCode);
+        GetExitCodeProcess(m_process.get(), exitCode);
     return true;
 }
 
 bool ChildProcess::Running() {
-    return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+    return m_process && WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT;
 }
 
 bool LauncherProcess::Start(const TString& folder, const TString& arguments) {

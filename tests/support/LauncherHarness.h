@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "WinHandles.h"
 
 namespace nbtest {
 
@@ -37,15 +38,16 @@ public:
     // Starts `commandLine` in `workingFolder`; false when it could not be
     // started or this guard holds a process already.
     bool Launch(TString commandLine, const TString& workingFolder);
-    bool Started() const { return m_process.hProcess != nullptr; }
-    DWORD Id() const { return m_process.dwProcessId; }
-    HANDLE Handle() const { return m_process.hProcess; }
+    bool Started() const { return static_cast<bool>(m_process); }
+    DWORD Id() const { return m_id; }
+    HANDLE Handle() const { return m_process.get(); }
     // Waits for the process to end; false on time-out. `exitCode` receives its code.
     bool WaitForExit(DWORD ms, DWORD* exitCode = nullptr);
     bool Running();
 
 private:
-    PROCESS_INFORMATION m_process = {};
+    UniqueHandle m_process;
+    DWORD m_id = 0;
 };
 
 // One launcher process; terminated (if still running) when the guard goes.
