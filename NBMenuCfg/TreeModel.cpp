@@ -36,7 +36,7 @@ void NBMenuCfgDialog::LoadCommandFile() {
     m_menuData->Load(m_cmdFile);
     // One redraw for the whole tree.
     wxWindowUpdateLocker noUpdates(m_TreeMenu);
-    const wxTreeItemId root = m_TreeMenu->AddRoot(m_menuData->Name());
+    const wxTreeItemId root = m_TreeMenu->AddRoot(TString(m_menuData->Name()));
     AddMenuToTree(*m_menuData, root);
     if (!HasChildren(*m_TreeMenu, root)) {
         const wxTreeItemId placeholder = m_TreeMenu->AppendItem(root, wxEmptyString);
@@ -58,7 +58,8 @@ void NBMenuCfgDialog::AddMenuToTree(const CMenuData& menu, const wxTreeItemId& i
         size_t next;
     };
     m_TreeMenu->SetItemData(
-        item, new MenuItemData(ItemTextsFromMenu(menu.Name(), menu.Target(), menu.Icon())));
+        item, new MenuItemData(ItemTextsFromMenu(TString(menu.Name()), TString(menu.Target()),
+                                                 TString(menu.Icon()))));
     std::vector<Level> levels{{&menu, item, 0}};
     while (!levels.empty()) {
         Level& level = levels.back();
@@ -71,11 +72,12 @@ void NBMenuCfgDialog::AddMenuToTree(const CMenuData& menu, const wxTreeItemId& i
         }
         const size_t pos = level.next++;
         const CItem* child = level.menu->Item(pos);
-        const wxTreeItemId childItem = m_TreeMenu->AppendItem(level.item, child->Name());
+        const wxTreeItemId childItem = m_TreeMenu->AppendItem(level.item, TString(child->Name()));
         if (const CMenuData* submenu = level.menu->Menu(pos)) {
-            m_TreeMenu->SetItemData(
-                childItem, new MenuItemData(ItemTextsFromMenu(submenu->Name(), submenu->Target(),
-                                                              submenu->Icon())));
+            m_TreeMenu->SetItemData(childItem,
+                                    new MenuItemData(ItemTextsFromMenu(TString(submenu->Name()),
+                                                                       TString(submenu->Target()),
+                                                                       TString(submenu->Icon()))));
             levels.push_back(Level{submenu, childItem, 0});
         } else {
             AddItemToTree(*child, childItem);
@@ -84,8 +86,8 @@ void NBMenuCfgDialog::AddMenuToTree(const CMenuData& menu, const wxTreeItemId& i
 }
 
 void NBMenuCfgDialog::AddItemToTree(const CItem& entry, const wxTreeItemId& item) {
-    m_TreeMenu->SetItemData(item,
-                            new MenuItemData(ItemTextsFromEntry(entry.Name(), entry.Target())));
+    m_TreeMenu->SetItemData(
+        item, new MenuItemData(ItemTextsFromEntry(TString(entry.Name()), TString(entry.Target()))));
     RefreshItem(item);
 }
 
@@ -157,9 +159,9 @@ void NBMenuCfgDialog::TreeToMenu(const wxTreeItemId& item, CMenuData& menu) {
         return;
     const MenuItemData* data = Payload(item);
     wxCHECK_RET(data, "every tree item carries a MenuItemData (NBMenuCfgMain)");
-    menu.Name() = data->m_name;
+    menu.SetName(data->m_name);
     // A submenu's icon travels in its header's target field.
-    menu.Target() = data->m_icon;
+    menu.SetTarget(data->m_icon);
     std::vector<CMenuData*> menus{&menu};
     const WxTree tree{*m_TreeMenu};
     WalkSubtree(
@@ -178,8 +180,8 @@ void NBMenuCfgDialog::TreeToMenu(const wxTreeItemId& item, CMenuData& menu) {
             parent->AddMenu(parent->Count(), L"", L"", L"");
             CMenuData* submenu = parent->Menu(parent->Count() - 1);
             wxASSERT_MSG(submenu, "IsMenu(Count()-1) (NBMenuCfgMain)");
-            submenu->Name() = texts->m_name;
-            submenu->Target() = texts->m_icon;
+            submenu->SetName(texts->m_name);
+            submenu->SetTarget(texts->m_icon);
             menus.push_back(submenu);
         },
         [&](const wxTreeItemId& child) {

@@ -5,7 +5,7 @@
 
 const wchar_t* const kDriveListTarget = L"\\\\**";
 
-EntryKind ClassifyEntry(bool isSubmenu, const TString& name, const TString& target) {
+EntryKind ClassifyEntry(bool isSubmenu, TStringView name, TStringView target) {
     if (isSubmenu)
         return EntryKind::Submenu;
     if (target.size() > 1) {

@@ -15,7 +15,7 @@ enum class EntryKind {
 // The drive list entry's target: two backslashes and two asterisks.
 extern const wchar_t* const kDriveListTarget;
 
-EntryKind ClassifyEntry(bool isSubmenu, const TString& name, const TString& target);
+EntryKind ClassifyEntry(bool isSubmenu, TStringView name, TStringView target);
 
 // A command's target text split at the first "|||" into the target and the
 // custom icon text.

@@ -172,11 +172,11 @@ void CMenuWithIcon::DestroyMenuTree() {
     }
 }
 
-int CMenuWithIcon::Build(CMenuData& model, HMENU parent) {
+int CMenuWithIcon::Build(const CMenuData& model, HMENU parent) {
     // One frame per submenu level being built; a file nested tens of thousands of
     // levels deep needs no deeper stack than a flat one.
     struct Frame {
-        CMenuData* model;
+        const CMenuData* model;
         size_t pos;
         HMENU menu;
     };
@@ -193,16 +193,16 @@ int CMenuWithIcon::Build(CMenuData& model, HMENU parent) {
             if (m_dropEmptySubmenus && GetMenuItemCount(submenu.get()) <= 0)
                 continue; // destroyed with the wrapper
             // The header's target text is the submenu's icon text.
-            AddSubmenu(frames.back().menu, submenu.release(), done.model->Name(),
-                       done.model->Target(), 1);
+            AddSubmenu(frames.back().menu, submenu.release(), TString(done.model->Name()),
+                       TString(done.model->Target()), 1);
             continue;
         }
         const size_t pos = frame.pos++;
         const HMENU menu = frame.menu;
-        CItem* item = frame.model->Item(pos);
+        const CItem* item = frame.model->Item(pos);
         if (!item)
             continue;
-        CMenuData* submodel = frame.model->Menu(pos);
+        const CMenuData* submodel = frame.model->Menu(pos);
         switch (ClassifyEntry(submodel != nullptr, item->Name(), item->Target())) {
         case EntryKind::Submenu: {
             if (frames.size() > kMaxMenuDepth) {
@@ -217,11 +217,11 @@ int CMenuWithIcon::Build(CMenuData& model, HMENU parent) {
         case EntryKind::Skipped:
             break;
         case EntryKind::Folder:
-            count += ExpandWildcardEntry(menu, item->Target(), item->Name());
+            count += ExpandWildcardEntry(menu, TString(item->Target()), TString(item->Name()));
             break;
         case EntryKind::Command: {
-            TargetAndIcon split = SplitIconText(std::move(item->Target()));
-            count += AddCommand(menu, CommandDisplayName(std::move(item->Name())),
+            TargetAndIcon split = SplitIconText(TString(item->Target()));
+            count += AddCommand(menu, CommandDisplayName(TString(item->Name())),
                                 std::move(split.target), 1, split.iconText);
             break;
         }
@@ -230,7 +230,7 @@ int CMenuWithIcon::Build(CMenuData& model, HMENU parent) {
                         nullptr);
             break;
         case EntryKind::Title:
-            count += AddCommand(menu, std::move(item->Name()), TString(), 1, TString());
+            count += AddCommand(menu, TString(item->Name()), TString(), 1, TString());
             break;
         }
     }

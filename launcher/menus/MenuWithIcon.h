@@ -41,7 +41,7 @@ public:
     void ClearCommands();
     // Appends the items for the model's children to `parent`. The entries'
     // texts are moved into the menu: the model is spent afterwards.
-    int Build(CMenuData& model, HMENU parent);
+    int Build(const CMenuData& model, HMENU parent);
     // Appends one command (or, with an empty target, a disabled title); returns 1.
     // Once the ids are used up, the menu gets one disabled overflow item instead
     // and 0 is returned.

@@ -4,11 +4,8 @@
 #include <io.h>
 #include <new>
 
+#include "FileText.h"
 #include "WinHandles.h"
-
-namespace {
-const wchar_t kByteOrderMark = 0xFEFF;
-} // namespace
 
 bool ReadRemainingUnits(FILE* file, TString& units) {
     units.clear();
@@ -48,20 +45,13 @@ bool ReadRemainingUnits(FILE* file, TString& units) {
 }
 
 bool ReadTextFile(const TString& path, TString& text) {
-    text.clear();
-    UniqueFile file(_wfopen(path.c_str(), L"rb"));
-    if (!file)
-        return false;
-    wchar_t mark = 0;
-    bool ok = fread(&mark, sizeof mark, 1, file.get()) == 1 && mark == kByteOrderMark &&
-              ReadRemainingUnits(file.get(), text);
-    file.reset();
-    if (!ok)
-        text.clear();
+    FileText file;
+    const bool ok = file.Read(path);
+    text.assign(file.Text());
     return ok;
 }
 
-bool NextLine(const TString& text, size_t& pos, size_t& begin, size_t& end) {
+bool NextLine(TStringView text, size_t& pos, size_t& begin, size_t& end) {
     const size_t size = text.size();
     const wchar_t* const data = text.data();
     if (pos > size)

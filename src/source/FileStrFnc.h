@@ -26,7 +26,7 @@ bool ReadRemainingUnits(FILE* file, TString& units);
 // that has no line break (or ends in a lone CR).
 bool ReadLine(const TString& text, size_t& pos, TString& line);
 // The same without a copy: the line is text[begin, end).
-bool NextLine(const TString& text, size_t& pos, size_t& begin, size_t& end);
+bool NextLine(TStringView text, size_t& pos, size_t& begin, size_t& end);
 
 TString& ToLower(TString& text);
 bool IsWhiteSpace(wchar_t c);

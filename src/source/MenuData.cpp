@@ -5,6 +5,7 @@
 #include "AtomicFile.h"
 #include "BlockPool.h"
 #include "FileStrFnc.h"
+#include "FileText.h"
 
 namespace {
 const wchar_t kByteOrderMark = 0xFEFF;
@@ -36,8 +37,30 @@ void CItem::operator delete(void* block, size_t size) {
         ::operator delete(block);
 }
 
-CItem::CItem(TString name, TString target, TString icon)
-    : m_info{std::move(name), std::move(target), std::move(icon)} {}
+CItem::CItem(TStringView name, TStringView target, TStringView icon) {
+    SetTexts(name, target, icon);
+}
+
+CItem::CItem(TextBlock block, TStringView name, TStringView target)
+    : m_block(std::move(block)), m_name(name), m_target(target) {}
+
+void CItem::SetTexts(TStringView name, TStringView target, TStringView icon) {
+    if (name.empty() && target.empty() && icon.empty()) {
+        m_name = m_target = m_icon = TStringView(L"", 0);
+        m_block.reset();
+        return;
+    }
+    // The new texts may be parts of the old block: it is replaced only once
+    // they are copied.
+    auto texts = std::make_shared<TString>();
+    texts->reserve(name.size() + target.size() + icon.size());
+    texts->append(name).append(target).append(icon);
+    const wchar_t* at = texts->c_str();
+    m_name = TStringView(at, name.size());
+    m_target = TStringView(at + name.size(), target.size());
+    m_icon = TStringView(at + name.size() + target.size(), icon.size());
+    m_block = std::move(texts);
+}
 
 void CItem::AppendInfo(TString& out, wchar_t indentChar, int count) const {
     if (Name().empty() && Target().empty())
@@ -62,8 +85,11 @@ bool CItem::WriteInfo(FILE* file, wchar_t indentChar, int count) const {
     return true;
 }
 
-CMenuData::CMenuData(TString name, TString target, TString icon)
-    : CItem(std::move(name), std::move(target), std::move(icon)) {}
+CMenuData::CMenuData(TStringView name, TStringView target, TStringView icon)
+    : CItem(name, target, icon) {}
+
+CMenuData::CMenuData(TextBlock block, TStringView name, TStringView target)
+    : CItem(std::move(block), name, target) {}
 
 CMenuData::~CMenuData() {
     Clear();
@@ -89,15 +115,13 @@ void CMenuData::Append(CItem* item) {
     owned.release();
 }
 
-bool CMenuData::AddItem(size_t pos, const TString& name, const TString& target,
-                        const TString& icon) {
+bool CMenuData::AddItem(size_t pos, TStringView name, TStringView target, TStringView icon) {
     if (pos > m_items.size())
         return false;
     return Insert(pos, new CItem(name, target, icon));
 }
 
-bool CMenuData::AddMenu(size_t pos, const TString& name, const TString& target,
-                        const TString& icon) {
+bool CMenuData::AddMenu(size_t pos, TStringView name, TStringView target, TStringView icon) {
     if (pos > m_items.size())
         return false;
     return Insert(pos, new CMenuData(name, target, icon));
@@ -120,11 +144,12 @@ void CMenuData::Clear() {
 }
 
 int CMenuData::Load(const TString& path) {
-    TString text;
-    if (!ReadTextFile(path, text))
+    FileText text;
+    if (!text.Read(path))
         return 0;
     Clear();
-    return Parse(text);
+    auto block = std::make_shared<const FileText>(std::move(text));
+    return ParseBlock(block, block->Text());
 }
 
 int CMenuData::Read(FILE* file) {
@@ -132,6 +157,14 @@ int CMenuData::Read(FILE* file) {
     if (!file || !ReadRemainingUnits(file, text))
         return 0;
     return Parse(text);
+}
+
+int CMenuData::Parse(TStringView text) {
+    FileText copy;
+    if (!copy.Assign(text))
+        return 0;
+    auto block = std::make_shared<const FileText>(std::move(copy));
+    return ParseBlock(block, block->Text());
 }
 
 namespace {
@@ -159,15 +192,14 @@ size_t Find(const wchar_t* text, Span span, wchar_t c) {
     return span.end;
 }
 
-TString Text(const wchar_t* text, Span span) {
-    return TString(text + span.begin, text + span.end);
+TStringView Text(const wchar_t* text, Span span) {
+    return TStringView(text + span.begin, span.end - span.begin);
 }
 
 } // namespace
 
-int CMenuData::Parse(const TString& text) {
-    // Lines are taken as parts of the text; only the texts an entry keeps are
-    // copied out of it.
+int CMenuData::ParseBlock(const TextBlock& block, TStringView text) {
+    // Lines are taken as parts of the text, and so are the entries' texts.
     struct Level {
         CMenuData* menu;
         int count;
@@ -181,7 +213,7 @@ int CMenuData::Parse(const TString& text) {
         line = Trimmed(data, line);
         Level& level = levels.back();
         if (line.Empty() && more) {
-            level.menu->Append(new CItem(TString(), TString(), TString()));
+            level.menu->Append(new CItem(TStringView(), TStringView(), TStringView()));
             continue;
         }
         size_t comment = Find(data, line, L';');
@@ -199,11 +231,11 @@ int CMenuData::Parse(const TString& text) {
             } else if (first == L'>' || first == L'{') {
                 // The name starts with the mark, which is not white space.
                 name = Trimmed(data, Span{name.begin + 1, name.end});
-                auto* menu = new CMenuData(Text(data, name), Text(data, target), TString());
+                auto* menu = new CMenuData(block, Text(data, name), Text(data, target));
                 level.menu->Append(menu);
                 levels.push_back({menu, 0});
             } else {
-                level.menu->Append(new CItem(Text(data, name), Text(data, target), TString()));
+                level.menu->Append(new CItem(block, Text(data, name), Text(data, target)));
                 ++level.count;
             }
         }

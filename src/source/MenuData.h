@@ -1,18 +1,23 @@
 #pragma once
 // The command file model: a tree of entries (CItem) and menus (CMenuData), and
 // the reader and writer of the command file format.
-#include <array>
 #include <cstdio>
+#include <memory>
 #include <vector>
 #include "TString.h"
 
-enum { INFO_NAME = 0, INFO_TARGET = 1, INFO_ICON = 2 };
-
 class CMenuData;
+
+// What holds an entry's texts: the whole text of the file it was read from,
+// shared by the entries of that file, or a block of the entry's own.
+using TextBlock = std::shared_ptr<const void>;
 
 class CItem {
 public:
-    CItem(TString name, TString target, TString icon);
+    // An entry with copies of the texts, in a block of its own.
+    CItem(TStringView name, TStringView target, TStringView icon);
+    // An entry whose texts are parts of `block` (which it keeps).
+    CItem(TextBlock block, TStringView name, TStringView target);
     virtual ~CItem() = default;
     CItem(const CItem&) = delete;
     CItem& operator=(const CItem&) = delete;
@@ -22,12 +27,13 @@ public:
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size);
 
-    TString& Name() { return m_info[INFO_NAME]; }
-    TString& Target() { return m_info[INFO_TARGET]; }
-    TString& Icon() { return m_info[INFO_ICON]; }
-    const TString& Name() const { return m_info[INFO_NAME]; }
-    const TString& Target() const { return m_info[INFO_TARGET]; }
-    const TString& Icon() const { return m_info[INFO_ICON]; }
+    // The texts stay valid until one of them is set or the entry is deleted.
+    TStringView Name() const { return m_name; }
+    TStringView Target() const { return m_target; }
+    TStringView Icon() const { return m_icon; }
+    void SetName(TStringView name) { SetTexts(name, Target(), Icon()); }
+    void SetTarget(TStringView target) { SetTexts(Name(), target, Icon()); }
+    void SetIcon(TStringView icon) { SetTexts(Name(), Target(), icon); }
 
     // Writes this entry's text (no line break). Separators write nothing.
     bool WriteInfo(FILE* file, wchar_t indentChar, int count) const;
@@ -37,12 +43,22 @@ public:
     virtual CMenuData* AsMenu() { return nullptr; }
     virtual const CMenuData* AsMenu() const { return nullptr; }
 
-    std::array<TString, 3> m_info;
+private:
+    void SetTexts(TStringView name, TStringView target, TStringView icon);
+
+    // Holds the texts: a file's text shared with the other entries read from
+    // it, or this entry's own copies one after the other. A file of thousands
+    // of entries is read without a text allocation per entry.
+    TextBlock m_block;
+    TStringView m_name{L"", 0};
+    TStringView m_target{L"", 0};
+    TStringView m_icon{L"", 0};
 };
 
 class CMenuData : public CItem {
 public:
-    CMenuData(TString name, TString target, TString icon);
+    CMenuData(TStringView name, TStringView target, TStringView icon);
+    CMenuData(TextBlock block, TStringView name, TStringView target);
     ~CMenuData() override;
     CMenuData* AsMenu() override { return this; }
     const CMenuData* AsMenu() const override { return this; }
@@ -52,8 +68,8 @@ public:
     bool IsMenu(size_t pos) const { return Menu(pos) != nullptr; }
     CMenuData* Menu(size_t pos) const;
 
-    bool AddItem(size_t pos, const TString& name, const TString& target, const TString& icon);
-    bool AddMenu(size_t pos, const TString& name, const TString& target, const TString& icon);
+    bool AddItem(size_t pos, TStringView name, TStringView target, TStringView icon);
+    bool AddMenu(size_t pos, TStringView name, TStringView target, TStringView icon);
     void Clear();
 
     // Reads a whole command file; 0 (and nothing changed) when the file cannot be
@@ -64,8 +80,8 @@ public:
     int Read(FILE* file);
     // Appends the entries of the lines of `text`; nesting is handled without
     // recursion, so any depth is safe. Returns the number of plain entries made
-    // at this level.
-    int Parse(const TString& text);
+    // at this level. The entries refer to parts of a copy of the text.
+    int Parse(TStringView text);
 
     // Replaces the file with the children of this menu. The old file is only
     // replaced after the new one was written completely.
@@ -77,6 +93,8 @@ public:
     std::vector<CItem*> m_items;
 
 private:
+    // Parse for a text that the entries keep and refer to.
+    int ParseBlock(const TextBlock& block, TStringView text);
     bool Insert(size_t pos, CItem* item);
     // Adds an entry at the end; the menu owns it from the call on.
     void Append(CItem* item);

@@ -18,7 +18,7 @@ std::wstring Describe(const CMenuData& menu) {
         if (!out.empty())
             out += L" ";
         if (const CMenuData* sub = menu.Menu(i)) {
-            out += L"[" + sub->Name() + L"=" + sub->Target() + L":";
+            out += L"[" + TString(sub->Name()) + L"=" + TString(sub->Target()) + L":";
             std::wstring inner = Describe(*sub);
             out += inner.empty() ? L"" : L" " + inner;
             out += L"]";
@@ -27,7 +27,7 @@ std::wstring Describe(const CMenuData& menu) {
             if (item->Name().empty() && item->Target().empty())
                 out += L"-";
             else
-                out += item->Name() + L"=" + item->Target();
+                out += TString(item->Name()) + L"=" + TString(item->Target());
         }
     }
     return out;
@@ -162,6 +162,75 @@ TEST(MenuDataModel, AddAndAccess) {
     EXPECT_EQ(menu.Menu(0), nullptr);
     menu.Clear();
     EXPECT_EQ(menu.Count(), 0u);
+}
+
+TEST(MenuDataModel, EntriesKeepTheirTexts) {
+    // Parsed texts do not depend on the caller's string.
+    TString text = L">Tools = tools.ico\r\nEdit = notepad.exe\r\n<\r\nRun = cmd.exe\r\n";
+    CMenuData read(L"root", L"", L"");
+    EXPECT_EQ(read.Parse(text), 1);
+    text.assign(text.size(), L'#'); // the same buffer, overwritten
+    EXPECT_EQ(Describe(read), L"[Tools=tools.ico: Edit=notepad.exe] Run=cmd.exe");
+
+    // An entry handed to another menu keeps its texts when the menu that read
+    // it is gone.
+    CMenuData other(L"other", L"", L"");
+    {
+        CMenuData source(L"root", L"", L"");
+        source.Parse(L"Keep = keep.exe\r\nDrop = drop.exe\r\n");
+        other.m_items.push_back(source.m_items.front());
+        source.m_items.erase(source.m_items.begin());
+    }
+    CMenuData filler(L"root", L"", L"");
+    filler.Parse(TString(20000, L'x') + L" = " + TString(20000, L'y'));
+    EXPECT_EQ(Describe(other), L"Keep=keep.exe");
+
+    // A text may be set from the entry's own texts.
+    struct Case {
+        const char* name;
+        void (*set)(CItem&);
+        const wchar_t* wantName;
+        const wchar_t* wantTarget;
+        const wchar_t* wantIcon;
+    };
+    const Case cases[] = {
+        {"name from target", [](CItem& e) { e.SetName(e.Target()); }, L"target.exe", L"target.exe",
+         L"icon.ico"},
+        {"target from name", [](CItem& e) { e.SetTarget(e.Name()); }, L"Name", L"Name",
+         L"icon.ico"},
+        {"icon from part of target", [](CItem& e) { e.SetIcon(e.Target().substr(0, 6)); }, L"Name",
+         L"target.exe", L"target"},
+        {"name from itself, longer",
+         [](CItem& e) {
+             TString longer = TString(e.Name()) + TString(e.Name());
+             e.SetName(longer);
+         },
+         L"NameName", L"target.exe", L"icon.ico"},
+        {"all emptied",
+         [](CItem& e) {
+             e.SetName({});
+             e.SetTarget({});
+             e.SetIcon({});
+         },
+         L"", L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool parsed : {false, true}) {
+            CMenuData menu(L"root", L"", L"");
+            if (parsed) {
+                menu.Parse(L"Name = target.exe\r\n");
+                menu.Item(0)->SetIcon(L"icon.ico");
+            } else {
+                menu.AddItem(0, L"Name", L"target.exe", L"icon.ico");
+            }
+            CItem& entry = *menu.Item(0);
+            c.set(entry);
+            EXPECT_EQ(entry.Name(), c.wantName) << "parsed " << parsed;
+            EXPECT_EQ(entry.Target(), c.wantTarget) << "parsed " << parsed;
+            EXPECT_EQ(entry.Icon(), c.wantIcon) << "parsed " << parsed;
+        }
+    }
 }
 
 TEST(MenuDataWrite, FixedLayoutAndRoundTrip) {

@@ -1,0 +1,82 @@
+#include "FileText.h"
+
+#include <cstring>
+
+namespace {
+const wchar_t kByteOrderMark = 0xFEFF;
+// Files are read in pieces of at most this many bytes (ReadFile takes a DWORD).
+const DWORD kLargestRead = 1u << 30;
+} // namespace
+
+bool FileText::Reserve(size_t units) {
+    if (units <= m_capacity)
+        return true;
+    if (units > (static_cast<size_t>(-1) >> 1) / sizeof(wchar_t))
+        return false;
+    UniquePages pages(
+        VirtualAlloc(nullptr, units * sizeof(wchar_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!pages)
+        return false;
+    if (m_size)
+        memcpy(pages.get(), m_pages.get(), m_size * sizeof(wchar_t));
+    m_pages = std::move(pages);
+    m_capacity = units;
+    return true;
+}
+
+bool FileText::Assign(TStringView text) {
+    *this = FileText();
+    if (text.empty())
+        return true;
+    if (!Reserve(text.size()))
+        return false;
+    memcpy(m_pages.get(), text.data(), text.size() * sizeof(wchar_t));
+    m_size = text.size();
+    return true;
+}
+
+bool FileText::Read(const TString& path) {
+    *this = FileText();
+    // Readers share the file fully, so that a program saving it at the same
+    // moment is not turned away.
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file)
+        return false;
+    wchar_t mark = 0;
+    DWORD got = 0;
+    if (!ReadFile(file.get(), &mark, sizeof mark, &got, nullptr) || got != sizeof mark ||
+        mark != kByteOrderMark)
+        return false;
+    LARGE_INTEGER length = {};
+    if (!GetFileSizeEx(file.get(), &length) || length.QuadPart < 0)
+        return false;
+    // The length is a hint: one unit more than expected, so that reaching the
+    // end needs no second allocation.
+    const unsigned long long expected = static_cast<unsigned long long>(length.QuadPart) / 2;
+    if (expected >= (static_cast<size_t>(-1) >> 2) || !Reserve(static_cast<size_t>(expected) + 1)) {
+        *this = FileText();
+        return false;
+    }
+    size_t bytes = 0; // read after the mark
+    for (;;) {
+        const size_t room = m_capacity * sizeof(wchar_t) - bytes;
+        const DWORD ask = room < kLargestRead ? static_cast<DWORD>(room) : kLargestRead;
+        DWORD read = 0;
+        if (!ReadFile(file.get(), static_cast<char*>(m_pages.get()) + bytes, ask, &read, nullptr)) {
+            *this = FileText();
+            return false;
+        }
+        bytes += read;
+        if (read == 0)
+            break;
+        m_size = bytes / sizeof(wchar_t);
+        if (bytes == m_capacity * sizeof(wchar_t) && !Reserve(m_capacity * 2)) {
+            *this = FileText();
+            return false;
+        }
+    }
+    m_size = bytes / sizeof(wchar_t);
+    return true;
+}
