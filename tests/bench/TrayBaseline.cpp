@@ -1,7 +1,8 @@
 // The bare baseline of the start-up benchmark: a window and a tray icon and,
 // when a command file is named on the command line, its entries as bare
 // owner-drawn items (a popup per submenu) that a tray click opens. Each popup
-// looks up one icon per distinct source of its entries the first time it opens.
+// looks up one icon per distinct source of its entries the first time it opens
+// (a submenu shows the folder icon, open while it is selected).
 // Started by startup_bench; never by CTest.
 #include <map>
 #include <vector>
@@ -23,6 +24,7 @@ struct Entry {
     TString target;
     HICON icon = nullptr;
     bool looked = false;
+    bool submenu = false;
 };
 
 std::vector<Entry> g_entries;     // an item's data is its index here
@@ -54,6 +56,7 @@ void LoadFile(const TString& path) {
         } else if (line[0] == L'>') {
             HMENU popup = CreatePopupMenu();
             entry.name = TrimBlanks(entry.name.substr(1));
+            entry.submenu = true;
             g_entries.push_back(entry);
             InsertMenuW(open.back(), static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP,
                         reinterpret_cast<UINT_PTR>(popup),
@@ -97,16 +100,32 @@ HICON SourceIcon(const TString& target) {
     return icon;
 }
 
+// A submenu's icon: a folder, closed or (while it is selected) open; two more
+// distinct sources, each loaded once from the shell's own icons, as the
+// launcher loads its folder icons from files or resources.
+HICON FolderIcon(bool open) {
+    const TString key = open ? L"<open folder>" : L"<folder>";
+    auto found = g_icons.find(key);
+    if (found != g_icons.end())
+        return found->second;
+    HICON icon = nullptr;
+    ExtractIconExW(L"shell32.dll", open ? 4 : 3, nullptr, &icon, 1);
+    g_icons[key] = icon;
+    return icon;
+}
+
 LRESULT OnInitMenuPopup(HMENU popup) {
     const int count = GetMenuItemCount(popup);
     for (int pos = 0; pos < count; ++pos) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
         info.fMask = MIIM_DATA | MIIM_SUBMENU;
-        if (!GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info) || info.hSubMenu)
+        if (!GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info))
             continue;
         Entry& entry = g_entries[info.dwItemData];
-        if (!entry.looked && !entry.target.empty())
+        if (!entry.looked && entry.submenu)
+            entry.icon = FolderIcon(false);
+        else if (!entry.looked && !entry.target.empty())
             entry.icon = SourceIcon(entry.target);
         entry.looked = true;
     }
@@ -117,9 +136,10 @@ void OnDrawItem(const DRAWITEMSTRUCT* item) {
     const Entry& entry = g_entries[item->itemData];
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
     FillRect(item->hDC, &item->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
-    if (entry.icon)
-        DrawIconEx(item->hDC, item->rcItem.left + 2, item->rcItem.top + 2, entry.icon, 16, 16, 0,
-                   nullptr, DI_NORMAL);
+    const HICON icon = entry.submenu && selected ? FolderIcon(true) : entry.icon;
+    if (icon)
+        DrawIconEx(item->hDC, item->rcItem.left + 2, item->rcItem.top + 2, icon, 16, 16, 0, nullptr,
+                   DI_NORMAL);
     RECT text = item->rcItem;
     text.left += 24;
     SetBkMode(item->hDC, TRANSPARENT);

@@ -90,7 +90,10 @@ TEST(ReadTextFile, MarkOddBytesAndLargeFiles) {
         {"half a mark", std::string("\xFF"), false, L""},
         {"no mark", std::string("a\0b\0", 4), false, L""},
         {"big-endian mark", std::string("\xFE\xFF\0a", 4), false, L""},
-        {"UTF-8 mark", std::string("\xEF\xBB\xBF" "ab"), false, L""},
+        {"UTF-8 mark",
+         std::string("\xEF\xBB\xBF"
+                     "ab"),
+         false, L""},
         {"odd last byte dropped", std::string("\xFF\xFEx\0y", 5), true, L"x"},
         {"doubled mark kept as text", std::string("\xFF\xFE\xFF\xFEz\0", 6), true,
          TString(1, wchar_t(0xFEFF)) + L"z"},
@@ -119,6 +122,17 @@ TEST(ReadTextFile, MarkOddBytesAndLargeFiles) {
     EXPECT_TRUE(ReadRemainingUnits(f, text));
     fclose(f);
     EXPECT_TRUE(text == big.substr(1000));
+
+    // A file that another program holds open for writing (one saving it) is
+    // read all the same.
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"open elsewhere", true));
+    HANDLE writer =
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(ReadTextFile(path, text));
+    EXPECT_EQ(text, L"open elsewhere");
+    CloseHandle(writer);
 }
 
 TEST(TextHelpers, TrimAndTrimChars) {
