@@ -90,10 +90,11 @@ int CMenuWithIcon::LoadCommands(const TString& path, UINT firstId) {
     m_root->Load(path);
     m_firstId = m_nextId = std::min(firstId, kOverflowId);
     UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    int count = Build(*m_root, m_hMenu.get());
-    SetErrorMode(previousMode);
-    // The menu holds the texts now; the spent model is not kept.
+    std::vector<BuildStep> steps = PlanBuild(*m_root, kMaxMenuDepth);
+    // The steps hold the menu's texts now; the spent model is not kept.
     m_root->Clear();
+    int count = Build(steps, m_hMenu.get());
+    SetErrorMode(previousMode);
     // A menu without entries still answers when opened: it shows the
     // empty-menu text as a title (not counted as a loaded entry).
     if (GetMenuItemCount(m_hMenu.get()) <= 0)
@@ -172,56 +173,58 @@ void CMenuWithIcon::DestroyMenuTree() {
     }
 }
 
-int CMenuWithIcon::Build(const CMenuData& model, HMENU parent) {
-    // One frame per submenu level being built; a file nested tens of thousands of
-    // levels deep needs no deeper stack than a flat one.
-    struct Frame {
-        const CMenuData* model;
-        size_t pos;
-        HMENU menu;
-    };
-    std::vector<Frame> frames{{&model, 0, parent}};
+int CMenuWithIcon::Build(std::vector<BuildStep>& steps, HMENU parent) {
+    // One entry per submenu level being built; a file nested tens of thousands
+    // of levels deep needs no deeper stack than a flat one. A submenu that
+    // could not be made is skipped to its end.
+    std::vector<HMENU> menus{parent};
+    size_t skipping = 0;
     int count = 0;
-    while (!frames.empty()) {
-        Frame& frame = frames.back();
-        if (frame.pos >= frame.model->Count()) {
-            Frame done = frame;
-            frames.pop_back();
-            if (frames.empty())
-                break;
-            UniqueMenu submenu(done.menu);
+    for (BuildStep& step : steps) {
+        if (skipping) {
+            if (step.kind == BuildStep::Kind::Open)
+                ++skipping;
+            else if (step.kind == BuildStep::Kind::Close)
+                --skipping;
+            continue;
+        }
+        const HMENU menu = menus.back();
+        switch (step.kind) {
+        case BuildStep::Kind::Open: {
+            HMENU submenu = CreatePopupMenu();
+            if (submenu)
+                menus.push_back(submenu);
+            else
+                skipping = 1;
+            continue;
+        }
+        case BuildStep::Kind::Close: {
+            if (menus.size() < 2)
+                continue; // an end without a beginning: `parent` is not ours to close
+            UniqueMenu submenu(menu);
+            menus.pop_back();
             if (m_dropEmptySubmenus && GetMenuItemCount(submenu.get()) <= 0)
                 continue; // destroyed with the wrapper
             // The header's target text is the submenu's icon text.
-            AddSubmenu(frames.back().menu, submenu.release(), TString(done.model->Name()),
-                       TString(done.model->Target()), 1);
+            AddSubmenu(menus.back(), submenu.release(), step.name, step.target, 1);
             continue;
         }
-        const size_t pos = frame.pos++;
-        const HMENU menu = frame.menu;
-        const CItem* item = frame.model->Item(pos);
-        if (!item)
+        case BuildStep::Kind::Overflow:
+            AddOverflowItem(menu); // deeper levels are left out, and the menu says so
             continue;
-        const CMenuData* submodel = frame.model->Menu(pos);
-        switch (ClassifyEntry(submodel != nullptr, item->Name(), item->Target())) {
-        case EntryKind::Submenu: {
-            if (frames.size() > kMaxMenuDepth) {
-                AddOverflowItem(menu); // deeper levels are left out, and the menu says so
-                break;
-            }
-            HMENU submenu = CreatePopupMenu();
-            if (submenu)
-                frames.push_back({submodel, 0, submenu}); // `frame` is not used after this
+        case BuildStep::Kind::Entry:
             break;
         }
+        switch (step.entry) {
+        case EntryKind::Submenu:
         case EntryKind::Skipped:
             break;
         case EntryKind::Folder:
-            count += ExpandWildcardEntry(menu, TString(item->Target()), TString(item->Name()));
+            count += ExpandWildcardEntry(menu, step.target, step.name);
             break;
         case EntryKind::Command: {
-            TargetAndIcon split = SplitIconText(TString(item->Target()));
-            count += AddCommand(menu, CommandDisplayName(TString(item->Name())),
+            TargetAndIcon split = SplitIconText(std::move(step.target));
+            count += AddCommand(menu, CommandDisplayName(std::move(step.name)),
                                 std::move(split.target), 1, split.iconText);
             break;
         }
@@ -230,7 +233,7 @@ int CMenuWithIcon::Build(const CMenuData& model, HMENU parent) {
                         nullptr);
             break;
         case EntryKind::Title:
-            count += AddCommand(menu, TString(item->Name()), TString(), 1, TString());
+            count += AddCommand(menu, std::move(step.name), TString(), 1, TString());
             break;
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 #include <windows.h>
 
+#include "BuildPlan.h"
 #include "FolderListing.h"
 #include "IconCache.h"
 #include "MenuRecords.h"
@@ -39,9 +40,9 @@ public:
     void ResetCommands();
     // Forgets the id maps and the folder bookkeeping of the last load.
     void ClearCommands();
-    // Appends the items for the model's children to `parent`. The entries'
-    // texts are moved into the menu: the model is spent afterwards.
-    int Build(const CMenuData& model, HMENU parent);
+    // Appends the items of the steps to `parent`. The steps' texts are moved
+    // into the menu: the steps are spent afterwards.
+    int Build(std::vector<BuildStep>& steps, HMENU parent);
     // Appends one command (or, with an empty target, a disabled title); returns 1.
     // Once the ids are used up, the menu gets one disabled overflow item instead
     // and 0 is returned.

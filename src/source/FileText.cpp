@@ -1,6 +1,9 @@
 #include "FileText.h"
 
 #include <cstring>
+#include <new>
+
+#include "WinHandles.h"
 
 namespace {
 const wchar_t kByteOrderMark = 0xFEFF;
@@ -13,13 +16,13 @@ bool FileText::Reserve(size_t units) {
         return true;
     if (units > (static_cast<size_t>(-1) >> 1) / sizeof(wchar_t))
         return false;
-    UniquePages pages(
-        VirtualAlloc(nullptr, units * sizeof(wchar_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (!pages)
+    // Not filled: the file's bytes go straight in.
+    std::unique_ptr<wchar_t[]> room(new (std::nothrow) wchar_t[units]);
+    if (!room)
         return false;
     if (m_size)
-        memcpy(pages.get(), m_pages.get(), m_size * sizeof(wchar_t));
-    m_pages = std::move(pages);
+        memcpy(room.get(), m_units.get(), m_size * sizeof(wchar_t));
+    m_units = std::move(room);
     m_capacity = units;
     return true;
 }
@@ -30,7 +33,7 @@ bool FileText::Assign(TStringView text) {
         return true;
     if (!Reserve(text.size()))
         return false;
-    memcpy(m_pages.get(), text.data(), text.size() * sizeof(wchar_t));
+    memcpy(m_units.get(), text.data(), text.size() * sizeof(wchar_t));
     m_size = text.size();
     return true;
 }
@@ -64,7 +67,8 @@ bool FileText::Read(const TString& path) {
         const size_t room = m_capacity * sizeof(wchar_t) - bytes;
         const DWORD ask = room < kLargestRead ? static_cast<DWORD>(room) : kLargestRead;
         DWORD read = 0;
-        if (!ReadFile(file.get(), static_cast<char*>(m_pages.get()) + bytes, ask, &read, nullptr)) {
+        if (!ReadFile(file.get(), reinterpret_cast<char*>(m_units.get()) + bytes, ask, &read,
+                      nullptr)) {
             *this = FileText();
             return false;
         }

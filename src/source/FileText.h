@@ -1,10 +1,9 @@
 #pragma once
-// A text file's UTF-16 code units, held in pages of their own rather than on
-// the heap. A command file's entries refer to parts of its text for as long as
-// they live; kept apart, the text neither takes the heap space that the menu's
-// many small blocks would use meanwhile, nor leaves a hole there when it goes.
+// A text file's UTF-16 code units in one block, read straight into it. The
+// entries read from a command file refer to parts of this text for as long as
+// they live, instead of each holding copies.
+#include <memory>
 #include "TString.h"
-#include "WinHandles.h"
 
 class FileText {
 public:
@@ -24,13 +23,11 @@ public:
     TStringView Text() const { return TStringView(Units(), m_size); }
 
 private:
-    const wchar_t* Units() const {
-        return m_pages ? static_cast<const wchar_t*>(m_pages.get()) : L"";
-    }
+    const wchar_t* Units() const { return m_units ? m_units.get() : L""; }
     // Room for at least `units` code units, keeping the first m_size.
     bool Reserve(size_t units);
 
-    UniquePages m_pages;
-    size_t m_capacity = 0; // code units
+    std::unique_ptr<wchar_t[]> m_units; // not filled beyond m_size
+    size_t m_capacity = 0;              // code units
     size_t m_size = 0;
 };

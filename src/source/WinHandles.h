@@ -87,11 +87,6 @@ struct Window {
     static bool IsValid(HWND h) { return h != nullptr; }
     static void Close(HWND h) { DestroyWindow(h); }
 };
-struct Pages {
-    static void* Invalid() { return nullptr; }
-    static bool IsValid(void* p) { return p != nullptr; }
-    static void Close(void* p) { VirtualFree(p, 0, MEM_RELEASE); }
-};
 struct File {
     static FILE* Invalid() { return nullptr; }
     static bool IsValid(FILE* f) { return f != nullptr; }
@@ -112,8 +107,6 @@ using UniqueKey = UniqueWin<HKEY, winhandle_traits::RegKey>;
 using UniqueModule = UniqueWin<HMODULE, winhandle_traits::Module>;
 using UniqueWindow = UniqueWin<HWND, winhandle_traits::Window>;
 using UniqueFile = UniqueWin<FILE*, winhandle_traits::File>;
-// Memory from VirtualAlloc, released as a whole.
-using UniquePages = UniqueWin<void*, winhandle_traits::Pages>;
 
 // Closes a file that was written to and tells whether everything buffered
 // reached it; false when nothing was open.
