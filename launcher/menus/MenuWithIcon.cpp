@@ -88,12 +88,14 @@ int CMenuWithIcon::LoadCommands(const TString& path, UINT firstId) {
         return 0;
     // An unreadable file leaves the model empty, and so the menu.
     m_root->Load(path);
+    std::vector<BuildStep> steps = PlanBuild(*m_root, kMaxMenuDepth);
+    // The steps hold the menu's texts now. The spent model, and the file's text
+    // its entries refer to, go before the menu's many small blocks are made,
+    // which then reuse that memory.
+    m_root->Clear();
     m_firstId = m_nextId = std::min(firstId, kOverflowId);
     UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    std::vector<BuildStep> steps = PlanBuild(*m_root, kMaxMenuDepth);
-    // The steps hold the menu's texts now; the spent model is not kept.
-    m_root->Clear();
-    int count = Build(steps, m_hMenu.get());
+    int count = Build(std::move(steps), m_hMenu.get());
     SetErrorMode(previousMode);
     // A menu without entries still answers when opened: it shows the
     // empty-menu text as a title (not counted as a loaded entry).
@@ -173,7 +175,7 @@ void CMenuWithIcon::DestroyMenuTree() {
     }
 }
 
-int CMenuWithIcon::Build(std::vector<BuildStep>& steps, HMENU parent) {
+int CMenuWithIcon::Build(std::vector<BuildStep> steps, HMENU parent) {
     // One entry per submenu level being built; a file nested tens of thousands
     // of levels deep needs no deeper stack than a flat one. A submenu that
     // could not be made is skipped to its end.

@@ -40,9 +40,9 @@ public:
     void ResetCommands();
     // Forgets the id maps and the folder bookkeeping of the last load.
     void ClearCommands();
-    // Appends the items of the steps to `parent`. The steps' texts are moved
-    // into the menu: the steps are spent afterwards.
-    int Build(std::vector<BuildStep>& steps, HMENU parent);
+    // Appends the items of the steps to `parent`; their texts are moved into
+    // the menu.
+    int Build(std::vector<BuildStep> steps, HMENU parent);
     // Appends one command (or, with an empty target, a disabled title); returns 1.
     // Once the ids are used up, the menu gets one disabled overflow item instead
     // and 0 is returned.
