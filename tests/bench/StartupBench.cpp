@@ -120,12 +120,11 @@ double HeapInUseKb(HANDLE process, DWORD processId, const TString& probe) {
     double kb = -1;
     auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
-    HANDLE thread = nullptr;
+    UniqueHandle thread;
     if (WriteProcessMemory(process, remote, probe.c_str(), bytes, nullptr))
-        thread = CreateRemoteThread(process, nullptr, 0, load, remote, 0, nullptr);
+        thread.reset(CreateRemoteThread(process, nullptr, 0, load, remote, 0, nullptr));
     if (thread) {
-        WaitForSingleObject(thread, 10000);
-        CloseHandle(thread);
+        WaitForSingleObject(thread.get(), 10000);
         const double start = Now();
         std::vector<unsigned char> text;
         while (text.empty() && Now() - start < 10000) {
@@ -148,16 +147,14 @@ Sample StartOnce(const Program& program, bool click, bool measure, const TString
     Sample sample;
     TString commandLine = L"\"" + program.exe + L"\" " + program.arguments;
     const TString workingFolder = nbtest::ProgramDir();
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION child = {};
+    nbtest::ChildProcess child; // ended, if still running, when it goes
     const double start = Now();
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        workingFolder.c_str(), &startup, &child))
+    if (!child.Launch(commandLine, workingFolder))
         return sample;
-    const DWORD pid = child.dwProcessId;
+    const DWORD pid = child.Id();
+    const HANDLE process = child.Handle();
     HWND window = nullptr;
-    sample.window = TimeUntil(start, child.hProcess, [&] {
+    sample.window = TimeUntil(start, process, [&] {
         if (!window)
             window = ProcessWindow(pid, program.windowClass, false);
         return window && TrayIconThere(window);
@@ -165,7 +162,7 @@ Sample StartOnce(const Program& program, bool click, bool measure, const TString
     if (sample.window >= 0 && click) {
         PostMessageW(window, kTrayMessage, kTrayId, WM_LBUTTONDOWN);
         PostMessageW(window, kTrayMessage, kTrayId, WM_LBUTTONUP);
-        sample.ready = TimeUntil(start, child.hProcess,
+        sample.ready = TimeUntil(start, process,
                                  [&] { return ProcessWindow(pid, L"#32768", true) != nullptr; });
     }
     if (sample.ready >= 0 && measure) {
@@ -173,10 +170,10 @@ Sample StartOnce(const Program& program, bool click, bool measure, const TString
         HWND menu = ProcessWindow(pid, L"#32768", true);
         PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
         PostMessageW(menu, WM_KEYUP, VK_ESCAPE, 0);
-        if (TimeUntil(Now(), child.hProcess,
+        if (TimeUntil(Now(), process,
                       [&] { return ProcessWindow(pid, L"#32768", true) == nullptr; }) >= 0) {
-            sample.gdi = static_cast<double>(CountGdiObjects(child.hProcess));
-            sample.heapKb = HeapInUseKb(child.hProcess, pid, probe);
+            sample.gdi = static_cast<double>(CountGdiObjects(process));
+            sample.heapKb = HeapInUseKb(process, pid, probe);
         }
     }
     if (window && program.launcher) {
@@ -185,14 +182,8 @@ Sample StartOnce(const Program& program, bool click, bool measure, const TString
         RemoveTrayIcon(window);
     } else if (window) {
         PostMessageW(window, WM_CLOSE, 0, 0);
-        WaitForSingleObject(child.hProcess, 10000);
+        WaitForSingleObject(process, 10000);
     }
-    if (Running(child.hProcess)) {
-        TerminateProcess(child.hProcess, 1);
-        WaitForSingleObject(child.hProcess, 10000);
-    }
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
     return sample;
 }
 

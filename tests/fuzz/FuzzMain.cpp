@@ -10,6 +10,7 @@
 #include <shellapi.h>
 
 #include "FuzzRun.h"
+#include "LauncherHarness.h"
 #include "TestSupport.h"
 
 using namespace nbfuzz;
@@ -98,24 +99,19 @@ bool FailsApart(Reader reader, const Bytes& input, const TString& dir) {
     std::string name = ReaderName(reader);
     TString line = L"\"" + TString(self) + L"\" check " + TString(name.begin(), name.end()) +
                    L" \"" + file + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    wchar_t folder[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    nbtest::ChildProcess check; // ended, if still running, when it goes
+    if (!check.Launch(line, folder)) {
         fprintf(stderr, "cannot start %s (%lu)\n", nbtest::Narrow(line).c_str(), GetLastError());
         return false;
     }
     DWORD code = 0;
-    if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, kExitHang);
-        WaitForSingleObject(process.hProcess, 10000);
+    if (!check.WaitForExit(15000, &code)) {
+        TerminateProcess(check.Handle(), kExitHang);
+        check.WaitForExit(10000);
         code = kExitHang;
-    } else {
-        GetExitCodeProcess(process.hProcess, &code);
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     return code != 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "TestSupport.h"
+#include "WinHandles.h"
 
 namespace nbfuzz {
 
@@ -83,9 +84,8 @@ void StartWatch() {
         return;
     started = true;
     AddVectoredExceptionHandler(1, OnException);
-    HANDLE thread = CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr);
-    if (thread)
-        CloseHandle(thread);
+    // The watch runs for the life of the process; its handle is closed at once.
+    UniqueHandle watch(CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr));
 }
 
 } // namespace
