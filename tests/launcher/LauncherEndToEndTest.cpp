@@ -374,10 +374,13 @@ TEST(LauncherEndToEnd, SkinFromTheSettingsFile) {
         {L"", false, L""},
         {L"NoSuchSkin", false, L""},
     };
+    int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.setting));
         WriteUtf16(folder / L"NB.ini", TString(L"[general]\r\nskin = ") + c.setting + L"\r\n");
-        LauncherProcess launcher(folder, L"--sid=skin");
+        // An instance name of its own, so that a start never meets the instance
+        // of the case before while that one is still being taken down.
+        LauncherProcess launcher(folder, L"--sid=skin" + std::to_wstring(run++));
         HWND window = launcher.WaitForMainWindow();
         ASSERT_TRUE(window);
         LeftTrayClick(launcher, window, POINT{200, 200});
