@@ -6,7 +6,6 @@
 #include "WinHandles.h"
 
 namespace {
-const wchar_t kByteOrderMark = 0xFEFF;
 // Files are read in pieces of at most this many bytes (ReadFile takes a DWORD).
 const DWORD kLargestRead = 1u << 30;
 } // namespace
@@ -75,8 +74,11 @@ bool FileText::Read(const TString& path) {
         bytes += read;
         if (read == 0)
             break;
-        m_size = bytes / sizeof(wchar_t);
-        if (bytes == m_capacity * sizeof(wchar_t) && !Reserve(m_capacity * 2)) {
+        if (bytes < m_capacity * sizeof(wchar_t))
+            continue;
+        // Full: the file grew since its length was taken.
+        m_size = m_capacity;
+        if (!Reserve(m_capacity * 2)) {
             *this = FileText();
             return false;
         }

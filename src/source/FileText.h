@@ -3,13 +3,25 @@
 // entries read from a command file refer to parts of this text for as long as
 // they live, instead of each holding copies.
 #include <memory>
+#include <utility>
 #include "TString.h"
+
+// The first code unit of every UTF-16 LE text file the programs read or write.
+constexpr wchar_t kByteOrderMark = 0xFEFF;
 
 class FileText {
 public:
     FileText() = default;
-    FileText(FileText&&) = default;
-    FileText& operator=(FileText&&) = default;
+    // A moved-from text is empty.
+    FileText(FileText&& other) noexcept
+        : m_units(std::move(other.m_units)), m_capacity(std::exchange(other.m_capacity, 0)),
+          m_size(std::exchange(other.m_size, 0)) {}
+    FileText& operator=(FileText&& other) noexcept {
+        m_units = std::move(other.m_units);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_size = std::exchange(other.m_size, 0);
+        return *this;
+    }
 
     // Reads a whole UTF-16 LE text file: the code units after the byte order
     // mark. False, and empty, when the file does not open, does not start with

@@ -4,11 +4,11 @@
 
 #include "AtomicFile.h"
 #include "FileStrFnc.h"
+#include "FileText.h"
 #include "WinHandles.h"
 
 namespace {
 
-const wchar_t kByteOrderMark = 0xFEFF;
 const wchar_t* const kCrLf = L"\r\n";
 
 // Creates a file holding only the byte order mark; never touches a file that

@@ -8,7 +8,6 @@
 #include "FileText.h"
 
 namespace {
-const wchar_t kByteOrderMark = 0xFEFF;
 const wchar_t* const kCrLf = L"\r\n";
 // Lines are indented by at most this many units: the reader ignores the
 // indentation, and a file nested thousands of levels deep stays small.
