@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <dbt.h>
 #include "FileStrFnc.h"
+#include "FileText.h"
 #include "LauncherState.h"
 #include "MainMenu.h"
 #include "MenuGate.h"
@@ -14,7 +15,8 @@
 namespace {
 
 TString g_commandFile = L".\\NBCmd.txt";
-CommandFileTimes g_loadedTimes;
+// What the last load saw of the file; all zero before the first.
+FileStamp g_loaded;
 
 } // namespace
 
@@ -32,10 +34,36 @@ void InitCommandFilePath() {
     CopyFileW(L".\\nbcmd.example", g_commandFile.c_str(), TRUE);
 }
 
-bool CommandFileChanged(const CommandFileTimes& stored, const CommandFileTimes& current) {
-    return CompareFileTime(&stored.creation, &current.creation) != 0 ||
-           CompareFileTime(&stored.lastWrite, &current.lastWrite) != 0;
+namespace {
+
+// Reloads the main menu when the command file changed since the last load, or
+// always when `force` is set. `announce` shows "refreshing" in the tray tip
+// meanwhile: a reload after start, not the first load, which runs before the
+// user has seen anything.
+void LoadWhenChanged(bool force, bool announce) {
+    FileStamp current;
+    const FileStamp previous = g_loaded;
+    const bool seen = GetFileStamp(g_commandFile, current);
+    if (seen) {
+        if (!force && !StampsDiffer(g_loaded, current))
+            return;
+        // Stored before loading, so a file that cannot be loaded is reported
+        // once per change, not before every menu.
+        g_loaded = current;
+    } else if (!force) {
+        return;
+    }
+    if (announce)
+        SetTrayIcon(g_hMainWnd, NIM_MODIFY, TrayIconHandle(), GetText(STR_Refreshing));
+    // A file that another program holds so that it cannot be opened now, or is
+    // still writing, is loaded at the next check after it was let go.
+    if (ReloadMainMenu(g_commandFile, seen ? &current : nullptr) < 0)
+        g_loaded = previous;
+    if (announce)
+        SetTrayIcon(g_hMainWnd, NIM_MODIFY, TrayIconHandle(), TString());
 }
+
+} // namespace
 
 void CheckCommandFile(bool force) {
     // Never under an open menu: the reload would replace the popup the user is
@@ -44,24 +72,11 @@ void CheckCommandFile(bool force) {
         DeferLauncherReload(force, CheckCommandFile);
         return;
     }
-    CommandFileTimes current;
-    FILETIME lastAccess;
-    const CommandFileTimes previous = g_loadedTimes;
-    if (GetFileTimes(g_commandFile, &current.creation, &lastAccess, &current.lastWrite)) {
-        if (!force && !CommandFileChanged(g_loadedTimes, current))
-            return;
-        // Stored before loading, so a file that cannot be loaded is reported
-        // once per change, not before every menu.
-        g_loadedTimes = current;
-    } else if (!force) {
-        return;
-    }
-    SetTrayIcon(g_hMainWnd, NIM_MODIFY, TrayIconHandle(), GetText(STR_Refreshing));
-    // A file that another program holds so that it cannot be opened now is
-    // loaded at the next check after it was let go.
-    if (ReloadMainMenu(g_commandFile) < 0)
-        g_loadedTimes = previous;
-    SetTrayIcon(g_hMainWnd, NIM_MODIFY, TrayIconHandle(), TString());
+    LoadWhenChanged(force, true);
+}
+
+void LoadCommandFileAtStart() {
+    LoadWhenChanged(false, false);
 }
 
 TextFileKind ClassifyTextFile(const TString& path) {
@@ -74,7 +89,7 @@ TextFileKind ClassifyTextFile(const TString& path) {
                                                           : TextFileKind::NotUnicode;
 }
 
-int ReloadMainMenu(const TString& path) {
+int ReloadMainMenu(const TString& path, const FileStamp* seen) {
     switch (ClassifyTextFile(path)) {
     case TextFileKind::CannotOpen:
         return -1;
@@ -84,7 +99,15 @@ int ReloadMainMenu(const TString& path) {
     case TextFileKind::Unicode:
         break;
     }
-    return LoadMainMenuCommands(path);
+    FileText text;
+    if (seen) {
+        // Written meanwhile: the old menu stays until the writer is done.
+        if (ReadUnchangedSince(path, *seen, text) != SteadyRead::Read)
+            return -1;
+    } else if (!text.Read(path)) {
+        return -1;
+    }
+    return LoadMainMenuCommands(std::move(text));
 }
 
 bool IsMediaChange(WPARAM event, LPARAM data) {

@@ -1,9 +1,10 @@
 #pragma once
 // The command file: where it is, the example copied on first use, and the
 // check that reloads the main menu when the file changed. There is no polling:
-// the file's creation and last-write times are compared before every main
+// the file's size and its creation and last-write times are compared before every main
 // menu and every opening of the run dialog.
 #include <windows.h>
+#include "FileStrFnc.h"
 #include "TString.h"
 
 // The command file path: ".\NBCmd.txt" until the "command" setting was read.
@@ -13,29 +14,22 @@ const TString& CommandFilePath();
 // copies ".\nbcmd.example" there, never over an existing file.
 void InitCommandFilePath();
 
-// The stored times of the last load; both zero before the first load.
-struct CommandFileTimes {
-    FILETIME creation = {0, 0};
-    FILETIME lastWrite = {0, 0};
-};
-
-// Whether a check must reload: always when forced, else when either time
-// differs from the stored ones.
-bool CommandFileChanged(const CommandFileTimes& stored, const CommandFileTimes& current);
-
-// Reloads the main menu when the command file's times changed since the last
-// load, or always when `force` is set (also when the file cannot be read).
-// The tray icon shows a "refreshing" balloon meanwhile.
+// Reloads the main menu when the command file's size or times changed since
+// the last load, or always when `force` is set (also when the file cannot be
+// read). The tray icon shows a "refreshing" balloon meanwhile.
 void CheckCommandFile(bool force);
+// The first load, in the creation handler: the same check without the balloon.
+void LoadCommandFileAtStart();
 
 enum class TextFileKind { CannotOpen, NotUnicode, Unicode };
 // Opens the file and looks at its first UTF-16 unit (the byte order mark).
 TextFileKind ClassifyTextFile(const TString& path);
 
-// Loads the command file into the main menu: -1 when it cannot be opened; 0
-// (after telling the user) when it has no byte order mark, keeping the old
-// entries; otherwise the menu's load result.
-int ReloadMainMenu(const TString& path);
+// Loads the command file into the main menu: -1 when it cannot be opened or
+// read, or (with `seen`, the file's stamp before the call) when it changed
+// while it was read; 0 (after telling the user) when it has no byte order
+// mark, keeping the old entries; otherwise the menu's load result.
+int ReloadMainMenu(const TString& path, const FileStamp* seen = nullptr);
 
 // Whether a WM_DEVICECHANGE means that a medium arrived in or left a drive
 // that stays attached (a disc, not a USB stick).

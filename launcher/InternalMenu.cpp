@@ -258,8 +258,11 @@ TString DescribeLanguageFile(const TString& name) {
 }
 
 void ApplyLanguage(const TString& name) {
-    bool loaded = LoadLanguage(name);
-    GetSettings().Set(kGeneralSection, L"language", loaded ? name : TString(), true);
+    // A file that cannot be loaded (missing for one start, an update, a sync
+    // tool) gives the built-in English texts for this run; the choice itself
+    // is kept for the next start.
+    LoadLanguage(name);
+    GetSettings().Set(kGeneralSection, L"language", name, true);
     if (!g_menu)
         return;
     for (const InternalMenuEntry& entry : kInternalMenuEntries) {

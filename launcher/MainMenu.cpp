@@ -1,6 +1,7 @@
 #include "MainMenu.h"
 
 #include <memory>
+#include "FileText.h"
 #include "LauncherState.h"
 #include "MenuWithIcon.h"
 #include "TextStore.h"
@@ -35,8 +36,8 @@ void SetMainMenuShowHidden(bool showHidden) {
         MainMenu()->m_showHidden = showHidden;
 }
 
-int LoadMainMenuCommands(const TString& path) {
-    return MainMenu() ? MainMenu()->LoadCommands(path, ID_FIRST_COMMAND) : -1;
+int LoadMainMenuCommands(FileText text) {
+    return MainMenu() ? MainMenu()->LoadCommands(std::move(text), ID_FIRST_COMMAND) : -1;
 }
 
 bool MainMenuListsDrives() {

@@ -5,6 +5,7 @@
 #include "TString.h"
 
 class CMenuWithIcon;
+class FileText;
 
 // Main menu command numbers start here; the internal menu uses 2000 to 3499.
 constexpr UINT ID_FIRST_COMMAND = 3500;
@@ -18,9 +19,9 @@ void CreateMainMenu();
 void DestroyMainMenu();
 
 void SetMainMenuShowHidden(bool showHidden);
-// Loads the command file into the main menu; the menu's load result, or -1
-// without a menu.
-int LoadMainMenuCommands(const TString& path);
+// Builds the main menu from the command file's text; the menu's load result,
+// or -1 without a menu.
+int LoadMainMenuCommands(FileText text);
 // Whether the main menu built a drive list since its last load.
 bool MainMenuListsDrives();
 // Shows the main menu at a screen point; the menu runs the chosen entry

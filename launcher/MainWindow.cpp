@@ -58,7 +58,7 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM lParam) {
     ApplyLanguage(ReadGeneral(ini, L"language"));
     SetMainMenuShowHidden(ReadOnOffSetting(ini, L"showhidden"));
     InitCommandFilePath();
-    CheckCommandFile(false);
+    LoadCommandFileAtStart();
     CheckInternalMenuEntry(IDM_START_WITH_OS, Autostart(AUTOSTART_QUERY) == 1);
     CreateHotkeys(window);
     LoadRunDialogIconFromSettings();

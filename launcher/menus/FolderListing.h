@@ -83,15 +83,22 @@ TString DriveLabel(const TString& shellName, wchar_t letter);
 // The shell's display name of a drive root, for example "System (C:)".
 TString ShellDriveName(wchar_t letter);
 
-// Sets SEM_FAILCRITICALERRORS for its lifetime, so that reading a drive without
-// a medium shows no system error box; restores the previous mode afterwards.
+// Adds SEM_FAILCRITICALERRORS to this thread's error mode for its lifetime,
+// so that reading a drive without a medium (a listing, an icon look-up) shows
+// no system error box; restores the thread's previous mode afterwards.
 class CriticalErrorModeScope {
 public:
-    CriticalErrorModeScope() : m_previous(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-    ~CriticalErrorModeScope() { SetErrorMode(m_previous); }
+    CriticalErrorModeScope()
+        : m_set(SetThreadErrorMode(GetThreadErrorMode() | SEM_FAILCRITICALERRORS, &m_previous) !=
+                FALSE) {}
+    ~CriticalErrorModeScope() {
+        if (m_set)
+            SetThreadErrorMode(m_previous, nullptr);
+    }
     CriticalErrorModeScope(const CriticalErrorModeScope&) = delete;
     CriticalErrorModeScope& operator=(const CriticalErrorModeScope&) = delete;
 
 private:
-    UINT m_previous;
+    DWORD m_previous = 0;
+    bool m_set;
 };

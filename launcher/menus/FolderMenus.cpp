@@ -220,6 +220,7 @@ void CMenuWithIcon::OnMenuSelect(HMENU menu, UINT item, UINT flags) {
     if (flags & MF_POPUP) {
         HMENU submenu = GetSubMenu(menu, static_cast<int>(item));
         m_selected = reinterpret_cast<INT_PTR>(submenu);
+        CriticalErrorModeScope quietDrives;
         if (IsFolderPopup(submenu))
             FillOnOpen(submenu);
         // The submenu opens next: its icons are looked up now, not while painting.

@@ -1,6 +1,7 @@
 #include "IconCache.h"
 
 #include <algorithm>
+#include <cwctype>
 
 #include "FileStrFnc.h"
 
@@ -29,11 +30,21 @@ bool IsAbsolute(const TString& path) {
     return path.find(L":\\") == 1 || path.rfind(L"\\\\", 0) == 0;
 }
 
+// "C:\" (a drive's root, as the drive list names it).
+bool IsDriveRoot(const TString& path) {
+    return path.size() == 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
+}
+
 } // namespace
 
 IconPathKind ClassifyIconPath(const TString& path) {
     if (!IsAbsolute(path))
         return IconPathKind::NotAbsolute;
+    // A drive's root is not looked for on disk: a drive without a medium (an
+    // empty disc drive, a card reader, a disconnected share) still has the
+    // shell's icon of that drive.
+    if (IsDriveRoot(path))
+        return IconPathKind::Folder;
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return IconPathKind::Missing;

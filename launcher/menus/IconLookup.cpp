@@ -99,16 +99,18 @@ UniqueIcon IconAt(const TString& text, int index, int size, int depth, bool expa
     if (UniqueIcon own = ExtractOne(text, index, size))
         return own;
 
-    // A shortcut that cannot be read may still be named through variables that
-    // the steps below expand, so a failed shortcut lookup goes on.
-    if (EndsWith(text, L".lnk", false)) {
+    // A shortcut shows its target's icon or none (the caller's fallback), never
+    // the shell's picture of a shortcut file. One that cannot be read may still
+    // be named through variables, which are expanded below.
+    const bool shortcut = EndsWith(text, L".lnk", false);
+    if (shortcut) {
         if (UniqueIcon linked = ShortcutIcon(text, size, depth + 1))
             return linked;
     }
 
-    UniqueIcon candidate = ShellFileIcon(text, 0, size);
+    UniqueIcon candidate = shortcut ? UniqueIcon() : ShellFileIcon(text, 0, size);
 
-    if (!candidate && text.find(L":\\") == TString::npos) {
+    if (!candidate && !shortcut && text.find(L":\\") == TString::npos) {
         TString executable;
         if (GetAssociatedExecutable(text, executable))
             candidate = ExtractOne(executable, 0, size);

@@ -63,12 +63,14 @@ HICON CMenuWithIcon::GetCommandIcon(UINT id, int index) {
     if (!record)
         return nullptr;
     const TString& source = record->iconText.empty() ? record->target : record->iconText;
+    CriticalErrorModeScope quietDrives;
     if (record->origin == TextOrigin::Listing)
         return FindIconAt(source, index, true, false).release();
     return GetIconForPath(source, 1, index, true);
 }
 
 HICON CMenuWithIcon::GetLargeIcon(const TString& path, int index) {
+    CriticalErrorModeScope quietDrives;
     return GetIconForPath(path, 1, index, true);
 }
 
@@ -192,7 +194,9 @@ bool CMenuWithIcon::DrawImage(int index, HDC dc, int x, int y) {
 }
 
 bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
-    // An item painted before its popup was prepared is looked up now, once.
+    // An item painted before its popup was prepared is looked up now, once,
+    // as are the fallback icons.
+    CriticalErrorModeScope quietDrives;
     CommandRecord* command = nullptr;
     PopupRecord* popup = nullptr;
     HMENU container = dis ? reinterpret_cast<HMENU>(dis->hwndItem) : nullptr;

@@ -10,6 +10,7 @@
 
 #include "CommandEntry.h"
 #include "FileStrFnc.h"
+#include "FileText.h"
 #include "Launch.h"
 #include "MenuMnemonic.h"
 #include "TextStore.h"
@@ -83,20 +84,28 @@ bool CMenuWithIcon::IsFolderPopup(HMENU menu) const {
 // --- Loading ---------------------------------------------------------------------
 
 int CMenuWithIcon::LoadCommands(const TString& path, UINT firstId) {
+    // An unreadable file leaves the text empty, and so the menu.
+    FileText text;
+    text.Read(path);
+    return LoadCommands(std::move(text), firstId);
+}
+
+int CMenuWithIcon::LoadCommands(FileText text, UINT firstId) {
     ResetCommands();
     if (!m_root)
         return 0;
-    // An unreadable file leaves the model empty, and so the menu.
-    m_root->Load(path);
+    m_root->Load(std::move(text));
     std::vector<BuildStep> steps = PlanBuild(*m_root, kMaxMenuDepth);
     // The steps hold the menu's texts now. The spent model, and the file's text
     // its entries refer to, go before the menu's many small blocks are made,
     // which then reuse that memory.
     m_root->Clear();
     m_firstId = m_nextId = std::min(firstId, kOverflowId);
-    UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    int count = Build(std::move(steps), m_hMenu.get());
-    SetErrorMode(previousMode);
+    int count = 0;
+    {
+        CriticalErrorModeScope quietDrives;
+        count = Build(std::move(steps), m_hMenu.get());
+    }
     // A menu without entries still answers when opened: it shows the
     // empty-menu text as a title (not counted as a loaded entry).
     if (GetMenuItemCount(m_hMenu.get()) <= 0)

@@ -36,6 +36,8 @@ public:
     // Loads the command file and builds the whole menu, handing out ids from
     // `firstId`; returns the number of commands and titles added.
     int LoadCommands(const TString& path, UINT firstId);
+    // The same for a command file's text that was read already.
+    int LoadCommands(FileText text, UINT firstId);
     // Forgets everything: commands, items, icons, popup and model.
     void ResetCommands();
     // Forgets the id maps and the folder bookkeeping of the last load.

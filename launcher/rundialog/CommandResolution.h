@@ -22,8 +22,10 @@ public:
     virtual bool MakeFullPath(TString& path) = 0;
     // Whether the path is a program the system can start (GetBinaryTypeW).
     virtual bool IsBinary(const TString& path) = 0;
-    // A string value (REG_SZ, shorter than 260 characters) of a key under
-    // HKEY_LOCAL_MACHINE; an empty `valueName` reads the default value.
+    // A string value (REG_SZ, or REG_EXPAND_SZ with its variables expanded;
+    // shorter than 260 characters as stored) of a key under
+    // HKEY_LOCAL_MACHINE, for App Paths keys first under HKEY_CURRENT_USER; an
+    // empty `valueName` reads the default value.
     virtual bool ReadRegisteredString(const TString& key, const TString& valueName,
                                       TString& value) = 0;
     // The environment variable PATH; false when it is absent or changes while
@@ -44,7 +46,7 @@ public:
     virtual bool UsePathIcon(const TString& path) = 0;
 };
 
-// The registry keys (under HKEY_LOCAL_MACHINE) of the two registered look-ups.
+// The registry keys of the two registered look-ups.
 extern const wchar_t* const kAppPathsKey;
 extern const wchar_t* const kImageOptionsKey;
 

@@ -7,10 +7,12 @@
 #include "CommandResolution.h"
 #include "Completion.h"
 #include "FileStrFnc.h"
+#include "FolderListing.h"
 #include "Launch.h"
 #include "WinHandles.h"
 
 int ListFolderMatches(const TString& pattern, std::vector<TString>& out, int kinds) {
+    CriticalErrorModeScope quietDrives;
     WIN32_FIND_DATAW data;
     UniqueFindHandle find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
                                            FindExSearchNameMatch, nullptr, 0));

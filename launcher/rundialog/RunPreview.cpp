@@ -28,10 +28,13 @@ bool SystemLookups::IsBinary(const TString& path) {
     return GetBinaryTypeW(path.c_str(), &type) != FALSE;
 }
 
-bool SystemLookups::ReadRegisteredString(const TString& key, const TString& valueName,
-                                         TString& value) {
+namespace {
+
+// A string value of a key in one hive: REG_SZ as it stands, REG_EXPAND_SZ
+// with its variables expanded (programs under %ProgramFiles% register so).
+bool ReadStringValue(HKEY hive, const TString& key, const TString& valueName, TString& value) {
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(hive, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
         return false;
     UniqueKey guard(opened);
     wchar_t buffer[kRegisteredValueUnits + 1] = {};
@@ -39,10 +42,30 @@ bool SystemLookups::ReadRegisteredString(const TString& key, const TString& valu
     DWORD bytes = kRegisteredValueUnits * sizeof(wchar_t);
     if (RegQueryValueExW(opened, valueName.empty() ? nullptr : valueName.c_str(), nullptr, &type,
                          reinterpret_cast<BYTE*>(buffer), &bytes) != ERROR_SUCCESS ||
-        type != REG_SZ)
+        (type != REG_SZ && type != REG_EXPAND_SZ))
         return false;
-    value.assign(buffer, wcsnlen(buffer, bytes / sizeof(wchar_t)));
-    return true;
+    TString text(buffer, wcsnlen(buffer, bytes / sizeof(wchar_t)));
+    if (type == REG_SZ) {
+        value = std::move(text);
+        return true;
+    }
+    return ExpandEnvironment(text, value);
+}
+
+bool IsAppPathsKey(const TString& key) {
+    const size_t length = wcslen(kAppPathsKey);
+    return key.size() > length && key.compare(0, length, kAppPathsKey) == 0;
+}
+
+} // namespace
+
+bool SystemLookups::ReadRegisteredString(const TString& key, const TString& valueName,
+                                         TString& value) {
+    // A program installed for one user registers its App Paths entry under
+    // HKEY_CURRENT_USER, which Windows looks in first.
+    if (IsAppPathsKey(key) && ReadStringValue(HKEY_CURRENT_USER, key, valueName, value))
+        return true;
+    return ReadStringValue(HKEY_LOCAL_MACHINE, key, valueName, value);
 }
 
 bool SystemLookups::ReadPathVariable(TString& value) {
@@ -103,6 +126,8 @@ void SetPreview(HWND dialog, HICON icon, const TString& text) {
 }
 
 void ResolveCommand(HWND dialog, UniqueIcon& previewIcon, HICON defaultIcon) {
+    // A typed "D:\" of an empty disc drive shows no system error box.
+    CriticalErrorModeScope quietDrives;
     SystemLookups lookups(MainMenu());
     const TString command = ResolveTypedCommand(ItemText(dialog, IDC_RUN_COMBO), lookups);
     // The new icon is shown before the old one goes.

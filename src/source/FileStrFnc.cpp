@@ -152,13 +152,20 @@ bool EndsWith(const TString& text, const TString& suffix, bool caseSensitive) {
     return true;
 }
 
+namespace {
+// A file's folder entry, read without opening the file, so that a look never
+// keeps an editor (or an atomic replace) from writing it. False for a folder.
+bool FileEntry(const TString& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
+    data = {};
+    return GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) &&
+           !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+} // namespace
+
 bool GetFileTimes(const TString& path, FILETIME* creation, FILETIME* lastAccess,
                   FILETIME* lastWrite) {
-    // Read from the folder entry without opening the file, so that the check
-    // never keeps an editor (or an atomic replace) from writing it.
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!FileEntry(path, data))
         return false;
     if (creation)
         *creation = data.ftCreationTime;
@@ -167,4 +174,19 @@ bool GetFileTimes(const TString& path, FILETIME* creation, FILETIME* lastAccess,
     if (lastWrite)
         *lastWrite = data.ftLastWriteTime;
     return true;
+}
+
+bool GetFileStamp(const TString& path, FileStamp& stamp) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!FileEntry(path, data))
+        return false;
+    stamp.creation = data.ftCreationTime;
+    stamp.lastWrite = data.ftLastWriteTime;
+    stamp.size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return true;
+}
+
+bool StampsDiffer(const FileStamp& a, const FileStamp& b) {
+    return a.size != b.size || CompareFileTime(&a.creation, &b.creation) != 0 ||
+           CompareFileTime(&a.lastWrite, &b.lastWrite) != 0;
 }

@@ -38,3 +38,15 @@ bool EndsWith(const TString& text, const TString& suffix, bool caseSensitive);
 // without opening the file, so that no other program is kept from writing it.
 bool GetFileTimes(const TString& path, FILETIME* creation, FILETIME* lastAccess,
                   FILETIME* lastWrite);
+
+// What a look at a file tells of its content without reading it: its size
+// and its creation and last-write times.
+struct FileStamp {
+    FILETIME creation = {0, 0};
+    FILETIME lastWrite = {0, 0};
+    unsigned long long size = 0;
+};
+// The stamp of an existing file (not a folder), read like GetFileTimes.
+bool GetFileStamp(const TString& path, FileStamp& stamp);
+// Whether two stamps tell of different contents.
+bool StampsDiffer(const FileStamp& a, const FileStamp& b);

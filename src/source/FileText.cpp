@@ -86,3 +86,14 @@ bool FileText::Read(const TString& path) {
     m_size = bytes / sizeof(wchar_t);
     return true;
 }
+
+SteadyRead ReadUnchangedSince(const TString& path, const FileStamp& seen, FileText& text) {
+    if (!text.Read(path))
+        return SteadyRead::Failed;
+    FileStamp after;
+    if (!GetFileStamp(path, after) || StampsDiffer(seen, after)) {
+        text = FileText();
+        return SteadyRead::Changed;
+    }
+    return SteadyRead::Read;
+}

@@ -4,6 +4,7 @@
 // they live, instead of each holding copies.
 #include <memory>
 #include <utility>
+#include "FileStrFnc.h"
 #include "TString.h"
 
 // The first code unit of every UTF-16 LE text file the programs read or write.
@@ -43,3 +44,15 @@ private:
     size_t m_capacity = 0;              // code units
     size_t m_size = 0;
 };
+
+// How a read of a file that another program may be writing went.
+enum class SteadyRead {
+    Read,    // the whole file, unchanged while it was read
+    Changed, // written or resized since `seen`: try again later
+    Failed,  // not opened, no byte order mark, or not readable to its end
+};
+// Reads a whole UTF-16 LE text file (see FileText::Read) and keeps it only
+// when the file still has the stamp `seen` (taken before the call) after the
+// read; otherwise `text` is left empty. A file that a program is still saving
+// is so never taken in half written.
+SteadyRead ReadUnchangedSince(const TString& path, const FileStamp& seen, FileText& text);

@@ -146,6 +146,10 @@ int CMenuData::Load(const TString& path) {
     FileText text;
     if (!text.Read(path))
         return 0;
+    return Load(std::move(text));
+}
+
+int CMenuData::Load(FileText text) {
     Clear();
     auto block = std::make_shared<const FileText>(std::move(text));
     return ParseBlock(block, block->Text());
@@ -224,9 +228,10 @@ int CMenuData::ParseBlock(const TextBlock& block, TStringView text) {
             Span target = eq == line.end ? Span{eq, eq} : Trimmed(data, Span{eq + 1, line.end});
             wchar_t first = data[line.begin];
             if (first == L'<' || first == L'}') {
-                if (levels.size() == 1)
-                    return level.count;
-                levels.pop_back();
+                // A close too many (a slip when editing by hand) closes
+                // nothing: the entries after it are read as usual.
+                if (levels.size() > 1)
+                    levels.pop_back();
             } else if (first == L'>' || first == L'{') {
                 // The name starts with the mark, which is not white space.
                 name = Trimmed(data, Span{name.begin + 1, name.end});

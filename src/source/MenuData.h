@@ -6,6 +6,8 @@
 #include <vector>
 #include "TString.h"
 
+class FileText;
+
 class CMenuData;
 
 // What holds an entry's texts: the whole text of the file it was read from,
@@ -75,6 +77,9 @@ public:
     // Reads a whole command file; 0 (and nothing changed) when the file cannot be
     // opened or does not start with the byte order mark.
     int Load(const TString& path);
+    // Replaces the children with the entries of a file's text, already read;
+    // the entries refer to parts of it.
+    int Load(FileText text);
     // Appends the entries of the lines from the file's current position to its
     // end (read in one block).
     int Read(FILE* file);

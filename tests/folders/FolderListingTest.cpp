@@ -204,15 +204,17 @@ TEST(DriveList, LabelsMarkTheLetter) {
         EXPECT_EQ(DriveLabel(c.shell, c.letter), c.label) << nbtest::Narrow(c.shell);
 }
 
-TEST(ErrorMode, CriticalErrorsSuppressedWhileReadingOnly) {
-    UINT before = SetErrorMode(0);
+TEST(ErrorMode, CriticalErrorsSuppressedOnThisThreadWhileReadingOnly) {
+    DWORD before = 0;
+    ASSERT_TRUE(SetThreadErrorMode(SEM_NOGPFAULTERRORBOX, &before));
     {
         CriticalErrorModeScope scope;
-        EXPECT_EQ(GetErrorMode() & SEM_FAILCRITICALERRORS,
-                  static_cast<UINT>(SEM_FAILCRITICALERRORS));
+        EXPECT_EQ(GetThreadErrorMode(),
+                  static_cast<DWORD>(SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS))
+            << "added to the thread's mode, which is kept";
     }
-    EXPECT_EQ(GetErrorMode(), 0u);
-    SetErrorMode(before);
+    EXPECT_EQ(GetThreadErrorMode(), static_cast<DWORD>(SEM_NOGPFAULTERRORBOX));
+    SetThreadErrorMode(before, nullptr);
 }
 
 } // namespace

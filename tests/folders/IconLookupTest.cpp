@@ -4,6 +4,7 @@
 
 #include "Canvas.h"
 #include "FolderFixtures.h"
+#include "IconCache.h"
 #include "IconLookup.h"
 #include "TestSupport.h"
 
@@ -153,6 +154,22 @@ TEST_F(IconLookup, ShortcutToMissingTarget) {
     // Nothing left to show but a stored icon location.
     EXPECT_FALSE(FindShortcutIcon(link, false));
     EXPECT_EQ(HueOf(IconCentreColor(FindShortcutIcon(linkWithIcon, false).get())), Hue::Green);
+    // Nor does the whole look-up fall back to the shell's picture of a
+    // shortcut file: the menu shows its generic icon instead.
+    EXPECT_FALSE(FindIconForPath(link, 0, false));
+    EXPECT_EQ(HueFor(linkWithIcon), Hue::Green);
+}
+
+TEST(IconPaths, DriveRootsAreNotLookedForOnDisk) {
+    // A drive without a medium has no root to find, yet the shell knows its
+    // icon: it is asked like any folder.
+    for (const wchar_t* root : {L"Q:\\", L"c:\\"}) {
+        EXPECT_EQ(ClassifyIconPath(root), IconPathKind::Folder) << nbtest::Narrow(root);
+        EXPECT_FALSE(IconCacheKey(root, 0, 16, ClassifyIconPath(root)).empty());
+    }
+    nbtest::TempDir dir;
+    EXPECT_EQ(ClassifyIconPath(dir / L"gone"), IconPathKind::Missing) << "other paths are checked";
+    EXPECT_EQ(ClassifyIconPath(L"Q:\\gone"), IconPathKind::Missing);
 }
 
 TEST_F(IconLookup, ShortcutNamingItselfEndsTheSearch) {

@@ -1,6 +1,10 @@
 // Icons of the main menu's items: what loading extracts for commands and
 // submenus, the icons chosen when an item is drawn, the run dialog's large icons
 // and the fallback icons.
+#include <algorithm>
+#include <vector>
+#include <windows.h>
+#include <shellapi.h>
 #include <gtest/gtest.h>
 
 #include "FolderFixtures.h"
@@ -134,12 +138,16 @@ TEST_F(ItemIcons, OneIconPerSourceAndNoLookupOncePainted) {
 }
 
 TEST_F(ItemIcons, MissingTargetDrawsTheGenericIconAndTitlesNone) {
-    Load({L"Gone = " + dir / L"missing\\tool.exe", L"Title = x"});
-    UINT gone = IdAt(menu.Handle(), 0);
-    EXPECT_EQ(menu.ItemIcon(gone), nullptr);
-    Canvas canvas(200, 22, kWhite);
-    Draw(canvas, gone, menu.Handle());
-    EXPECT_EQ(Pixels(canvas, kGeneric), 256);
+    // A shortcut whose target is gone shows the generic icon too.
+    const TString link = dir / L"gone.lnk";
+    ASSERT_TRUE(folderfix::MakeShortcut(link, dir / L"missing\\tool.exe"));
+    Load({L"Gone = " + dir / L"missing\\tool.exe", L"Title = x", L"Link = " + link});
+    for (UINT gone : {IdAt(menu.Handle(), 0), IdAt(menu.Handle(), 2)}) {
+        EXPECT_EQ(menu.ItemIcon(gone), nullptr);
+        Canvas canvas(200, 22, kWhite);
+        Draw(canvas, gone, menu.Handle());
+        EXPECT_EQ(Pixels(canvas, kGeneric), 256);
+    }
 
     Canvas title(200, 22, kWhite);
     Draw(title, IdAt(menu.Handle(), 1), menu.Handle(), ODS_DISABLED);
@@ -281,6 +289,142 @@ TEST_F(ItemIcons, StateIconsFromASourceAreLoadedWhenFirstDrawnAndOnce) {
     Draw(canvas, plain, top);
     EXPECT_EQ(CountingSource::asked[1], 2);
     EXPECT_EQ(Pixels(canvas, RGB(0, 0, 200)), 256);
+}
+
+// The pixels of an icon drawn 16 x 16 on white.
+std::vector<COLORREF> IconPixels(HICON icon) {
+    Canvas canvas(16, 16, kWhite);
+    DrawIconEx(canvas.dc(), 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels.push_back(canvas.At(x, y));
+    return pixels;
+}
+
+TEST_F(ItemIcons, ABareProgramNameShowsTheProgramsOwnIcon) {
+    // "notepad.exe", the commonest entry of all, names no folder.
+    Load({L"Notepad = notepad.exe"});
+    menu.PrepareIcons(menu.Handle());
+    HICON shown = menu.ItemIcon(IdAt(menu.Handle(), 0));
+    ASSERT_NE(shown, nullptr);
+    wchar_t windows[MAX_PATH] = {};
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    HICON own = nullptr;
+    ASSERT_EQ(ExtractIconExW((TString(windows) + L"\\notepad.exe").c_str(), 0, nullptr, &own, 1),
+              1u);
+    UniqueIcon ownIcon(own);
+    const std::vector<COLORREF> expected = IconPixels(own);
+    EXPECT_NE(std::count(expected.begin(), expected.end(), kWhite), 256) << "a real picture";
+    EXPECT_TRUE(IconPixels(shown) == expected) << "the program's own first icon";
+}
+
+// The 16 x 16 icon area of an item drawn with Draw.
+std::vector<COLORREF> IconArea(const Canvas& canvas) {
+    std::vector<COLORREF> pixels;
+    for (int y = kIconArea.top; y < kIconArea.bottom; ++y)
+        for (int x = kIconArea.left; x < kIconArea.right; ++x)
+            pixels.push_back(canvas.At(x, y));
+    return pixels;
+}
+
+// The shell's small icon of a folder or drive as IconPixels draws it, or
+// (`imageList`) its image in the system image list drawn 16 x 16.
+std::vector<COLORREF> ShellIconPixels(const TString& path, bool imageList) {
+    SHFILEINFOW info = {};
+    if (imageList) {
+        HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
+            path.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+        if (!list)
+            return {};
+        Canvas canvas(16, 16, kWhite);
+        ImageList_DrawEx(list, info.iIcon, canvas.dc(), 0, 0, 16, 16, CLR_NONE, CLR_NONE,
+                         ILD_NORMAL);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                pixels.push_back(canvas.At(x, y));
+        return pixels;
+    }
+    if (!SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON))
+        return {};
+    UniqueIcon icon(info.hIcon);
+    return IconPixels(icon.get());
+}
+
+TEST_F(ItemIcons, FolderSubmenusShowTheirFoldersIconsAndDrivesTheirDrives) {
+    ASSERT_TRUE(folderfix::MakeFile(dir / L"Browse\\Sub\\Deeper\\a.txt"));
+    ASSERT_TRUE(folderfix::MakeFile(dir / L"Tree\\Sub\\b.txt"));
+    Load({L"* = " + dir / L"Browse\\**", L"* = " + dir / L"Tree\\*+*", L"* = \\\\**"});
+    HMENU top = menu.Handle();
+    struct Shown {
+        HMENU submenu;
+        HMENU container;
+        TString path;
+        const char* what;
+        bool imageList = false; // drawn from the system image list
+    };
+    std::vector<Shown> shown;
+    HMENU browsed = GetSubMenu(top, 0);
+    ASSERT_NE(browsed, nullptr);
+    shown.push_back({browsed, top, dir / L"Browse\\Sub", "a browsed subfolder"});
+    ASSERT_NE(GetSubMenu(top, 1), nullptr);
+    shown.push_back({GetSubMenu(top, 1), top, dir / L"Tree\\Sub", "a tree subfolder"});
+    const int count = GetMenuItemCount(top);
+    ASSERT_GT(count, 2) << "the drives";
+    for (int pos = 2; pos < count; ++pos) {
+        HMENU drive = GetSubMenu(top, pos);
+        ASSERT_NE(drive, nullptr);
+        const TString* label = menu.SubmenuText(drive);
+        ASSERT_NE(label, nullptr);
+        const size_t letter = label->find(L"(&");
+        ASSERT_NE(letter, TString::npos);
+        shown.push_back({drive, top, label->substr(letter + 2, 2) + L"\\", "a drive"});
+    }
+    // Opening the browsed subfolder lists its own subfolder.
+    menu.OnMenuSelect(top, 0, MF_POPUP);
+    HMENU opened = nullptr;
+    for (int pos = 0; pos < GetMenuItemCount(browsed) && !opened; ++pos)
+        opened = GetSubMenu(browsed, pos);
+    ASSERT_NE(opened, nullptr);
+    shown.push_back(
+        {opened, browsed, dir / L"Browse\\Sub\\Deeper", "a subfolder found on opening", true});
+    menu.PrepareIcons(top);
+
+    for (const Shown& item : shown) {
+        SCOPED_TRACE(std::string(item.what) + " " + nbtest::Narrow(item.path));
+        const std::vector<COLORREF> expected = ShellIconPixels(item.path, item.imageList);
+        ASSERT_EQ(expected.size(), 256u);
+        Canvas canvas(200, 22, kWhite);
+        Draw(canvas, SubmenuId(item.submenu), item.container);
+        EXPECT_EQ(Pixels(canvas, kClosed) + Pixels(canvas, kOpen), 0) << "no fallback icon";
+        EXPECT_TRUE(IconArea(canvas) == expected) << "the shell's icon of that folder";
+    }
+    menu.DiscardExpanded();
+}
+
+// A source of state icons that notes the thread's error mode when asked.
+struct ErrorModeSource {
+    static DWORD seen;
+    static HICON Load(StateIcon) {
+        seen = GetThreadErrorMode();
+        return folderfix::SolidIcon(RGB(200, 0, 0));
+    }
+};
+DWORD ErrorModeSource::seen = 0;
+
+TEST_F(ItemIcons, LookUpsNeverShowTheSystemsErrorBoxForAnEmptyDrive) {
+    // Wine shows no "There is no disk in the drive" box; what can be seen is
+    // the thread's error mode while an item's icons are looked up.
+    const DWORD before = GetThreadErrorMode();
+    ASSERT_FALSE(before & SEM_FAILCRITICALERRORS);
+    Load({L"Gone = " + dir / L"nope.exe"});
+    ErrorModeSource::seen = 0;
+    menu.SetStateIconSource(ErrorModeSource::Load);
+    Canvas canvas(200, 22, kWhite);
+    Draw(canvas, IdAt(menu.Handle(), 0), menu.Handle());
+    EXPECT_TRUE(ErrorModeSource::seen & SEM_FAILCRITICALERRORS) << "inside the look-up";
+    EXPECT_EQ(GetThreadErrorMode(), before);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "AtomicFile.h"
 #include "FileStrFnc.h"
+#include "FileText.h"
 #include "TestSupport.h"
 
 using nbtest::TempDir;
@@ -230,4 +231,55 @@ TEST(TextHelpers, ReadingFileTimesNeverKeepsAWriterOut) {
     EXPECT_GT(checks.load(), 100) << "the checker ran alongside";
     EXPECT_EQ(refusedWrites, 0);
     EXPECT_EQ(refusedReplaces, 0);
+}
+
+TEST(TextHelpers, AFileStillBeingWrittenIsNeverTakenInHalf) {
+    // A program saves a large command file line by line while the launcher
+    // checks it: a read is kept only when it holds the whole file as it stood,
+    // and once the writer is done the next read takes everything.
+    TempDir dir;
+    const TString path = dir / L"NBCmd.txt";
+    TString start(1, kByteOrderMark);
+    for (int i = 0; i < 40000; ++i)
+        start += L"; a comment line that only makes the file long\r\n";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, start, false));
+    HANDLE writer = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    std::atomic<bool> stop{false};
+    std::atomic<long> lines{0};
+    std::thread growing([&] {
+        const wchar_t line[] = L"Entry = entry.exe\r\n";
+        const DWORD bytes = sizeof line - sizeof(wchar_t);
+        DWORD written = 0;
+        while (!stop && WriteFile(writer, line, bytes, &written, nullptr))
+            ++lines;
+    });
+    int kept = 0, refused = 0;
+    const DWORD began = GetTickCount();
+    while ((kept + refused < 30 || refused == 0) && GetTickCount() - began < 10000) {
+        FileStamp seen;
+        ASSERT_TRUE(GetFileStamp(path, seen));
+        FileText text;
+        const SteadyRead result = ReadUnchangedSince(path, seen, text);
+        ASSERT_NE(result, SteadyRead::Failed);
+        if (result == SteadyRead::Changed) {
+            ++refused;
+            EXPECT_TRUE(text.Text().empty());
+            continue;
+        }
+        ++kept;
+        EXPECT_EQ((text.Text().size() + 1) * sizeof(wchar_t), seen.size)
+            << "the text kept is the file as it stood when looked at";
+    }
+    stop = true;
+    growing.join();
+    CloseHandle(writer);
+    EXPECT_GT(refused, 0) << "reads overlapped by a write are refused";
+
+    FileStamp done;
+    ASSERT_TRUE(GetFileStamp(path, done));
+    FileText text;
+    ASSERT_EQ(ReadUnchangedSince(path, done, text), SteadyRead::Read);
+    EXPECT_EQ(text.Text().size(), start.size() - 1 + lines.load() * 19);
 }

@@ -161,3 +161,153 @@ TEST(InternalMenuEndToEnd, NoSysMenuSuppressesTheInternalMenu) {
     ASSERT_TRUE(menu);
     ASSERT_TRUE(CloseMenu(launcher, menu));
 }
+
+namespace {
+
+// The internal menu as the screen shows it, opened and closed again; empty
+// when it did not open.
+std::vector<std::uint32_t> InternalMenuPixels(LauncherProcess& launcher, HWND window) {
+    HWND menu = OpenInternalMenu(launcher, window);
+    if (!menu)
+        return {};
+    PumpMessages(300);
+    std::vector<std::uint32_t> pixels = WindowPixels(menu);
+    PressKeys(menu, {VK_ESCAPE});
+    if (!NoMenuOpen(launcher))
+        return {};
+    return pixels;
+}
+
+const wchar_t* const kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+TString RunValue() {
+    wchar_t value[MAX_PATH * 2] = {};
+    DWORD bytes = sizeof value - sizeof(wchar_t);
+    if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, L"Nimbar", RRF_RT_REG_SZ, nullptr, value,
+                     &bytes) != ERROR_SUCCESS)
+        return L"<absent>";
+    return value;
+}
+
+} // namespace
+
+TEST(InternalMenuEndToEnd, UseMidClickIsCheckedAndStoredOnlyWhenTheHookLibraryLoaded) {
+    for (bool withLibrary : {true, false}) {
+        SCOPED_TRACE(withLibrary ? "NB.dll there" : "NB.dll missing");
+        ProgramFolderCopy folder(withLibrary);
+        LauncherProcess launcher(folder, L"--sid=mclick");
+        HWND window = launcher.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        const std::vector<std::uint32_t> off = InternalMenuPixels(launcher, window);
+        ASSERT_FALSE(off.empty());
+
+        ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToMidClick));
+        ASSERT_TRUE(NoMenuOpen(launcher));
+        const std::vector<std::uint32_t> chosen = InternalMenuPixels(launcher, window);
+        ASSERT_EQ(chosen.size(), off.size());
+        EXPECT_EQ(chosen != off, withLibrary) << "the check mark";
+        EndSession(launcher, window);
+        EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"midclick"),
+                  withLibrary ? L"1" : L"0");
+        SendMiddleClickAt(POINT{640, 500});
+        HWND menu = launcher.WaitForMenu(withLibrary ? 5000 : 1000);
+        EXPECT_EQ(menu != nullptr, withLibrary) << "the middle click works only with the hook";
+        if (menu) {
+            ASSERT_TRUE(CloseMenu(launcher, menu));
+        }
+
+        // Off again: the mark goes and "0" is stored.
+        if (withLibrary) {
+            ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToMidClick));
+            ASSERT_TRUE(NoMenuOpen(launcher));
+            EXPECT_TRUE(InternalMenuPixels(launcher, window) == off);
+            EndSession(launcher, window);
+            EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"midclick"), L"0");
+        }
+    }
+}
+
+TEST(InternalMenuEndToEnd, StartWithWindowsShowsWhatTheRunKeyHolds) {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, L"Nimbar");
+    ProgramFolderCopy folder;
+    std::vector<std::uint32_t> on;
+    {
+        LauncherProcess launcher(folder, L"--sid=autostart");
+        HWND window = launcher.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        const std::vector<std::uint32_t> off = InternalMenuPixels(launcher, window);
+        ASSERT_FALSE(off.empty());
+
+        ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToStartWithWindows));
+        ASSERT_TRUE(NoMenuOpen(launcher));
+        EXPECT_EQ(RunValue(), L"\"" + folder / L"Nimbar.exe" + L"\"");
+        on = InternalMenuPixels(launcher, window);
+        ASSERT_EQ(on.size(), off.size());
+        EXPECT_TRUE(on != off) << "checked";
+
+        ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToStartWithWindows));
+        ASSERT_TRUE(NoMenuOpen(launcher));
+        EXPECT_EQ(RunValue(), L"<absent>");
+        EXPECT_TRUE(InternalMenuPixels(launcher, window) == off) << "unchecked";
+
+        ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToStartWithWindows));
+        ASSERT_TRUE(NoMenuOpen(launcher));
+    }
+    // Set by an earlier run: the mark is there from the start.
+    LauncherProcess again(folder, L"--sid=autostart");
+    HWND againWindow = again.WaitForMainWindow();
+    ASSERT_TRUE(againWindow);
+    EXPECT_TRUE(InternalMenuPixels(again, againWindow) == on);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, L"Nimbar");
+}
+
+TEST(InternalMenuEndToEnd, RefreshReloadsEvenAnUnchangedLookingFileAndReopensTheMainMenu) {
+    ProgramFolderCopy folder;
+    // Two files of the same size: one entry and a comment, two entries.
+    const TString commands = folder / L"NBCmd.txt";
+    WriteUtf16(commands, L"A = a.exe\r\n; b.exe..\r\n");
+    LauncherProcess launcher(folder, L"--sid=refresh");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    LeftTrayClick(launcher, window, POINT{300, 200});
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    const int oneRow = MenuHeight(menu);
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+
+    // Written again with the times it had: a check sees nothing new.
+    FILETIME creation = {}, write = {};
+    ASSERT_TRUE(GetFileTimes(commands, &creation, nullptr, &write));
+    WriteUtf16(commands, L"A = a.exe\r\nB = b.exe\r\n");
+    HANDLE file = CreateFileW(commands.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetFileTime(file, &creation, nullptr, &write));
+    CloseHandle(file);
+    LeftTrayClick(launcher, window, POINT{300, 200});
+    menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(MenuHeight(menu), oneRow) << "not reloaded without Refresh";
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+
+    // Refresh, chosen at another place, reloads and opens the main menu where
+    // it was last.
+    RightTrayClick(launcher, window, POINT{500, 300});
+    HWND internal = launcher.WaitForMenu();
+    ASSERT_TRUE(internal);
+    PumpMessages(200);
+    PressDown(internal, kDownToRefresh);
+    PressKeys(internal, {VK_RETURN});
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            menu = launcher.WaitForMenu(200);
+            return menu && MenuHeight(menu) > oneRow;
+        },
+        5000))
+        << "the main menu came back with both entries";
+    RECT r = {};
+    GetWindowRect(menu, &r);
+    EXPECT_NEAR(r.left, 300, 2);
+    EXPECT_NEAR(r.top, 200, 2);
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+}

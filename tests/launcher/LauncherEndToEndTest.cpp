@@ -20,15 +20,6 @@ bool RemoveTrayIcon(HWND window) {
     return Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
 }
 
-void MiddleClickAt(POINT at) {
-    SetCursorPos(at.x, at.y);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MIDDLEDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_MIDDLEUP;
-    SendInput(2, inputs, sizeof(INPUT));
-}
-
 } // namespace
 
 TEST(LauncherEndToEnd, FirstStartWritesEveryDefaultAndCopiesTheExample) {
@@ -193,6 +184,16 @@ TEST(LauncherEndToEnd, ChangedCommandFileIsReloadedBeforeTheNextMenu) {
     EXPECT_GT(sixEntries, oneEntry + 4 * (oneEntry / 2)) << "the new entries are there";
     ASSERT_TRUE(CloseMenu(launcher, menu));
 
+    // A close too many (a slip when editing by hand) hides nothing after it.
+    WriteUtf16(commands, L"A = a.exe\r\n<\r\nB = b.exe\r\nC = c.exe\r\nD = d.exe\r\n"
+                         L"E = e.exe\r\nF = f.exe\r\n");
+    BumpWriteTime(commands, 7);
+    LeftTrayClick(launcher, window, POINT{100, 100});
+    menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(MenuHeight(menu), sixEntries) << "every entry after the stray '<'";
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+
     // Saved without the byte order mark: the user is told once, the menu keeps
     // its entries.
     WriteCommandFile(commands, 2, false);
@@ -224,7 +225,7 @@ TEST(LauncherEndToEnd, MiddleClickOnTheDesktopThroughNBdll) {
     HWND window = launcher.WaitForMainWindow();
     ASSERT_TRUE(window);
 
-    MiddleClickAt(POINT{640, 500});
+    SendMiddleClickAt(POINT{640, 500});
     HWND menu = launcher.WaitForMenu();
     ASSERT_TRUE(menu) << "the hook reported the click";
     RECT r = {};
@@ -239,7 +240,7 @@ TEST(LauncherEndToEnd, MissingHookLibraryLeavesTheMiddleClickOff) {
     LauncherProcess launcher(folder, L"--sid=nohook");
     HWND window = launcher.WaitForMainWindow();
     ASSERT_TRUE(window);
-    MiddleClickAt(POINT{640, 500});
+    SendMiddleClickAt(POINT{640, 500});
     EXPECT_FALSE(launcher.WaitForMenu(1000));
     EndSession(launcher, window);
     EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"midclick"), L"0");
@@ -250,7 +251,7 @@ TEST(LauncherEndToEnd, MissingHookLibraryLeavesTheMiddleClickOff) {
     LauncherProcess launcher2(asked, L"--sid=nohook2");
     HWND window2 = launcher2.WaitForMainWindow();
     ASSERT_TRUE(window2);
-    MiddleClickAt(POINT{640, 500});
+    SendMiddleClickAt(POINT{640, 500});
     EXPECT_FALSE(launcher2.WaitForMenu(1000));
     EXPECT_TRUE(launcher2.Running());
 }
@@ -307,13 +308,27 @@ TEST(LauncherEndToEnd, LanguageFromTheSettingsFile) {
     EndSession(launcher, window);
     EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"language"), L"de.lng");
 
-    // A language that cannot be loaded is forgotten.
+    // A language that cannot be loaded (missing for one start, say) gives the
+    // English texts for this run, and the choice is kept for the next.
     WriteCommandFile(folder / L"NBCmd.txt", 1, true);
     LauncherProcess missing(folder, L"--sid=xx --ini=other.ini");
     HWND missingWindow = missing.WaitForMainWindow();
     ASSERT_TRUE(missingWindow);
+    WriteCommandFile(folder / L"NBCmd.txt", 1, false);
+    BumpWriteTime(folder / L"NBCmd.txt", 10);
+    LeftTrayClick(missing, missingWindow, POINT{100, 100});
+    HWND englishBox = missing.WaitForMessageBox();
+    ASSERT_TRUE(englishBox);
+    bool english = false;
+    for (const TString& text : ChildTexts(englishBox))
+        english = english || text.find(L"command file") != TString::npos;
+    EXPECT_TRUE(english) << "the built-in English message";
+    PostMessageW(englishBox, WM_COMMAND, IDOK, 0);
+    HWND englishMenu = missing.WaitForMenu();
+    ASSERT_TRUE(englishMenu);
+    ASSERT_TRUE(CloseMenu(missing, englishMenu));
     EndSession(missing, missingWindow);
-    EXPECT_EQ(SettingValue(folder / L"other.ini", L"general", L"language"), L"");
+    EXPECT_EQ(SettingValue(folder / L"other.ini", L"general", L"language"), L"xx.lng");
 }
 
 namespace {

@@ -254,13 +254,16 @@ TEST(HookDecision, SwallowsWholeClicksAndReportsOnRelease) {
 }
 
 TEST(CommandFile, TimesAndMediaChanges) {
-    CommandFileTimes stored, current;
-    EXPECT_FALSE(CommandFileChanged(stored, current));
+    FileStamp stored, current;
+    EXPECT_FALSE(StampsDiffer(stored, current));
     current.creation.dwLowDateTime = 1;
-    EXPECT_TRUE(CommandFileChanged(stored, current)) << "an older copy restored from a backup";
+    EXPECT_TRUE(StampsDiffer(stored, current)) << "an older copy restored from a backup";
     current = stored;
     current.lastWrite.dwHighDateTime = 7;
-    EXPECT_TRUE(CommandFileChanged(stored, current));
+    EXPECT_TRUE(StampsDiffer(stored, current));
+    current = stored;
+    current.size = 2;
+    EXPECT_TRUE(StampsDiffer(stored, current)) << "grown within one tick of the clock";
 
     DEV_BROADCAST_VOLUME volume = {};
     volume.dbcv_size = sizeof volume;

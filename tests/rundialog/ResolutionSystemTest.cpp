@@ -17,15 +17,16 @@ using namespace nbtest;
 
 namespace {
 
-// A key under HKEY_LOCAL_MACHINE with one string value, removed with the guard.
+// A key (under HKEY_LOCAL_MACHINE unless another hive is given) with one
+// string value, removed with the guard.
 class RegistryValue {
 public:
     RegistryValue(const TString& key, const wchar_t* name, const TString& value,
-                  DWORD type = REG_SZ)
-        : m_key(key) {
+                  DWORD type = REG_SZ, HKEY hive = HKEY_LOCAL_MACHINE)
+        : m_hive(hive), m_key(key) {
         HKEY opened = nullptr;
-        m_ok = RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                               &opened, nullptr) == ERROR_SUCCESS;
+        m_ok = RegCreateKeyExW(hive, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened,
+                               nullptr) == ERROR_SUCCESS;
         if (!m_ok)
             return;
         m_ok = RegSetValueExW(opened, name, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -33,10 +34,11 @@ public:
                ERROR_SUCCESS;
         RegCloseKey(opened);
     }
-    ~RegistryValue() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_key.c_str()); }
+    ~RegistryValue() { RegDeleteTreeW(m_hive, m_key.c_str()); }
     bool Ok() const { return m_ok; }
 
 private:
+    HKEY m_hive;
     TString m_key;
     bool m_ok = false;
 };
@@ -93,9 +95,21 @@ TEST(ResolutionOnTheSystem, MenuRegistryPathAndFiles) {
     RegistryValue appPath(TString(kAppPathsKey) + L"nbtestword.exe", nullptr,
                           fx.dir / L"word\\nbword.exe");
     ASSERT_TRUE(appPath.Ok());
-    RegistryValue notAString(TString(kAppPathsKey) + L"nbexpand.exe", nullptr,
-                             L"%SystemRoot%\\notepad.exe", REG_EXPAND_SZ);
-    ASSERT_TRUE(notAString.Ok());
+    // App Paths values of both types in both hives; the user's hive comes first.
+    EnvironmentValue fixtureVariable(L"NBTESTDIR", fx.dir.Path());
+    const TString app = TString(kAppPathsKey);
+    RegistryValue expanding(app + L"nbexpand.exe", nullptr, L"%NBTESTDIR%\\word\\nbword.exe",
+                            REG_EXPAND_SZ);
+    RegistryValue user(app + L"nbuser.exe", nullptr, fx.dir / L"p3\\nbcalc.exe", REG_SZ,
+                       HKEY_CURRENT_USER);
+    RegistryValue userExpanding(app + L"nbuserx.exe", nullptr, L"%NBTESTDIR%\\tools\\x.exe",
+                                REG_EXPAND_SZ, HKEY_CURRENT_USER);
+    RegistryValue bothMachine(app + L"nbboth.exe", nullptr, fx.dir / L"word\\nbword.exe");
+    RegistryValue bothUser(app + L"nbboth.exe", nullptr, fx.dir / L"p3\\nbcalc.exe", REG_SZ,
+                           HKEY_CURRENT_USER);
+    RegistryValue binary(app + L"nbbinary.exe", nullptr, fx.dir / L"word\\nbword.exe", REG_BINARY);
+    ASSERT_TRUE(expanding.Ok() && user.Ok() && userExpanding.Ok() && bothMachine.Ok() &&
+                bothUser.Ok() && binary.Ok());
     EnvironmentValue path(L"PATH", fx.dir / L"p1;;" + fx.dir / L"p2\\;" + fx.dir / L"p3");
     // A document type whose program is the helper.
     RegistryValue docType(L"Software\\Classes\\.nbtdoc", nullptr, L"NbtDoc");
@@ -115,7 +129,12 @@ TEST(ResolutionOnTheSystem, MenuRegistryPathAndFiles) {
         {L"nbtestword", Quoted(fx.dir / L"word\\nbword.exe"), "App Paths"},
         {L"nbtestword.exe /x", Quoted(fx.dir / L"word\\nbword.exe") + L" /x",
          "App Paths, typed with '.exe'"},
-        {L"nbexpand", L"\"nbexpand\"", "an App Paths value that is no plain string is not used"},
+        {L"nbexpand", Quoted(fx.dir / L"word\\nbword.exe"), "App Paths, REG_EXPAND_SZ"},
+        {L"nbuser", Quoted(fx.dir / L"p3\\nbcalc.exe"), "App Paths of the user"},
+        {L"nbuserx -q", Quoted(fx.helper) + L" -q", "App Paths of the user, REG_EXPAND_SZ"},
+        {L"nbboth", Quoted(fx.dir / L"p3\\nbcalc.exe"),
+         "the user's App Paths before the machine's"},
+        {L"nbbinary", L"\"nbbinary\"", "an App Paths value that is no string is not used"},
         {L"nbcalc", Quoted(fx.dir / L"p2\\nbcalc.exe"), "the first PATH folder holding it"},
         {L"nbcalc.exe 1", Quoted(fx.dir / L"p2\\nbcalc.exe") + L" 1", "no second '.exe'"},
         {fx.dir / L"report.txt", Quoted(fx.dir / L"report.txt"), "a document by its path"},
@@ -154,6 +173,12 @@ TEST(ResolutionOnTheSystem, ARegisteredDebuggerReplacesTheProgram) {
     // Also for a program typed with its path.
     EXPECT_EQ(ResolveTypedCommand(fx.dir / L"p3\\nbcalc.exe", lookups),
               Quoted(fx.dir / L"dbg\\dbg.exe"));
+    // A debugger registered with variables in its path.
+    EnvironmentValue fixtureVariable(L"NBTESTDIR", fx.dir.Path());
+    RegistryValue expanding(TString(kImageOptionsKey) + L"nbcalc.exe", L"Debugger",
+                            L"%NBTESTDIR%\\tools\\x.exe", REG_EXPAND_SZ);
+    ASSERT_TRUE(expanding.Ok());
+    EXPECT_EQ(ResolveTypedCommand(L"nbcalc a b", lookups), Quoted(fx.helper) + L" a b");
 }
 
 // --- Path completion on a real tree --------------------------------------------------

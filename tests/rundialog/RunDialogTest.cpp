@@ -245,3 +245,25 @@ TEST_F(RunDialogTest, AMissIsNotSearchedAgainUntilTheTextIsTypedAnew) {
     Type(L"\\");
     EXPECT_GT(RunState().m_completionCount, 0) << Narrow(Text(m_combo));
 }
+
+TEST_F(RunDialogTest, AnEntryChosenFromTheOpenListWithTheKeyboardIsPutInTheBox) {
+    // The history fills the open list when the box is made.
+    DestroyWindow(m_dialog);
+    g_runHistory = {HelperCommand(L"first"), HelperCommand(L"second")};
+    m_dialog = CreateRunDialog();
+    SetRunDialogWindow(m_dialog);
+    ASSERT_TRUE(m_dialog);
+    m_combo = GetDlgItem(m_dialog, IDC_RUN_COMBO);
+    m_edit = FindWindowExW(m_combo, nullptr, L"Edit", nullptr);
+    m_preview = GetDlgItem(m_dialog, IDC_RUN_PREVIEW);
+    ASSERT_EQ(SendMessageW(m_combo, CB_GETCOUNT, 0, 0), 2);
+
+    SendMessageW(m_combo, CB_SHOWDROPDOWN, TRUE, 0);
+    for (const TString& expected : {HelperCommand(L"first"), HelperCommand(L"second")}) {
+        SendMessageW(m_edit, WM_KEYDOWN, VK_DOWN, 1);
+        PumpMessages(100);
+        EXPECT_EQ(Text(m_combo), expected);
+        EXPECT_EQ(Text(m_preview), expected) << "the preview follows the choice";
+    }
+    EXPECT_FALSE(ReadRecord(m_record).ran) << "moving through the list runs nothing";
+}

@@ -221,6 +221,15 @@ void RightTrayClick(LauncherProcess& launcher, HWND window, POINT at) {
     PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
 }
 
+void SendMiddleClickAt(POINT at) {
+    SetCursorPos(at.x, at.y);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MIDDLEDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_MIDDLEUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
 HWND OpenInternalMenu(LauncherProcess& launcher, HWND window) {
     RightTrayClick(launcher, window, POINT{200, 150});
     HWND menu = launcher.WaitForMenu();
@@ -259,6 +268,40 @@ bool TrayIconShown(HWND window, const TString& tip) {
     data.uFlags = NIF_TIP;
     wcsncpy(data.szTip, tip.c_str(), ARRAYSIZE(data.szTip) - 1);
     return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+std::vector<std::uint32_t> ScreenPixels(RECT area) {
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    if (width <= 0 || height <= 0)
+        return {};
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
+    HDC screen = GetDC(nullptr);
+    UniqueMemoryDc memory(CreateCompatibleDC(screen));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screen, width, height));
+    if (memory && bitmap) {
+        HGDIOBJ old = SelectObject(memory.get(), bitmap.get());
+        BitBlt(memory.get(), 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+        SelectObject(memory.get(), old);
+    }
+    ReleaseDC(nullptr, screen);
+    if (!memory || !bitmap ||
+        !GetDIBits(memory.get(), bitmap.get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS))
+        return {};
+    return pixels;
+}
+
+std::vector<std::uint32_t> WindowPixels(HWND window) {
+    RECT r = {};
+    if (!GetWindowRect(window, &r))
+        return {};
+    return ScreenPixels(r);
 }
 
 int MenuHeight(HWND menu) {

@@ -3,6 +3,7 @@
 // outside: its main window, its popup menus and message boxes, its settings
 // file. Every launcher started here is ended when its guard goes, also when a
 // test fails half-way.
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -118,6 +119,9 @@ void LeftTrayClick(LauncherProcess& launcher, HWND window, POINT at);
 // A right click on the tray icon with the mouse at `at`, handled like the left one.
 void RightTrayClick(LauncherProcess& launcher, HWND window, POINT at);
 
+// A middle click at `at`, as the mouse sends it, for another process's hook.
+void SendMiddleClickAt(POINT at);
+
 // Opens the internal menu with a right click on the tray icon and lets its
 // menu loop settle before keys arrive; null when no menu opened.
 HWND OpenInternalMenu(LauncherProcess& launcher, HWND window);
@@ -130,8 +134,11 @@ void PressDown(HWND menu, int times);
 
 // Rows of the internal menu reached with the Down key from no selection.
 constexpr int kDownToEdit = 1;
+constexpr int kDownToRefresh = 2;
 constexpr int kDownToSkins = 3;
 constexpr int kDownToLanguages = 4;
+constexpr int kDownToMidClick = 5;
+constexpr int kDownToStartWithWindows = 6;
 constexpr int kDownToRun = 7;
 constexpr int kDownToAbout = 8;
 constexpr int kDownToExit = 9;
@@ -146,6 +153,12 @@ bool TrayIconShown(HWND window, const TString& tip);
 
 // Height of a popup menu window.
 int MenuHeight(HWND menu);
+
+// The pixels of a part of the screen as it shows now, row by row (0x00RRGGBB
+// as a 32-bit DIB holds them); empty when they cannot be read.
+std::vector<std::uint32_t> ScreenPixels(RECT area);
+// The pixels of a window as the screen shows it.
+std::vector<std::uint32_t> WindowPixels(HWND window);
 
 // Moves a file's write time `seconds` ahead of now, so that a change within the
 // clock's resolution still counts as a change.
