@@ -402,6 +402,73 @@ TEST_F(DialogTest, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
                        L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n");
 }
 
+// A submenu dragged while one of its entries is selected takes the selection
+// along: the fields show that entry (with its pending edit), and what is
+// saved next goes into it, not into whatever entry the tree selects instead.
+TEST_F(DialogTest, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
+    const struct Case {
+        const char* name;
+        std::initializer_list<const char*> selected;
+        bool beforeDrag; // the name is edited before the drag, else the target after it
+        const wchar_t* text;
+        const wchar_t* line;    // in the saved file before the edit
+        const wchar_t* newLine; // and after it
+    } cases[] = {
+        {"name edited before the drag",
+         {"Tools", "Deep", "Note Taker"},
+         true,
+         L"Jotter",
+         L"\t\tNote Taker = notepad.exe\r\n",
+         L"\t\tJotter = notepad.exe\r\n"},
+        {"target edited after the drag",
+         {"Tools", "Paint"},
+         false,
+         L"mspaint.exe /n",
+         L"\tPaint = mspaint.exe\r\n",
+         L"\tPaint = mspaint.exe /n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kFixture);
+        questions.clear();
+        const wxTreeItemId selected = Item(c.selected);
+        ASSERT_TRUE(selected.IsOk());
+        tree->SelectItem(selected);
+        const ItemTexts texts = Data(selected)->Texts();
+        if (c.beforeDrag)
+            name->SetValue(c.text);
+        Drag(Item({"Tools"}), Item({"Notepad"}));
+        ASSERT_TRUE(StartsWith(Describe(), "Tools ["));
+        // The same entry, in its new place, is selected and shown, with the
+        // edit made before the drag still pending.
+        const wxTreeItemId now = tree->GetSelection();
+        ASSERT_TRUE(now.IsOk());
+        EXPECT_EQ(now, Item(c.selected));
+        EXPECT_EQ(Data(now)->Texts(), texts);
+        EXPECT_EQ(name->GetValue().ToStdWstring(), c.beforeDrag ? c.text : texts.name);
+        EXPECT_EQ(target->GetValue().ToStdWstring(), texts.target);
+        EXPECT_EQ(dialog->InfoChgFlg(), c.beforeDrag);
+        if (!c.beforeDrag)
+            target->SetValue(c.text);
+        Click("ID_BUTTON3"); // Save
+        Click("ID_BUTTON7"); // Apply
+        EXPECT_TRUE(questions.empty());
+
+        // The Tools block first, with the one edited line.
+        TString expected = kFixtureSaved;
+        const size_t begin = expected.find(L">\tTools");
+        const size_t end = expected.find(L"\r\n<\r\n", begin) + 5;
+        const TString block = expected.substr(begin, end - begin);
+        expected.erase(begin, end - begin);
+        expected.insert(1, block);
+        const size_t line = expected.find(c.line);
+        ASSERT_NE(line, TString::npos);
+        expected.replace(line, wcslen(c.line), c.newLine);
+        EXPECT_EQ(Saved(), expected);
+        dialog.reset();
+    }
+}
+
 TEST_F(DialogTest, CopyKeepsTheOriginalAndMoveRemovesIt) {
     Open(kFixture);
     const wxTreeItemId copy = dialog->CopySubtree(Item({"Tools"}), Item({"notebook"}), false);

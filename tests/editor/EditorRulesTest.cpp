@@ -285,6 +285,23 @@ TEST(EditorSearch, WalkVisitsEveryNodeOnceAtAnyDepth) {
     EXPECT_FALSE(IsSameOrInside(tree, 4, 2));
 }
 
+TEST(EditorSearch, PathLeadsToTheSameNodeInACopy) {
+    // Tools [Note Taker, Deep [NOTES]] and a copy of it after notebook.
+    TableTree tree = SearchTree();
+    const int copy = tree.Add(0, L"Tools");
+    tree.Add(copy, L"Note Taker");
+    const int deep = tree.Add(copy, L"Deep");
+    const int notes = tree.Add(deep, L"NOTES");
+    EXPECT_EQ(PathFrom(tree, 2, 7), (std::vector<size_t>{1, 0}));
+    EXPECT_EQ(FollowPath(tree, copy, PathFrom(tree, 2, 7)), notes);
+    EXPECT_EQ(FollowPath(tree, copy, PathFrom(tree, 2, 6)), deep);
+    EXPECT_TRUE(PathFrom(tree, 2, 2).empty());
+    EXPECT_EQ(FollowPath(tree, copy, PathFrom(tree, 2, 2)), copy);
+    // A path the other tree does not have leads nowhere.
+    EXPECT_FALSE(tree.Valid(FollowPath(tree, copy, std::vector<size_t>{2})));
+    EXPECT_FALSE(tree.Valid(FollowPath(tree, copy, std::vector<size_t>{0, 0})));
+}
+
 TEST(EditorSettingsRules, PathsAndTitle) {
     EXPECT_EQ(SettingsPathFor(L""), L"NB.ini");
     EXPECT_EQ(SettingsPathFor(L"C:\\My Tools\\NB.ini"), L"C:\\My Tools\\NB.ini");
