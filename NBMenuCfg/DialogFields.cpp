@@ -39,6 +39,8 @@ void NBMenuCfgDialog::OnNameText(wxCommandEvent&) {
         return;
     }
     m_txtName->ChangeValue(check.cleaned);
+    // What the field shows now is the entry's new name: an edit like any other.
+    MarkFieldChanged(m_txtName);
     m_txtName->SetInsertionPoint(static_cast<long>(check.firstInvalid));
     if (wxHelpProvider* help = wxHelpProvider::Get())
         help->ShowHelp(m_txtName);

@@ -543,12 +543,12 @@ TEST_F(DialogTest, SearchSelectsMatchesAndEnterWalksThemWithWrap) {
 
 TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
     Open(kFixture);
-    // Structure characters never reach a name, and do not count as an edit.
+    // Structure characters never reach a name; what is left counts as an edit.
     name->ChangeValue("");
     Paste(name, L"A<B");
     EXPECT_EQ(name->GetValue(), "AB");
     EXPECT_EQ(name->GetInsertionPoint(), 1);
-    EXPECT_FALSE(dialog->InfoChgFlg());
+    EXPECT_TRUE(dialog->InfoChgFlg());
 
     // The icon field loses surrounding quotes and keeps the cursor at the end.
     Paste(icon, L"\" C:\\x.ico \"");
@@ -580,6 +580,43 @@ TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
     EXPECT_FALSE(onIcon.OnDropFiles(0, 0, wxArrayString()));
     EXPECT_TRUE(onIcon.OnDropFiles(0, 0, files));
     EXPECT_EQ(icon->GetValue(), "C:\\a.exe");
+}
+
+// A name cleaned of '<', '>' and '=' is the entry's new name: leaving the
+// entry asks about it, Save applies it and Apply writes it.
+TEST_F(DialogTest, ANameCleanedOnEntryIsAnEdit) {
+    const struct Case {
+        const char* name;
+        bool typed; // over the whole name, key by key; else pasted into an empty field
+        const wchar_t* text;
+        const wchar_t* line;
+    } cases[] = {
+        {"pasted", false, L"A<B", L"AB = notepad.exe\r\n"},
+        {"typed", true, L"=", L" = notepad.exe\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kFixture);
+        questions.clear();
+        if (c.typed) {
+            name->SelectAll();
+            for (const wchar_t* key = c.text; *key; ++key)
+                SendMessageW(static_cast<HWND>(name->GetHWND()), WM_CHAR, *key, 1);
+        } else {
+            name->ChangeValue("");
+            Paste(name, c.text);
+        }
+        EXPECT_TRUE(dialog->InfoChgFlg());
+        EXPECT_TRUE(Bold(name));
+        answers = {wxCANCEL};
+        tree->SelectItem(Item({"Calc"}));
+        EXPECT_EQ(questions, std::vector<TString>{L"Save the change for this command?"});
+        EXPECT_EQ(tree->GetSelection(), Item({"Notepad"}));
+        Click("ID_BUTTON3");
+        Click("ID_BUTTON7");
+        EXPECT_EQ(Saved().substr(0, wcslen(c.line) + 1), TString(L"\xFEFF") + c.line);
+        dialog.reset();
+    }
 }
 
 TEST_F(DialogTest, IconChooserListsTheIconsOfTheFileAndWritesTheChoice) {
