@@ -26,8 +26,9 @@ public:
     // Asks the user; returns wxYES, wxNO, wxCANCEL or wxOK.
     using AskFunction =
         std::function<int(const wxString& message, const wxString& caption, long style)>;
-    // Lets the user choose a file; empty when cancelled.
-    using ChooseFileFunction = std::function<wxString(const wxString& title)>;
+    // Lets the user choose a file with the toolkit's file selector styles
+    // (wxFD_...); empty when cancelled.
+    using ChooseFileFunction = std::function<wxString(const wxString& title, long style)>;
 
     NBMenuCfgDialog(wxWindow* parent, wxWindowID id);
     ~NBMenuCfgDialog() override;

@@ -80,9 +80,9 @@ NBMenuCfgDialog::NBMenuCfgDialog(wxWindow* parent, wxWindowID id)
     m_ask = [](const wxString& message, const wxString& caption, long style) {
         return wxMessageBox(message, caption, style, nullptr);
     };
-    m_chooseFile = [](const wxString& title) {
-        return wxFileSelector(title, wxEmptyString, wxEmptyString, wxEmptyString, "*.*",
-                              wxFD_OPEN | wxFD_FILE_MUST_EXIST, nullptr);
+    m_chooseFile = [](const wxString& title, long style) {
+        return wxFileSelector(title, wxEmptyString, wxEmptyString, wxEmptyString, "*.*", style,
+                              nullptr);
     };
     CreateControls();
     BindEvents();

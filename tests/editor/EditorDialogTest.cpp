@@ -10,6 +10,7 @@
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/filedlg.h>
 #include <wx/srchctrl.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -102,7 +103,10 @@ protected:
             answers.pop_front();
             return answer;
         });
-        dialog->SetChooseFileFunction([this](const wxString&) { return chosenFile; });
+        dialog->SetChooseFileFunction([this](const wxString&, long style) {
+            chooserStyles.push_back(style);
+            return chosenFile;
+        });
         // Showing the dialog initialises it, as ShowModal does in the program.
         dialog->Show();
         tree = Find<wxTreeCtrl>(dialog.get(), "ID_TREECTRL_MENU");
@@ -229,6 +233,7 @@ protected:
     std::vector<TString> questions;
     std::deque<int> answers;
     wxString chosenFile;
+    std::vector<long> chooserStyles; // of each file selector shown
 };
 
 const char* const kTreeText =
@@ -567,6 +572,13 @@ TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
     chosenFile.clear();
     Click("ID_BITMAPBUTTON7");
     EXPECT_EQ(icon->GetValue(), "");
+    // Both selectors open one file, which need not exist yet: an entry may
+    // name a program before it is installed.
+    ASSERT_EQ(chooserStyles.size(), 2u);
+    for (long style : chooserStyles) {
+        EXPECT_TRUE(style & wxFD_OPEN);
+        EXPECT_FALSE(style & (wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_SAVE));
+    }
 
     // Dropped files: only the first counts; the target field quotes it.
     MyFileDropTarget onTarget(target, "\"", "\"");
