@@ -304,6 +304,7 @@ void NBMenuCfgDialog::OnInitDialog(wxInitDialogEvent&) {
     SetupImages();
     LoadCommandFile();
     AttachDropTargets();
+    ReportUnreadFile();
 }
 
 void NBMenuCfgDialog::OnCloseWindow(wxCloseEvent& event) {
@@ -316,7 +317,8 @@ void NBMenuCfgDialog::OnCloseWindow(wxCloseEvent& event) {
         if (answer == wxYES) {
             if (InfoChgFlg())
                 ApplyItemInfo();
-            // A save that failed keeps the window open with the work in it.
+            // A save that failed, or that the user would not let replace the
+            // file, keeps the window open with the work in it.
             if (m_modified && !SaveCommandFile()) {
                 event.Veto();
                 return;

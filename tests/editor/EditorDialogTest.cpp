@@ -95,8 +95,9 @@ protected:
     }
     void OpenAsIs() {
         dialog.reset(new NBMenuCfgDialog(nullptr, wxID_ANY));
-        dialog->SetAskFunction([this](const wxString& message, const wxString&, long) {
+        dialog->SetAskFunction([this](const wxString& message, const wxString&, long style) {
             questions.push_back(message.ToStdWstring());
+            styles.push_back(style);
             if (answers.empty())
                 return static_cast<int>(wxNO);
             int answer = answers.front();
@@ -117,7 +118,15 @@ protected:
     }
     void TearDown() override {
         dialog.reset();
-        SetFileAttributesW(Files().commands.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ResetCommandFile();
+    }
+    // Whatever a test left at the command file's path becomes a plain file again.
+    static void ResetCommandFile() {
+        const DWORD attributes = GetFileAttributesW(Files().commands.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteTree(Files().commands);
+        else
+            SetFileAttributesW(Files().commands.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 
     // The tree as text: labels, submenus in brackets.
@@ -231,6 +240,7 @@ protected:
     wxTextCtrl* name = nullptr;
     wxTextCtrl* icon = nullptr;
     std::vector<TString> questions;
+    std::vector<long> styles; // of each question
     std::deque<int> answers;
     wxString chosenFile;
     std::vector<long> chooserStyles; // of each file selector shown
@@ -775,4 +785,105 @@ TEST_F(DialogTest, ScreenshotOfTheExampleWithTheIconChooserOpen) {
     PumpMessages(500);
     EXPECT_FALSE(SaveScreenshot(L"editor").empty());
     SendMessageW(static_cast<HWND>(chooser->GetHWND()), CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+// A command file that is there but could not be read holds entries the editor
+// never saw: Apply and closing with Yes leave it as it was, until the user
+// chooses to replace it in a question whose default keeps it.
+TEST_F(DialogTest, AFileThatCouldNotBeReadIsReplacedOnlyWhenTheUserChooses) {
+    enum class Kind { NoMark, Locked, Folder };
+    const struct Case {
+        const char* name;
+        Kind kind;
+        const wchar_t* reason; // part of the reason's text
+    } cases[] = {
+        {"Windows-1252 without a mark", Kind::NoMark, L"UNICODE"},
+        {"locked without sharing", Kind::Locked, L"does not share"},
+        {"a folder", Kind::Folder, L"folder"},
+    };
+    const TString path = Files().commands;
+    const TString inside = path + L"\\inside.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        questions.clear();
+        styles.clear();
+        dialog.reset();
+        ResetCommandFile();
+        DeleteFileW(path.c_str());
+        UniqueHandle lock;
+        if (c.kind == Kind::NoMark) {
+            ASSERT_TRUE(WriteBytes(path, std::string("Caf\xE9 = notepad.exe\r\nTools =\r\n")));
+        } else if (c.kind == Kind::Locked) {
+            ASSERT_TRUE(WriteUtf16(path, kFixture));
+        } else {
+            ASSERT_TRUE(MakeDirs(path));
+            ASSERT_TRUE(WriteUtf16(inside, L"kept"));
+        }
+        const std::vector<unsigned char> before = ReadBytes(c.kind == Kind::Folder ? inside : path);
+        ASSERT_FALSE(before.empty());
+        if (c.kind == Kind::Locked) {
+            lock.reset(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(lock);
+        }
+        auto unchanged = [&] {
+            if (c.kind == Kind::Folder)
+                return (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) &&
+                       ReadBytes(inside) == before;
+            return ReadBytes(path) == before;
+        };
+
+        // Said once at start, with the file and the reason.
+        OpenAsIs();
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find(path), TString::npos) << Narrow(questions[0]);
+        EXPECT_NE(questions[0].find(c.reason), TString::npos) << Narrow(questions[0]);
+        EXPECT_EQ(Describe(), "[Display Name]");
+        // The other program lets go of the file: it still holds what the
+        // editor never saw.
+        lock.reset();
+
+        // Apply asks, naming the file; the default and No keep it.
+        name->SetValue("Mine");
+        Click("ID_BUTTON3");
+        answers = {wxNO};
+        Click("ID_BUTTON7");
+        EXPECT_TRUE(unchanged()) << "Apply";
+        EXPECT_EQ(questions.size(), 2u);
+        EXPECT_NE(questions.back().find(path), TString::npos) << Narrow(questions.back());
+        EXPECT_TRUE(styles.back() & wxNO_DEFAULT);
+        EXPECT_TRUE(dialog->IsModified());
+        // Closing with Yes, then keeping the file, writes nothing and keeps the work.
+        answers = {wxYES, wxNO};
+        EXPECT_FALSE(dialog->Close(false));
+        EXPECT_TRUE(unchanged()) << "closing with Yes";
+        EXPECT_EQ(questions.size(), 4u);
+        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_TRUE(dialog->IsModified());
+        // Ctrl+S asks as well.
+        answers = {wxNO};
+        CtrlS();
+        EXPECT_TRUE(unchanged()) << "Ctrl+S";
+        EXPECT_EQ(questions.size(), 5u);
+
+        // The confirmed replace writes the tree; a folder cannot be replaced,
+        // which is reported as a failed save.
+        answers = {wxYES};
+        Click("ID_BUTTON7");
+        if (c.kind == Kind::Folder) {
+            ASSERT_EQ(questions.size(), 7u);
+            EXPECT_NE(questions[6].find(L"Can not open or create"), TString::npos);
+            EXPECT_TRUE(unchanged());
+            EXPECT_TRUE(dialog->IsModified());
+            continue;
+        }
+        EXPECT_EQ(Saved(), L"\xFEFFMine = [Path To Target]\r\n");
+        EXPECT_FALSE(dialog->IsModified());
+        // Once replaced, it is the editor's file: later saves do not ask.
+        name->SetValue("Mine again");
+        CtrlS();
+        CtrlS();
+        EXPECT_EQ(questions.size(), 6u);
+        EXPECT_EQ(Saved(), L"\xFEFFMine again = [Path To Target]\r\n");
+    }
 }
