@@ -4,6 +4,7 @@
 #include "NBMenuCfgDialog.h"
 
 #include <wx/cshelp.h>
+#include <wx/filedlg.h>
 
 #include "FileStrFnc.h"
 #include "IconText.h"
@@ -11,6 +12,12 @@
 #include "TextStore.h"
 #include "TreeWalk.h"
 #include "WxTree.h"
+
+namespace {
+// Both Browse buttons open one file, which need not exist yet: an entry may
+// name a program before it is installed.
+constexpr long kBrowseStyle = wxFD_OPEN;
+} // namespace
 
 void NBMenuCfgDialog::MarkFieldChanged(wxTextCtrl* field) {
     if (field == m_txtTarget)
@@ -39,6 +46,8 @@ void NBMenuCfgDialog::OnNameText(wxCommandEvent&) {
         return;
     }
     m_txtName->ChangeValue(check.cleaned);
+    // What the field shows now is the entry's new name: an edit like any other.
+    MarkFieldChanged(m_txtName);
     m_txtName->SetInsertionPoint(static_cast<long>(check.firstInvalid));
     if (wxHelpProvider* help = wxHelpProvider::Get())
         help->ShowHelp(m_txtName);
@@ -57,7 +66,7 @@ void NBMenuCfgDialog::OnIconText(wxCommandEvent&) {
 }
 
 void NBMenuCfgDialog::OnBrowseTarget(wxCommandEvent&) {
-    const wxString path = m_chooseFile(GetText(STR_Choose_Target));
+    const wxString path = m_chooseFile(GetText(STR_Choose_Target), kBrowseStyle);
     if (path.empty())
         return;
     m_txtTarget->SetValue("\"" + path + "\"");
@@ -72,7 +81,7 @@ void NBMenuCfgDialog::DeriveNameFromTarget() {
 }
 
 void NBMenuCfgDialog::OnBrowseIcon(wxCommandEvent&) {
-    const wxString path = m_chooseFile(GetText(STR_Choose_Icon));
+    const wxString path = m_chooseFile(GetText(STR_Choose_Icon), kBrowseStyle);
     if (!path.empty())
         m_txtIcon->SetValue(path);
 }

@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include "CommandFileCheck.h"
 #include "MenuData.h"
 #include "MenuItemData.h"
 #include "TString.h"
@@ -26,8 +27,9 @@ public:
     // Asks the user; returns wxYES, wxNO, wxCANCEL or wxOK.
     using AskFunction =
         std::function<int(const wxString& message, const wxString& caption, long style)>;
-    // Lets the user choose a file; empty when cancelled.
-    using ChooseFileFunction = std::function<wxString(const wxString& title)>;
+    // Lets the user choose a file with the toolkit's file selector styles
+    // (wxFD_...); empty when cancelled.
+    using ChooseFileFunction = std::function<wxString(const wxString& title, long style)>;
 
     NBMenuCfgDialog(wxWindow* parent, wxWindowID id);
     ~NBMenuCfgDialog() override;
@@ -84,6 +86,8 @@ private:
     void SetCheck(wxCheckBox* check, bool value);
     int Ask(int textId, int captionId, long style);
     void ShowSaveFailure();
+    void ReportUnreadFile();
+    bool MaySaveOverFile();
     wxIcon FindItemIcon(const TString& text, int depth, int width, int height, int expansions);
 
     void MarkFieldChanged(wxTextCtrl* field);
@@ -158,6 +162,9 @@ private:
     int m_imgWildcard = -1;
     wxTreeItemId m_dragSrc;
     TString m_cmdFile;
+    // What was found at m_cmdFile when it was loaded. A file that is there but
+    // was not read is written over only when the user chooses to replace it.
+    CommandFileState m_cmdFileState = CommandFileState::Readable;
     TString m_lastIconFile;
 
     // Image slots per lookup text, depth and size (-1: no icon found). A

@@ -80,9 +80,9 @@ NBMenuCfgDialog::NBMenuCfgDialog(wxWindow* parent, wxWindowID id)
     m_ask = [](const wxString& message, const wxString& caption, long style) {
         return wxMessageBox(message, caption, style, nullptr);
     };
-    m_chooseFile = [](const wxString& title) {
-        return wxFileSelector(title, wxEmptyString, wxEmptyString, wxEmptyString, "*.*",
-                              wxFD_OPEN | wxFD_FILE_MUST_EXIST, nullptr);
+    m_chooseFile = [](const wxString& title, long style) {
+        return wxFileSelector(title, wxEmptyString, wxEmptyString, wxEmptyString, "*.*", style,
+                              nullptr);
     };
     CreateControls();
     BindEvents();
@@ -304,6 +304,7 @@ void NBMenuCfgDialog::OnInitDialog(wxInitDialogEvent&) {
     SetupImages();
     LoadCommandFile();
     AttachDropTargets();
+    ReportUnreadFile();
 }
 
 void NBMenuCfgDialog::OnCloseWindow(wxCloseEvent& event) {
@@ -316,7 +317,8 @@ void NBMenuCfgDialog::OnCloseWindow(wxCloseEvent& event) {
         if (answer == wxYES) {
             if (InfoChgFlg())
                 ApplyItemInfo();
-            // A save that failed keeps the window open with the work in it.
+            // A save that failed, or that the user would not let replace the
+            // file, keeps the window open with the work in it.
             if (m_modified && !SaveCommandFile()) {
                 event.Veto();
                 return;

@@ -215,7 +215,14 @@ bool NBMenuCfgDialog::MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId&
                                     bool after) {
     if (!src.IsOk() || !target.IsOk())
         return false;
-    const bool wasSelected = m_TreeMenu->GetSelection() == src;
+    // A selection that is the moved entry or lies inside it goes with the move,
+    // and so do its edits: the fields never keep the texts of an entry that is
+    // gone, to be applied to whatever is selected next.
+    const WxTree tree{*m_TreeMenu};
+    const wxTreeItemId selection = m_TreeMenu->GetSelection();
+    const bool carried = selection.IsOk() && IsSameOrInside(tree, selection, src);
+    const std::vector<size_t> path =
+        carried ? PathFrom(tree, src, selection) : std::vector<size_t>();
     struct Edit {
         wxTextCtrl* field;
         bool changed;
@@ -224,7 +231,7 @@ bool NBMenuCfgDialog::MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId&
     Edit edits[] = {{m_txtTarget, m_targetChanged, wxString()},
                     {m_txtName, m_nameChanged, wxString()},
                     {m_txtIcon, m_iconChanged, wxString()}};
-    if (wasSelected) {
+    if (carried) {
         for (Edit& edit : edits) {
             if (edit.changed)
                 edit.text = edit.field->GetValue();
@@ -233,9 +240,10 @@ bool NBMenuCfgDialog::MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId&
         SetInfoChgFlg(false);
     }
     const wxTreeItemId moved = MoveItem(src, target, !after);
-    if (wasSelected) {
-        if (moved.IsOk())
-            m_TreeMenu->SelectItem(moved);
+    if (carried) {
+        const wxTreeItemId follow = moved.IsOk() ? FollowPath(tree, moved, path) : wxTreeItemId();
+        if (follow.IsOk())
+            m_TreeMenu->SelectItem(follow);
         // SetValue raises the text events, which mark the fields again.
         for (const Edit& edit : edits) {
             if (edit.changed)

@@ -34,6 +34,9 @@ MenuItemData* NBMenuCfgDialog::Payload(const wxTreeItemId& item) const {
 
 void NBMenuCfgDialog::LoadCommandFile() {
     m_menuData->Load(m_cmdFile);
+    // Load gives no entries for a file it could not read and for one that holds
+    // none; only the first may not be written over freely.
+    m_cmdFileState = m_menuData->Count() ? CommandFileState::Readable : CheckCommandFile(m_cmdFile);
     // One redraw for the whole tree.
     wxWindowUpdateLocker noUpdates(m_TreeMenu);
     const wxTreeItemId root = m_TreeMenu->AddRoot(TString(m_menuData->Name()));
@@ -134,7 +137,7 @@ void NBMenuCfgDialog::RefreshItem(const wxTreeItemId& item) {
 }
 
 bool NBMenuCfgDialog::SaveCommandFile() {
-    if (!m_modified)
+    if (!m_modified || !MaySaveOverFile())
         return false;
     m_menuData->Clear();
     TreeToMenu(m_TreeMenu->GetRootItem(), *m_menuData);
@@ -145,8 +148,24 @@ bool NBMenuCfgDialog::SaveCommandFile() {
         ShowSaveFailure();
         return false;
     }
+    // The file holds the tree now.
+    m_cmdFileState = CommandFileState::Readable;
     SetModified(false);
     return true;
+}
+
+bool NBMenuCfgDialog::MaySaveOverFile() {
+    if (MayReplaceFreely(m_cmdFileState))
+        return true;
+    // Asked at every save until the file was replaced once; the default keeps it.
+    return m_ask(ReplaceFileQuestion(m_cmdFile), GetText(STR_Confirm),
+                 wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) == wxYES;
+}
+
+void NBMenuCfgDialog::ReportUnreadFile() {
+    const TString message = UnreadFileMessage(m_cmdFile, m_cmdFileState);
+    if (!message.empty())
+        m_ask(message, GetText(STR_Failed), wxOK | wxICON_WARNING);
 }
 
 void NBMenuCfgDialog::ShowSaveFailure() {

@@ -6,6 +6,7 @@
 //
 // A Tree provides: a Node type comparable with ==, and
 //     bool Valid(Node), Node FirstChild(Node), Node NextSibling(Node), Node Parent(Node).
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -46,6 +47,37 @@ template <class Tree, class Node> bool IsSameOrInside(const Tree& tree, Node nod
             return true;
     }
     return false;
+}
+
+// The child positions that lead from `ancestor` down to `node`, which lies
+// inside it; empty when they are the same node.
+template <class Tree, class Node>
+std::vector<size_t> PathFrom(const Tree& tree, Node ancestor, Node node) {
+    std::vector<size_t> path;
+    for (; tree.Valid(node) && !(node == ancestor); node = tree.Parent(node)) {
+        size_t pos = 0;
+        for (Node sibling = tree.FirstChild(tree.Parent(node));
+             tree.Valid(sibling) && !(sibling == node); sibling = tree.NextSibling(sibling))
+            ++pos;
+        path.push_back(pos);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// The node that `path` (from PathFrom) leads to from `root`; invalid when the
+// tree below `root` has no such node.
+template <class Tree, class Node>
+Node FollowPath(const Tree& tree, Node root, const std::vector<size_t>& path) {
+    Node node = root;
+    for (size_t pos : path) {
+        node = tree.FirstChild(node);
+        for (size_t i = 0; i < pos && tree.Valid(node); ++i)
+            node = tree.NextSibling(node);
+        if (!tree.Valid(node))
+            break;
+    }
+    return node;
 }
 
 // The nodes below `root` whose name contains `lowerQuery` (already lower

@@ -57,6 +57,12 @@ const wchar_t* const kTextIdNames[kTextIdCount] = {
     L"STR_Invalid_NameOrFilter",
     L"STR_Err_Del_Only_Child",
     L"STR_Settings_not_read",
+    L"STR_Cmd_File_Not_Read",
+    L"STR_Cmd_File_Is_Folder",
+    L"STR_Cmd_File_In_Use",
+    L"STR_Cmd_File_No_Access",
+    L"STR_Cmd_File_Not_Opened",
+    L"STR_Ask_Replace_Cmd_File",
 };
 
 const TextPair kDefaultTexts[kTextIdCount] = {
@@ -114,6 +120,16 @@ const TextPair kDefaultTexts[kTextIdCount] = {
     {STR_Settings_not_read,
      L"The settings file could not be read. Nimbar runs with its default settings "
      L"this time and leaves the file as it is until it can be read at a later start:"},
+    {STR_Cmd_File_Not_Read,
+     L"The command file could not be read. The editor shows an empty tree and does not "
+     L"save it over the file unless you choose to replace the file:"},
+    {STR_Cmd_File_Is_Folder, L"It is a folder."},
+    {STR_Cmd_File_In_Use, L"Another program has it open and does not share it."},
+    {STR_Cmd_File_No_Access, L"Access to it is denied."},
+    {STR_Cmd_File_Not_Opened, L"It cannot be opened."},
+    {STR_Ask_Replace_Cmd_File,
+     L"The command file could not be read when the editor started. Replace everything in "
+     L"it with the tree shown here?"},
 };
 
 namespace {

@@ -63,10 +63,16 @@ enum TextId : int {
     STR_Invalid_NameOrFilter,
     STR_Err_Del_Only_Child, // 10049
     STR_Settings_not_read,
+    STR_Cmd_File_Not_Read,
+    STR_Cmd_File_Is_Folder,
+    STR_Cmd_File_In_Use,
+    STR_Cmd_File_No_Access,
+    STR_Cmd_File_Not_Opened,
+    STR_Ask_Replace_Cmd_File,
 };
 
 constexpr int kFirstTextId = MENU_Exit;
-constexpr size_t kTextIdCount = 50;
+constexpr size_t kTextIdCount = 56;
 
 // One entry of a text table: identifier number and its text.
 struct TextPair {

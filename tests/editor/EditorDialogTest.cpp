@@ -10,6 +10,7 @@
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/filedlg.h>
 #include <wx/srchctrl.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -94,15 +95,19 @@ protected:
     }
     void OpenAsIs() {
         dialog.reset(new NBMenuCfgDialog(nullptr, wxID_ANY));
-        dialog->SetAskFunction([this](const wxString& message, const wxString&, long) {
+        dialog->SetAskFunction([this](const wxString& message, const wxString&, long style) {
             questions.push_back(message.ToStdWstring());
+            styles.push_back(style);
             if (answers.empty())
                 return static_cast<int>(wxNO);
             int answer = answers.front();
             answers.pop_front();
             return answer;
         });
-        dialog->SetChooseFileFunction([this](const wxString&) { return chosenFile; });
+        dialog->SetChooseFileFunction([this](const wxString&, long style) {
+            chooserStyles.push_back(style);
+            return chosenFile;
+        });
         // Showing the dialog initialises it, as ShowModal does in the program.
         dialog->Show();
         tree = Find<wxTreeCtrl>(dialog.get(), "ID_TREECTRL_MENU");
@@ -113,7 +118,15 @@ protected:
     }
     void TearDown() override {
         dialog.reset();
-        SetFileAttributesW(Files().commands.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ResetCommandFile();
+    }
+    // Whatever a test left at the command file's path becomes a plain file again.
+    static void ResetCommandFile() {
+        const DWORD attributes = GetFileAttributesW(Files().commands.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteTree(Files().commands);
+        else
+            SetFileAttributesW(Files().commands.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 
     // The tree as text: labels, submenus in brackets.
@@ -227,8 +240,10 @@ protected:
     wxTextCtrl* name = nullptr;
     wxTextCtrl* icon = nullptr;
     std::vector<TString> questions;
+    std::vector<long> styles; // of each question
     std::deque<int> answers;
     wxString chosenFile;
+    std::vector<long> chooserStyles; // of each file selector shown
 };
 
 const char* const kTreeText =
@@ -402,6 +417,73 @@ TEST_F(DialogTest, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
                        L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n");
 }
 
+// A submenu dragged while one of its entries is selected takes the selection
+// along: the fields show that entry (with its pending edit), and what is
+// saved next goes into it, not into whatever entry the tree selects instead.
+TEST_F(DialogTest, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
+    const struct Case {
+        const char* name;
+        std::initializer_list<const char*> selected;
+        bool beforeDrag; // the name is edited before the drag, else the target after it
+        const wchar_t* text;
+        const wchar_t* line;    // in the saved file before the edit
+        const wchar_t* newLine; // and after it
+    } cases[] = {
+        {"name edited before the drag",
+         {"Tools", "Deep", "Note Taker"},
+         true,
+         L"Jotter",
+         L"\t\tNote Taker = notepad.exe\r\n",
+         L"\t\tJotter = notepad.exe\r\n"},
+        {"target edited after the drag",
+         {"Tools", "Paint"},
+         false,
+         L"mspaint.exe /n",
+         L"\tPaint = mspaint.exe\r\n",
+         L"\tPaint = mspaint.exe /n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kFixture);
+        questions.clear();
+        const wxTreeItemId selected = Item(c.selected);
+        ASSERT_TRUE(selected.IsOk());
+        tree->SelectItem(selected);
+        const ItemTexts texts = Data(selected)->Texts();
+        if (c.beforeDrag)
+            name->SetValue(c.text);
+        Drag(Item({"Tools"}), Item({"Notepad"}));
+        ASSERT_TRUE(StartsWith(Describe(), "Tools ["));
+        // The same entry, in its new place, is selected and shown, with the
+        // edit made before the drag still pending.
+        const wxTreeItemId now = tree->GetSelection();
+        ASSERT_TRUE(now.IsOk());
+        EXPECT_EQ(now, Item(c.selected));
+        EXPECT_EQ(Data(now)->Texts(), texts);
+        EXPECT_EQ(name->GetValue().ToStdWstring(), c.beforeDrag ? c.text : texts.name);
+        EXPECT_EQ(target->GetValue().ToStdWstring(), texts.target);
+        EXPECT_EQ(dialog->InfoChgFlg(), c.beforeDrag);
+        if (!c.beforeDrag)
+            target->SetValue(c.text);
+        Click("ID_BUTTON3"); // Save
+        Click("ID_BUTTON7"); // Apply
+        EXPECT_TRUE(questions.empty());
+
+        // The Tools block first, with the one edited line.
+        TString expected = kFixtureSaved;
+        const size_t begin = expected.find(L">\tTools");
+        const size_t end = expected.find(L"\r\n<\r\n", begin) + 5;
+        const TString block = expected.substr(begin, end - begin);
+        expected.erase(begin, end - begin);
+        expected.insert(1, block);
+        const size_t line = expected.find(c.line);
+        ASSERT_NE(line, TString::npos);
+        expected.replace(line, wcslen(c.line), c.newLine);
+        EXPECT_EQ(Saved(), expected);
+        dialog.reset();
+    }
+}
+
 TEST_F(DialogTest, CopyKeepsTheOriginalAndMoveRemovesIt) {
     Open(kFixture);
     const wxTreeItemId copy = dialog->CopySubtree(Item({"Tools"}), Item({"notebook"}), false);
@@ -476,12 +558,12 @@ TEST_F(DialogTest, SearchSelectsMatchesAndEnterWalksThemWithWrap) {
 
 TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
     Open(kFixture);
-    // Structure characters never reach a name, and do not count as an edit.
+    // Structure characters never reach a name; what is left counts as an edit.
     name->ChangeValue("");
     Paste(name, L"A<B");
     EXPECT_EQ(name->GetValue(), "AB");
     EXPECT_EQ(name->GetInsertionPoint(), 1);
-    EXPECT_FALSE(dialog->InfoChgFlg());
+    EXPECT_TRUE(dialog->InfoChgFlg());
 
     // The icon field loses surrounding quotes and keeps the cursor at the end.
     Paste(icon, L"\" C:\\x.ico \"");
@@ -500,6 +582,13 @@ TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
     chosenFile.clear();
     Click("ID_BITMAPBUTTON7");
     EXPECT_EQ(icon->GetValue(), "");
+    // Both selectors open one file, which need not exist yet: an entry may
+    // name a program before it is installed.
+    ASSERT_EQ(chooserStyles.size(), 2u);
+    for (long style : chooserStyles) {
+        EXPECT_TRUE(style & wxFD_OPEN);
+        EXPECT_FALSE(style & (wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_SAVE));
+    }
 
     // Dropped files: only the first counts; the target field quotes it.
     MyFileDropTarget onTarget(target, "\"", "\"");
@@ -513,6 +602,43 @@ TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
     EXPECT_FALSE(onIcon.OnDropFiles(0, 0, wxArrayString()));
     EXPECT_TRUE(onIcon.OnDropFiles(0, 0, files));
     EXPECT_EQ(icon->GetValue(), "C:\\a.exe");
+}
+
+// A name cleaned of '<', '>' and '=' is the entry's new name: leaving the
+// entry asks about it, Save applies it and Apply writes it.
+TEST_F(DialogTest, ANameCleanedOnEntryIsAnEdit) {
+    const struct Case {
+        const char* name;
+        bool typed; // over the whole name, key by key; else pasted into an empty field
+        const wchar_t* text;
+        const wchar_t* line;
+    } cases[] = {
+        {"pasted", false, L"A<B", L"AB = notepad.exe\r\n"},
+        {"typed", true, L"=", L" = notepad.exe\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kFixture);
+        questions.clear();
+        if (c.typed) {
+            name->SelectAll();
+            for (const wchar_t* key = c.text; *key; ++key)
+                SendMessageW(static_cast<HWND>(name->GetHWND()), WM_CHAR, *key, 1);
+        } else {
+            name->ChangeValue("");
+            Paste(name, c.text);
+        }
+        EXPECT_TRUE(dialog->InfoChgFlg());
+        EXPECT_TRUE(Bold(name));
+        answers = {wxCANCEL};
+        tree->SelectItem(Item({"Calc"}));
+        EXPECT_EQ(questions, std::vector<TString>{L"Save the change for this command?"});
+        EXPECT_EQ(tree->GetSelection(), Item({"Notepad"}));
+        Click("ID_BUTTON3");
+        Click("ID_BUTTON7");
+        EXPECT_EQ(Saved().substr(0, wcslen(c.line) + 1), TString(L"\xFEFF") + c.line);
+        dialog.reset();
+    }
 }
 
 TEST_F(DialogTest, IconChooserListsTheIconsOfTheFileAndWritesTheChoice) {
@@ -659,4 +785,105 @@ TEST_F(DialogTest, ScreenshotOfTheExampleWithTheIconChooserOpen) {
     PumpMessages(500);
     EXPECT_FALSE(SaveScreenshot(L"editor").empty());
     SendMessageW(static_cast<HWND>(chooser->GetHWND()), CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+// A command file that is there but could not be read holds entries the editor
+// never saw: Apply and closing with Yes leave it as it was, until the user
+// chooses to replace it in a question whose default keeps it.
+TEST_F(DialogTest, AFileThatCouldNotBeReadIsReplacedOnlyWhenTheUserChooses) {
+    enum class Kind { NoMark, Locked, Folder };
+    const struct Case {
+        const char* name;
+        Kind kind;
+        const wchar_t* reason; // part of the reason's text
+    } cases[] = {
+        {"Windows-1252 without a mark", Kind::NoMark, L"UNICODE"},
+        {"locked without sharing", Kind::Locked, L"does not share"},
+        {"a folder", Kind::Folder, L"folder"},
+    };
+    const TString path = Files().commands;
+    const TString inside = path + L"\\inside.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        questions.clear();
+        styles.clear();
+        dialog.reset();
+        ResetCommandFile();
+        DeleteFileW(path.c_str());
+        UniqueHandle lock;
+        if (c.kind == Kind::NoMark) {
+            ASSERT_TRUE(WriteBytes(path, std::string("Caf\xE9 = notepad.exe\r\nTools =\r\n")));
+        } else if (c.kind == Kind::Locked) {
+            ASSERT_TRUE(WriteUtf16(path, kFixture));
+        } else {
+            ASSERT_TRUE(MakeDirs(path));
+            ASSERT_TRUE(WriteUtf16(inside, L"kept"));
+        }
+        const std::vector<unsigned char> before = ReadBytes(c.kind == Kind::Folder ? inside : path);
+        ASSERT_FALSE(before.empty());
+        if (c.kind == Kind::Locked) {
+            lock.reset(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(lock);
+        }
+        auto unchanged = [&] {
+            if (c.kind == Kind::Folder)
+                return (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) &&
+                       ReadBytes(inside) == before;
+            return ReadBytes(path) == before;
+        };
+
+        // Said once at start, with the file and the reason.
+        OpenAsIs();
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find(path), TString::npos) << Narrow(questions[0]);
+        EXPECT_NE(questions[0].find(c.reason), TString::npos) << Narrow(questions[0]);
+        EXPECT_EQ(Describe(), "[Display Name]");
+        // The other program lets go of the file: it still holds what the
+        // editor never saw.
+        lock.reset();
+
+        // Apply asks, naming the file; the default and No keep it.
+        name->SetValue("Mine");
+        Click("ID_BUTTON3");
+        answers = {wxNO};
+        Click("ID_BUTTON7");
+        EXPECT_TRUE(unchanged()) << "Apply";
+        EXPECT_EQ(questions.size(), 2u);
+        EXPECT_NE(questions.back().find(path), TString::npos) << Narrow(questions.back());
+        EXPECT_TRUE(styles.back() & wxNO_DEFAULT);
+        EXPECT_TRUE(dialog->IsModified());
+        // Closing with Yes, then keeping the file, writes nothing and keeps the work.
+        answers = {wxYES, wxNO};
+        EXPECT_FALSE(dialog->Close(false));
+        EXPECT_TRUE(unchanged()) << "closing with Yes";
+        EXPECT_EQ(questions.size(), 4u);
+        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_TRUE(dialog->IsModified());
+        // Ctrl+S asks as well.
+        answers = {wxNO};
+        CtrlS();
+        EXPECT_TRUE(unchanged()) << "Ctrl+S";
+        EXPECT_EQ(questions.size(), 5u);
+
+        // The confirmed replace writes the tree; a folder cannot be replaced,
+        // which is reported as a failed save.
+        answers = {wxYES};
+        Click("ID_BUTTON7");
+        if (c.kind == Kind::Folder) {
+            ASSERT_EQ(questions.size(), 7u);
+            EXPECT_NE(questions[6].find(L"Can not open or create"), TString::npos);
+            EXPECT_TRUE(unchanged());
+            EXPECT_TRUE(dialog->IsModified());
+            continue;
+        }
+        EXPECT_EQ(Saved(), L"\xFEFFMine = [Path To Target]\r\n");
+        EXPECT_FALSE(dialog->IsModified());
+        // Once replaced, it is the editor's file: later saves do not ask.
+        name->SetValue("Mine again");
+        CtrlS();
+        CtrlS();
+        EXPECT_EQ(questions.size(), 6u);
+        EXPECT_EQ(Saved(), L"\xFEFFMine again = [Path To Target]\r\n");
+    }
 }

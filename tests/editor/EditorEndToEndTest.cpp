@@ -93,6 +93,32 @@ TEST(EditorEndToEnd, StartedByHandOncePerUser) {
     EXPECT_EQ(ReadUtf16(folder / L"NBCmd.txt"), L"\xFEFFNotepad = notepad.exe\r\n");
 }
 
+TEST(EditorEndToEnd, TakesItsLanguageFromTheSettingsFile) {
+    ProgramFolderCopy folder;
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\NBMenuCfg.exe").c_str(),
+                          (folder / L"NBMenuCfg.exe").c_str(), FALSE));
+    ASSERT_TRUE(MakeDirs(folder / L"Lng"));
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\Lng\\de.lng").c_str(),
+                          (folder / L"Lng\\de.lng").c_str(), FALSE));
+    WriteUtf16(folder / L"NB.ini", L"[general]\r\nlanguage = de.lng\r\n");
+    WriteUtf16(folder / L"NBCmd.txt", L"Notepad = notepad.exe\r\n");
+    EditorProcess editor(folder.Path(), L"");
+    ASSERT_TRUE(editor.Started());
+    HWND window = WaitForEditor(L"Nimbar Befehlseditor  -  [ NBCmd.txt ]");
+    ASSERT_TRUE(window) << "the title in German";
+    EXPECT_TRUE(ButtonWithText(window, L"\x00DC"
+                                       L"bernehmen"))
+        << "Apply in German";
+    EXPECT_TRUE(ButtonWithText(window, L"Schlie\x00DF"
+                                       L"en"))
+        << "Close in German";
+    EXPECT_FALSE(ButtonWithText(window, L"Apply"));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(editor.WaitForExit(20000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
 TEST(EditorEndToEnd, LauncherEditStartsTheEditorAndTheSavedChangeReachesTheMenu) {
     ProgramFolderCopy folder;
     ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\NBMenuCfg.exe").c_str(),

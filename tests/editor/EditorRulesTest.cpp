@@ -4,12 +4,15 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "CommandFileCheck.h"
 #include "EditorSettings.h"
 #include "IconText.h"
 #include "ItemTexts.h"
 #include "NameRule.h"
 #include "TestSupport.h"
+#include "TextStore.h"
 #include "TreeWalk.h"
+#include "WinHandles.h"
 
 using nbtest::Narrow;
 
@@ -285,6 +288,23 @@ TEST(EditorSearch, WalkVisitsEveryNodeOnceAtAnyDepth) {
     EXPECT_FALSE(IsSameOrInside(tree, 4, 2));
 }
 
+TEST(EditorSearch, PathLeadsToTheSameNodeInACopy) {
+    // Tools [Note Taker, Deep [NOTES]] and a copy of it after notebook.
+    TableTree tree = SearchTree();
+    const int copy = tree.Add(0, L"Tools");
+    tree.Add(copy, L"Note Taker");
+    const int deep = tree.Add(copy, L"Deep");
+    const int notes = tree.Add(deep, L"NOTES");
+    EXPECT_EQ(PathFrom(tree, 2, 7), (std::vector<size_t>{1, 0}));
+    EXPECT_EQ(FollowPath(tree, copy, PathFrom(tree, 2, 7)), notes);
+    EXPECT_EQ(FollowPath(tree, copy, PathFrom(tree, 2, 6)), deep);
+    EXPECT_TRUE(PathFrom(tree, 2, 2).empty());
+    EXPECT_EQ(FollowPath(tree, copy, PathFrom(tree, 2, 2)), copy);
+    // A path the other tree does not have leads nowhere.
+    EXPECT_FALSE(tree.Valid(FollowPath(tree, copy, std::vector<size_t>{2})));
+    EXPECT_FALSE(tree.Valid(FollowPath(tree, copy, std::vector<size_t>{0, 0})));
+}
+
 TEST(EditorSettingsRules, PathsAndTitle) {
     EXPECT_EQ(SettingsPathFor(L""), L"NB.ini");
     EXPECT_EQ(SettingsPathFor(L"C:\\My Tools\\NB.ini"), L"C:\\My Tools\\NB.ini");
@@ -317,4 +337,63 @@ TEST(EditorSettingsRules, CommandFileAndSkinFromTheSettings) {
     CIniFile missing(dir / L"none.ini", false);
     EXPECT_EQ(CommandFileFrom(missing), L"NBCmd.txt");
     EXPECT_EQ(GetFileAttributesW((dir / L"none.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Only a file that is there and was not read is kept from being written over.
+TEST(EditorCommandFile, WhatStandsAtThePath) {
+    ASSERT_TRUE(LoadLanguage(L""));
+    nbtest::TempDir dir;
+    ASSERT_TRUE(nbtest::WriteUtf16(dir / L"entries.txt", L"Notepad = notepad.exe\r\n"));
+    ASSERT_TRUE(nbtest::WriteUtf16(dir / L"mark-only.txt", L""));
+    ASSERT_TRUE(nbtest::WriteBytes(dir / L"empty.txt", std::string()));
+    ASSERT_TRUE(nbtest::WriteBytes(dir / L"cp1252.txt", std::string("Caf\xE9 = notepad.exe\r\n")));
+    ASSERT_TRUE(nbtest::WriteUtf16(dir / L"nomark.txt", L"Notepad = notepad.exe\r\n", false));
+    ASSERT_TRUE(nbtest::MakeDirs(dir / L"folder.txt"));
+    ASSERT_TRUE(nbtest::WriteUtf16(dir / L"locked.txt", L"Notepad = notepad.exe\r\n"));
+    UniqueHandle lock(CreateFileW((dir / L"locked.txt").c_str(), GENERIC_READ, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(lock);
+    struct Case {
+        const wchar_t* name;
+        CommandFileState state;
+    } cases[] = {
+        {L"entries.txt", CommandFileState::Readable},
+        {L"mark-only.txt", CommandFileState::Readable},
+        // Nothing in it can be lost.
+        {L"empty.txt", CommandFileState::Readable},
+        {L"missing.txt", CommandFileState::Missing},
+        {L"no such folder\\NBCmd.txt", CommandFileState::Missing},
+        {L"cp1252.txt", CommandFileState::NotUnicode},
+        {L"nomark.txt", CommandFileState::NotUnicode},
+        {L"folder.txt", CommandFileState::Folder},
+        {L"locked.txt", CommandFileState::InUse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.name));
+        const TString path = dir / c.name;
+        const CommandFileState state = CheckCommandFile(path);
+        EXPECT_EQ(state, c.state);
+        const bool free =
+            c.state == CommandFileState::Readable || c.state == CommandFileState::Missing;
+        EXPECT_EQ(MayReplaceFreely(state), free);
+        // The message names the file, or there is none.
+        const TString message = UnreadFileMessage(path, state);
+        EXPECT_EQ(message.find(path) != TString::npos, !free) << Narrow(message);
+    }
+    // Open errors the test folder cannot produce under Wine.
+    EXPECT_EQ(StateForOpenError(ERROR_ACCESS_DENIED), CommandFileState::NoAccess);
+    EXPECT_EQ(StateForOpenError(ERROR_LOCK_VIOLATION), CommandFileState::InUse);
+    EXPECT_EQ(StateForOpenError(ERROR_INVALID_NAME), CommandFileState::NotOpened);
+    // Each reason has its own text.
+    const TString reasons[] = {
+        UnreadFileMessage(L"f", CommandFileState::Folder),
+        UnreadFileMessage(L"f", CommandFileState::InUse),
+        UnreadFileMessage(L"f", CommandFileState::NoAccess),
+        UnreadFileMessage(L"f", CommandFileState::NotOpened),
+        UnreadFileMessage(L"f", CommandFileState::NotUnicode),
+    };
+    for (size_t i = 0; i < std::size(reasons); ++i) {
+        for (size_t j = i + 1; j < std::size(reasons); ++j)
+            EXPECT_NE(reasons[i], reasons[j]) << i << " " << j;
+    }
 }
