@@ -21,7 +21,7 @@ CommandFileState StateForOpenError(unsigned long error) {
     }
 }
 
-CommandFileState CheckCommandFile(const TString& path) {
+CommandFileState InspectCommandFile(const TString& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return StateForOpenError(GetLastError());

@@ -19,7 +19,7 @@ enum class CommandFileState {
 CommandFileState StateForOpenError(unsigned long error);
 
 // Looks at the file: whether it is there, is a folder, opens and reads as text.
-CommandFileState CheckCommandFile(const TString& path);
+CommandFileState InspectCommandFile(const TString& path);
 
 // True when a save may write over the file without asking.
 bool MayReplaceFreely(CommandFileState state);

@@ -36,7 +36,8 @@ void NBMenuCfgDialog::LoadCommandFile() {
     m_menuData->Load(m_cmdFile);
     // Load gives no entries for a file it could not read and for one that holds
     // none; only the first may not be written over freely.
-    m_cmdFileState = m_menuData->Count() ? CommandFileState::Readable : CheckCommandFile(m_cmdFile);
+    m_cmdFileState =
+        m_menuData->Count() ? CommandFileState::Readable : InspectCommandFile(m_cmdFile);
     // One redraw for the whole tree.
     wxWindowUpdateLocker noUpdates(m_TreeMenu);
     const wxTreeItemId root = m_TreeMenu->AddRoot(TString(m_menuData->Name()));

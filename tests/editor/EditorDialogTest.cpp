@@ -289,6 +289,19 @@ TEST_F(DialogTest, LoadsEveryKindAndWritesTheFixedLayout) {
     EXPECT_FALSE(Find<wxButton>(dialog.get(), "ID_BUTTON7")->IsEnabled());
 }
 
+TEST_F(DialogTest, AStrayCloseLosesNothingWhenTheFileIsSaved) {
+    // One close too many, a common slip when editing by hand: every entry
+    // after it is shown, and the save keeps them all.
+    Open(L"A = a.exe\r\n<\r\nB = b.exe\r\n>Sub\r\nC = c.exe\r\n<\r\n<\r\nD = d.exe\r\n");
+    EXPECT_EQ(Describe(), "A, B, Sub [C], D");
+    name->SetValue("A2");
+    Click("ID_BUTTON3"); // Save: applies the edit
+    Click("ID_BUTTON7"); // Apply: writes the file
+    EXPECT_EQ(Saved(),
+              L"\xFEFF"
+              L"A2 = a.exe\r\nB = b.exe\r\n>\tSub = \r\n\tC = c.exe\r\n<\r\nD = d.exe\r\n");
+}
+
 TEST_F(DialogTest, MissingFileStartsWithThePlaceholderAndIsCreatedByTheFirstApply) {
     DeleteFileW(Files().commands.c_str());
     OpenAsIs();

@@ -371,7 +371,7 @@ TEST(EditorCommandFile, WhatStandsAtThePath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.name));
         const TString path = dir / c.name;
-        const CommandFileState state = CheckCommandFile(path);
+        const CommandFileState state = InspectCommandFile(path);
         EXPECT_EQ(state, c.state);
         const bool free =
             c.state == CommandFileState::Readable || c.state == CommandFileState::Missing;
