@@ -18,6 +18,13 @@ TString g_commandFile = L".\\NBCmd.txt";
 // What the last load saw of the file; all zero before the first.
 FileStamp g_loaded;
 
+void TrayRefreshNote(bool refreshing) {
+    SetTrayIcon(g_hMainWnd, NIM_MODIFY, TrayIconHandle(),
+                refreshing ? GetText(STR_Refreshing) : TString());
+}
+
+RefreshNote g_refreshNote = TrayRefreshNote;
+
 } // namespace
 
 const TString& CommandFilePath() {
@@ -54,13 +61,13 @@ void LoadWhenChanged(bool force, bool announce) {
         return;
     }
     if (announce)
-        SetTrayIcon(g_hMainWnd, NIM_MODIFY, TrayIconHandle(), GetText(STR_Refreshing));
+        g_refreshNote(true);
     // A file that another program holds so that it cannot be opened now, or is
     // still writing, is loaded at the next check after it was let go.
     if (ReloadMainMenu(g_commandFile, seen ? &current : nullptr) < 0)
         g_loaded = previous;
     if (announce)
-        SetTrayIcon(g_hMainWnd, NIM_MODIFY, TrayIconHandle(), TString());
+        g_refreshNote(false);
 }
 
 } // namespace
@@ -77,6 +84,10 @@ void CheckCommandFile(bool force) {
 
 void LoadCommandFileAtStart() {
     LoadWhenChanged(false, false);
+}
+
+void SetRefreshNote(RefreshNote note) {
+    g_refreshNote = note ? note : TrayRefreshNote;
 }
 
 TextFileKind ClassifyTextFile(const TString& path) {

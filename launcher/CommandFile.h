@@ -21,6 +21,12 @@ void CheckCommandFile(bool force);
 // The first load, in the creation handler: the same check without the balloon.
 void LoadCommandFileAtStart();
 
+// Shows (true) or takes away (false) the note that the command file is being
+// reloaded; the tray icon's balloon unless replaced (tests record it).
+using RefreshNote = void (*)(bool refreshing);
+// Replaces the note; null puts the tray icon's back.
+void SetRefreshNote(RefreshNote note);
+
 enum class TextFileKind { CannotOpen, NotUnicode, Unicode };
 // Opens the file and looks at its first UTF-16 unit (the byte order mark).
 TextFileKind ClassifyTextFile(const TString& path);

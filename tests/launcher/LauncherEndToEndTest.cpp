@@ -1,11 +1,8 @@
 // The real Nimbar.exe under Wine: first start, single instance, the main
 // window's close and session end, tray clicks, the command file watch and the
 // middle-click hook.
-#include <atomic>
-#include <thread>
 #include <windows.h>
 #include <shellapi.h>
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include "IniFile.h"
@@ -219,68 +216,6 @@ TEST(LauncherEndToEnd, ChangedCommandFileIsReloadedBeforeTheNextMenu) {
     ASSERT_TRUE(menu);
     EXPECT_TRUE(ProcessWindows(launcher.Id(), L"#32770").empty()) << "told only once";
     ASSERT_TRUE(CloseMenu(launcher, menu));
-}
-
-namespace {
-
-BOOL CALLBACK CountBalloon(HWND window, LPARAM count) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && IsWindowVisible(window) &&
-        (GetWindowLongW(window, GWL_STYLE) & TTS_BALLOON))
-        ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-// Watches the desktop for balloon tips (the shell shows the tray icon's
-// notes so) from another thread while it lives.
-class BalloonWatch {
-public:
-    BalloonWatch()
-        : m_thread([this] {
-              while (!m_stop) {
-                  int count = 0;
-                  EnumWindows(CountBalloon, reinterpret_cast<LPARAM>(&count));
-                  if (count > 0)
-                      ++m_seen;
-                  Sleep(2);
-              }
-          }) {}
-    ~BalloonWatch() {
-        m_stop = true;
-        m_thread.join();
-    }
-    // Looks at which a balloon was up, and forgets them.
-    int Take() { return m_seen.exchange(0); }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_seen{0};
-    std::thread m_thread;
-};
-
-} // namespace
-
-TEST(LauncherEndToEnd, RefreshingIsNotedForReloadsButNotAtStart) {
-    ProgramFolderCopy folder;
-    const TString commands = folder / L"NBCmd.txt";
-    // Large enough that loading it takes a while.
-    WriteCommandFile(commands, 3000, true);
-    BalloonWatch balloons;
-    LauncherProcess launcher(folder, L"--sid=refreshnote");
-    HWND window = launcher.WaitForMainWindow();
-    ASSERT_TRUE(window);
-    Sleep(1000);
-    EXPECT_EQ(balloons.Take(), 0) << "no note at start";
-
-    // A reload afterwards is noted, so the watch could have seen one.
-    WriteCommandFile(commands, 3001, true);
-    BumpWriteTime(commands, 5);
-    LeftTrayClick(launcher, window, POINT{100, 100});
-    HWND menu = launcher.WaitForMenu(20000);
-    ASSERT_TRUE(menu);
-    ASSERT_TRUE(CloseMenu(launcher, menu));
-    EXPECT_GT(balloons.Take(), 0) << "the note of a reload";
 }
 
 TEST(LauncherEndToEnd, MiddleClickOnTheDesktopThroughNBdll) {

@@ -1,10 +1,12 @@
 // The launcher's system edges: the Run key, the command file's byte order
 // mark, and loading NB.dll with its middle-click report.
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "Autostart.h"
 #include "CommandFile.h"
 #include "HookLibrary.h"
+#include "MainMenu.h"
 #include "NBHook.h"
 #include "TestSupport.h"
 #include "WinHandles.h"
@@ -97,6 +99,36 @@ TEST(CommandFile, ByteOrderMarkDecidesTheKind) {
     EXPECT_EQ(ClassifyTextFile(dir / L"bigendian.txt"), TextFileKind::NotUnicode);
     EXPECT_EQ(ClassifyTextFile(dir / L"missing.txt"), TextFileKind::CannotOpen);
     EXPECT_EQ(ReloadMainMenu(dir / L"missing.txt"), -1);
+}
+
+namespace {
+
+std::vector<bool> g_notes;
+void RecordNote(bool refreshing) {
+    g_notes.push_back(refreshing);
+}
+
+} // namespace
+
+TEST(CommandFile, RefreshingIsNotedForReloadsButNotForTheFirstLoad) {
+    // The first load runs before the user has seen anything. (The shell under
+    // Wine shows no balloons to look for, so the note is recorded here.)
+    TempDir dir;
+    CurrentDir inside(dir.Path());
+    WriteUtf16(dir / L"NBCmd.txt", L"A = a.exe\r\n", true);
+    g_notes.clear();
+    SetRefreshNote(RecordNote);
+    CreateMainMenu();
+    LoadCommandFileAtStart();
+    EXPECT_TRUE(g_notes.empty());
+
+    WriteUtf16(dir / L"NBCmd.txt", L"A = a.exe\r\nB = b.exe\r\n", true);
+    CheckCommandFile(false);
+    EXPECT_EQ(g_notes, (std::vector<bool>{true, false})) << "shown, then taken away";
+    CheckCommandFile(false);
+    EXPECT_EQ(g_notes.size(), 2u) << "nothing changed, nothing reloaded";
+    DestroyMainMenu();
+    SetRefreshNote(nullptr);
 }
 
 namespace {
