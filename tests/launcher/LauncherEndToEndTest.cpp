@@ -289,46 +289,43 @@ TEST(LauncherEndToEnd, LanguageFromTheSettingsFile) {
     WriteUtf16(folder / L"NB.ini", L"[general]\r\nlanguage = de.lng\r\n");
     WriteUtf16(folder / L"other.ini", L"[general]\r\nlanguage = xx.lng\r\n");
 
-    LauncherProcess launcher(folder, L"--sid=de");
-    HWND window = launcher.WaitForMainWindow();
-    ASSERT_TRUE(window);
-    WriteCommandFile(folder / L"NBCmd.txt", 1, false);
-    BumpWriteTime(folder / L"NBCmd.txt", 5);
-    LeftTrayClick(launcher, window, POINT{100, 100});
-    HWND box = launcher.WaitForMessageBox();
-    ASSERT_TRUE(box);
-    bool german = false;
-    for (const TString& text : ChildTexts(box))
-        german = german || text.find(L"Befehlsdatei") != TString::npos;
-    EXPECT_TRUE(german) << "the message comes from Lng\\de.lng";
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    HWND menu = launcher.WaitForMenu();
-    ASSERT_TRUE(menu);
-    ASSERT_TRUE(CloseMenu(launcher, menu));
-    EndSession(launcher, window);
-    EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"language"), L"de.lng");
-
     // A language that cannot be loaded (missing for one start, say) gives the
     // English texts for this run, and the choice is kept for the next.
-    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
-    LauncherProcess missing(folder, L"--sid=xx --ini=other.ini");
-    HWND missingWindow = missing.WaitForMainWindow();
-    ASSERT_TRUE(missingWindow);
-    WriteCommandFile(folder / L"NBCmd.txt", 1, false);
-    BumpWriteTime(folder / L"NBCmd.txt", 10);
-    LeftTrayClick(missing, missingWindow, POINT{100, 100});
-    HWND englishBox = missing.WaitForMessageBox();
-    ASSERT_TRUE(englishBox);
-    bool english = false;
-    for (const TString& text : ChildTexts(englishBox))
-        english = english || text.find(L"command file") != TString::npos;
-    EXPECT_TRUE(english) << "the built-in English message";
-    PostMessageW(englishBox, WM_COMMAND, IDOK, 0);
-    HWND englishMenu = missing.WaitForMenu();
-    ASSERT_TRUE(englishMenu);
-    ASSERT_TRUE(CloseMenu(missing, englishMenu));
-    EndSession(missing, missingWindow);
-    EXPECT_EQ(SettingValue(folder / L"other.ini", L"general", L"language"), L"xx.lng");
+    struct Case {
+        const wchar_t* arguments;
+        const wchar_t* settings;
+        const wchar_t* word; // of the message about a file without its mark
+        const wchar_t* stored;
+        const char* why;
+    };
+    const Case cases[] = {
+        {L"--sid=de", L"NB.ini", L"Befehlsdatei", L"de.lng", "the text of Lng\\de.lng"},
+        {L"--sid=xx --ini=other.ini", L"other.ini", L"command file", L"xx.lng",
+         "the built-in English text"},
+    };
+    int bump = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteCommandFile(folder / L"NBCmd.txt", 1, true);
+        LauncherProcess launcher(folder, c.arguments);
+        HWND window = launcher.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        WriteCommandFile(folder / L"NBCmd.txt", 1, false);
+        BumpWriteTime(folder / L"NBCmd.txt", bump += 5);
+        LeftTrayClick(launcher, window, POINT{100, 100});
+        HWND box = launcher.WaitForMessageBox();
+        ASSERT_TRUE(box);
+        bool found = false;
+        for (const TString& text : ChildTexts(box))
+            found = found || text.find(c.word) != TString::npos;
+        EXPECT_TRUE(found);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        HWND menu = launcher.WaitForMenu();
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(CloseMenu(launcher, menu));
+        EndSession(launcher, window);
+        EXPECT_EQ(SettingValue(folder / c.settings, L"general", L"language"), c.stored);
+    }
 }
 
 namespace {

@@ -51,6 +51,12 @@ protected:
         SetEnvironmentVariableW(L"NB_RECORD_FILE", m_record.c_str());
         g_runHistory.clear();
         RunState().m_savedText.clear();
+        MakeDialog();
+    }
+    // A new dialog, its open list filled from the history.
+    void MakeDialog() {
+        if (IsWindow(m_dialog))
+            DestroyWindow(m_dialog);
         m_dialog = CreateRunDialog();
         SetRunDialogWindow(m_dialog);
         ASSERT_TRUE(m_dialog);
@@ -247,15 +253,8 @@ TEST_F(RunDialogTest, AMissIsNotSearchedAgainUntilTheTextIsTypedAnew) {
 }
 
 TEST_F(RunDialogTest, AnEntryChosenFromTheOpenListWithTheKeyboardIsPutInTheBox) {
-    // The history fills the open list when the box is made.
-    DestroyWindow(m_dialog);
     g_runHistory = {HelperCommand(L"first"), HelperCommand(L"second")};
-    m_dialog = CreateRunDialog();
-    SetRunDialogWindow(m_dialog);
-    ASSERT_TRUE(m_dialog);
-    m_combo = GetDlgItem(m_dialog, IDC_RUN_COMBO);
-    m_edit = FindWindowExW(m_combo, nullptr, L"Edit", nullptr);
-    m_preview = GetDlgItem(m_dialog, IDC_RUN_PREVIEW);
+    MakeDialog();
     ASSERT_EQ(SendMessageW(m_combo, CB_GETCOUNT, 0, 0), 2);
 
     SendMessageW(m_combo, CB_SHOWDROPDOWN, TRUE, 0);
