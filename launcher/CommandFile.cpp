@@ -94,31 +94,31 @@ TextFileKind ClassifyTextFile(const TString& path) {
     UniqueFile file(_wfopen(path.c_str(), L"rb"));
     if (!file)
         return TextFileKind::CannotOpen;
-    unsigned char mark[2] = {0, 0};
-    size_t got = fread(mark, 1, 2, file.get());
-    return got == 2 && mark[0] == 0xFF && mark[1] == 0xFE ? TextFileKind::Unicode
-                                                          : TextFileKind::NotUnicode;
+    file.reset();
+    FileText text;
+    return text.Read(path) ? TextFileKind::Unicode : TextFileKind::NotUnicode;
 }
 
 int ReloadMainMenu(const TString& path, const FileStamp* seen) {
-    switch (ClassifyTextFile(path)) {
-    case TextFileKind::CannotOpen:
+    FileText text;
+    SteadyRead result = SteadyRead::Failed;
+    if (seen)
+        result = ReadUnchangedSince(path, *seen, text);
+    else if (text.Read(path))
+        result = SteadyRead::Read;
+    switch (result) {
+    case SteadyRead::Read:
+        return LoadMainMenuCommands(std::move(text));
+    case SteadyRead::Changed:
+        // Written meanwhile: the old menu stays until the writer is done.
         return -1;
-    case TextFileKind::NotUnicode:
-        MessageBoxW(nullptr, GetText(STR_cmd_file_not_UNICODE).c_str(), nullptr, MB_OK);
-        return 0;
-    case TextFileKind::Unicode:
+    case SteadyRead::Failed:
         break;
     }
-    FileText text;
-    if (seen) {
-        // Written meanwhile: the old menu stays until the writer is done.
-        if (ReadUnchangedSince(path, *seen, text) != SteadyRead::Read)
-            return -1;
-    } else if (!text.Read(path)) {
+    if (ClassifyTextFile(path) != TextFileKind::NotUnicode)
         return -1;
-    }
-    return LoadMainMenuCommands(std::move(text));
+    MessageBoxW(nullptr, GetText(STR_cmd_file_not_UNICODE).c_str(), nullptr, MB_OK);
+    return 0;
 }
 
 bool IsMediaChange(WPARAM event, LPARAM data) {

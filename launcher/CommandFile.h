@@ -28,13 +28,14 @@ using RefreshNote = void (*)(bool refreshing);
 void SetRefreshNote(RefreshNote note);
 
 enum class TextFileKind { CannotOpen, NotUnicode, Unicode };
-// Opens the file and looks at its first UTF-16 unit (the byte order mark).
+// Whether the file opens, and whether it is text the readers take (UTF-16 LE
+// with its byte order mark, or UTF-8).
 TextFileKind ClassifyTextFile(const TString& path);
 
 // Loads the command file into the main menu: -1 when it cannot be opened or
 // read, or (with `seen`, the file's stamp before the call) when it changed
-// while it was read; 0 (after telling the user) when it has no byte order
-// mark, keeping the old entries; otherwise the menu's load result.
+// while it was read; 0 (after telling the user) when it is not text the
+// readers take, keeping the old entries; otherwise the menu's load result.
 int ReloadMainMenu(const TString& path, const FileStamp* seen = nullptr);
 
 // Whether a WM_DEVICECHANGE means that a medium arrived in or left a drive

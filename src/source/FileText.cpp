@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "Utf8Text.h"
 #include "WinHandles.h"
 
 namespace {
@@ -48,9 +49,10 @@ bool FileText::Read(const TString& path) {
         return false;
     wchar_t mark = 0;
     DWORD got = 0;
-    if (!ReadFile(file.get(), &mark, sizeof mark, &got, nullptr) || got != sizeof mark ||
-        mark != kByteOrderMark)
+    if (!ReadFile(file.get(), &mark, sizeof mark, &got, nullptr))
         return false;
+    if (got != sizeof mark || mark != kByteOrderMark)
+        return ReadUtf8(file.get());
     LARGE_INTEGER length = {};
     if (!GetFileSizeEx(file.get(), &length) || length.QuadPart < 0)
         return false;
@@ -85,6 +87,34 @@ bool FileText::Read(const TString& path) {
     }
     m_size = bytes / sizeof(wchar_t);
     return true;
+}
+
+bool FileText::ReadUtf8(HANDLE file) {
+    // Not UTF-16 with its mark: the whole file, from its start, may still be
+    // UTF-8 text.
+    LARGE_INTEGER start = {};
+    LARGE_INTEGER length = {};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !GetFileSizeEx(file, &length) ||
+        length.QuadPart < 0 || static_cast<unsigned long long>(length.QuadPart) >= kLargestRead)
+        return false;
+    std::unique_ptr<unsigned char[]> bytes(new (
+        std::nothrow) unsigned char[static_cast<size_t>(length.QuadPart ? length.QuadPart : 1)]);
+    if (!bytes)
+        return false;
+    // The length is a limit: a file that grows meanwhile is read as it stood.
+    const DWORD ask = static_cast<DWORD>(length.QuadPart);
+    DWORD read = 0, total = 0;
+    while (total < ask && ReadFile(file, bytes.get() + total, ask - total, &read, nullptr) && read)
+        total += read;
+    TString units;
+    try {
+        if (!DecodeUtf8Text(bytes.get(), total, units))
+            return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    bytes.reset();
+    return Assign(units);
 }
 
 SteadyRead ReadUnchangedSince(const TString& path, const FileStamp& seen, FileText& text) {

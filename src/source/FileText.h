@@ -24,11 +24,12 @@ public:
         return *this;
     }
 
-    // Reads a whole UTF-16 LE text file: the code units after the byte order
-    // mark. False, and empty, when the file does not open, does not start with
-    // the mark, cannot be read to its end, or no memory is left. An odd last
-    // byte is not a code unit and is dropped. A file that grows while it is
-    // read is read to its end.
+    // Reads a whole text file: UTF-16 LE, the code units after its byte order
+    // mark, or else UTF-8 with or without its mark (see DecodeUtf8Text).
+    // False, and empty, when the file does not open, is neither, cannot be
+    // read to its end, or no memory is left. In UTF-16 an odd last byte is
+    // not a code unit and is dropped, and a file that grows while it is read
+    // is read to its end.
     bool Read(const TString& path);
     // A copy of `text`; false, and empty, when no memory is left.
     bool Assign(TStringView text);
@@ -39,6 +40,8 @@ private:
     const wchar_t* Units() const { return m_units ? m_units.get() : L""; }
     // Room for at least `units` code units, keeping the first m_size.
     bool Reserve(size_t units);
+    // The rest of Read for a file without the UTF-16 mark.
+    bool ReadUtf8(HANDLE file);
 
     std::unique_ptr<wchar_t[]> m_units; // not filled beyond m_size
     size_t m_capacity = 0;              // code units

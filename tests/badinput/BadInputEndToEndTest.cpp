@@ -153,6 +153,17 @@ void SettingsKeptAtEnd(Case& c, HWND window) {
     EXPECT_TRUE(ReadBytes(ini) == c.before[L"NB.ini"]) << "NB.ini saved over";
 }
 
+// A command file in UTF-8 gives the menu it gives in UTF-16.
+void SameMenuAsInUtf16(Case& c, HWND window) {
+    const int utf8 = OpenAndCloseMenu(c, window);
+    WriteCommands(*c.folder, kSomeCommands);
+    BumpWriteTime(*c.folder / L"NBCmd.txt", 5);
+    EXPECT_EQ(OpenAndCloseMenu(c, window), utf8) << "three entries either way";
+    WriteCommands(*c.folder, L"");
+    BumpWriteTime(*c.folder / L"NBCmd.txt", 10);
+    EXPECT_LT(OpenAndCloseMenu(c, window), utf8) << "not the empty menu";
+}
+
 // A menu that opened over no entries gets the entries once the file is fixed.
 void FixedFileReloads(Case& c, HWND window) {
     const int empty = OpenAndCloseMenu(c, window);
@@ -174,17 +185,36 @@ std::vector<Case> Cases() {
          kNotUnicode,
          FixedFileReloads,
          {L"NBCmd.txt"}});
-    add({"command file in UTF-8",
+    add({"command file in Windows-1252",
          [](ProgramFolderCopy& f) {
-             ASSERT_TRUE(
-                 WriteBytes(f / L"NBCmd.txt", std::string("\xEF\xBB\xBFOne = notepad.exe\r\n")));
+             ASSERT_TRUE(WriteBytes(f / L"NBCmd.txt", std::string("Caf\xE9 = notepad.exe\r\n")));
          },
          kNotUnicode,
          FixedFileReloads,
          {L"NBCmd.txt"}});
+    add({"command file in UTF-8 cut in a character",
+         [](ProgramFolderCopy& f) {
+             ASSERT_TRUE(WriteBytes(f / L"NBCmd.txt",
+                                    std::string("\xEF\xBB\xBFOne = notepad.exe\r\nCaf\xC3")));
+         },
+         kNotUnicode,
+         FixedFileReloads,
+         {L"NBCmd.txt"}});
+    for (const char* mark : {"\xEF\xBB\xBF", ""}) {
+        add({*mark ? "command file in UTF-8 with its mark"
+                   : "command file in UTF-8 as Notepad saves it",
+             [mark](ProgramFolderCopy& f) {
+                 ASSERT_TRUE(WriteBytes(f / L"NBCmd.txt", std::string(mark) +
+                                                              "One = notepad.exe\r\nCaf\xC3\xA9 = "
+                                                              "calc.exe\r\nThree = cmd.exe\r\n"));
+             },
+             nullptr,
+             SameMenuAsInUtf16,
+             {L"NBCmd.txt"}});
+    }
     add({"empty command file",
          [](ProgramFolderCopy& f) { ASSERT_TRUE(WriteBytes(f / L"NBCmd.txt", std::string())); },
-         kNotUnicode,
+         nullptr,
          FixedFileReloads,
          {L"NBCmd.txt"}});
     add({"command file holding only the mark",
@@ -306,10 +336,10 @@ std::vector<Case> Cases() {
          nullptr,
          {},
          SettingsKeptAtEnd});
-    add({"settings file in UTF-8",
+    add({"settings file in Windows-1252",
          [](ProgramFolderCopy& f) {
-             ASSERT_TRUE(WriteBytes(f / L"NB.ini",
-                                    std::string("\xEF\xBB\xBF[general]\r\nrunposx = 12\r\n")));
+             ASSERT_TRUE(WriteBytes(
+                 f / L"NB.ini", std::string("[general]\r\nskin = Caf\xE9\r\nrunposx = 12\r\n")));
              WriteCommands(f, kSomeCommands);
          },
          kSettingsNotRead,

@@ -302,6 +302,21 @@ TEST_F(DialogTest, AStrayCloseLosesNothingWhenTheFileIsSaved) {
               L"A2 = a.exe\r\nB = b.exe\r\n>\tSub = \r\n\tC = c.exe\r\n<\r\nD = d.exe\r\n");
 }
 
+TEST_F(DialogTest, AUtf8FileAsNotepadSavesItOpensAndIsSavedInUtf16) {
+    ASSERT_TRUE(WriteBytes(Files().commands, std::string("Caf\xC3\xA9 = notepad.exe\r\n>Tools\r\n"
+                                                         "Calc = calc.exe\r\n<\r\n")));
+    OpenAsIs();
+    EXPECT_EQ(name->GetValue().ToStdWstring(), std::wstring(L"Caf\u00E9")) << "the first entry";
+    EXPECT_NE(Describe().find(", Tools [Calc]"), std::string::npos) << Describe();
+    EXPECT_TRUE(questions.empty()) << "nothing to report";
+    name->SetValue("Cafe");
+    Click("ID_BUTTON3");
+    Click("ID_BUTTON7");
+    EXPECT_TRUE(questions.empty()) << "saved without asking";
+    EXPECT_EQ(Saved(), L"\xFEFF"
+                       L"Cafe = notepad.exe\r\n>\tTools = \r\n\tCalc = calc.exe\r\n<\r\n");
+}
+
 TEST_F(DialogTest, MissingFileStartsWithThePlaceholderAndIsCreatedByTheFirstApply) {
     DeleteFileW(Files().commands.c_str());
     OpenAsIs();

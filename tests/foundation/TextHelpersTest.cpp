@@ -86,15 +86,18 @@ TEST(ReadTextFile, MarkOddBytesAndLargeFiles) {
         TString units;
     };
     const Case cases[] = {
-        {"empty file", std::string(), false, L""},
+        {"empty file: UTF-8 of nothing", std::string(), true, L""},
         {"only the mark", std::string("\xFF\xFE"), true, L""},
         {"half a mark", std::string("\xFF"), false, L""},
-        {"no mark", std::string("a\0b\0", 4), false, L""},
+        {"UTF-16 without its mark", std::string("a\0b\0", 4), false, L""},
         {"big-endian mark", std::string("\xFE\xFF\0a", 4), false, L""},
-        {"UTF-8 mark",
+        {"UTF-8 with its mark",
          std::string("\xEF\xBB\xBF"
                      "ab"),
-         false, L""},
+         true, L"ab"},
+        {"UTF-8 without it, as Notepad saves", std::string("Caf\xC3\xA9 \xE2\x82\xAC\r\n"), true,
+         L"Caf\u00E9 \u20AC\r\n"},
+        {"Windows-1252 text", std::string("Caf\xE9\r\n"), false, L""},
         {"odd last byte dropped", std::string("\xFF\xFEx\0y", 5), true, L"x"},
         {"doubled mark kept as text", std::string("\xFF\xFE\xFF\xFEz\0", 6), true,
          TString(1, wchar_t(0xFEFF)) + L"z"},

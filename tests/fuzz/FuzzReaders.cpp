@@ -68,6 +68,21 @@ Bytes ShippedFile(const TString& relative) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
+// The same text in UTF-8, as today's Notepad saves it, with or without the
+// UTF-8 mark; `utf16` starts with the UTF-16 mark.
+Bytes Utf8Form(const Bytes& utf16, bool mark) {
+    const TString units = ToUnits(utf16.size() >= 2 ? utf16.substr(2) : Bytes());
+    Bytes out = mark ? Bytes("\xEF\xBB\xBF") : Bytes();
+    const int size = WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return out;
+    Bytes text(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()), &text[0], size,
+                        nullptr, nullptr);
+    return out + text;
+}
+
 Bytes FileBytes(const TString& path) {
     std::vector<unsigned char> bytes = nbtest::ReadBytes(path);
     return Bytes(bytes.begin(), bytes.end());
@@ -229,9 +244,13 @@ bool ParseReader(const std::string& name, Reader& reader) {
 
 Corpus ReaderCorpus(Reader reader) {
     Corpus corpus;
+    // Each seed also in UTF-8, with and without its mark.
     auto add = [&corpus](const Bytes& bytes) {
-        if (!bytes.empty())
-            corpus.seeds.push_back(bytes);
+        if (bytes.empty())
+            return;
+        corpus.seeds.push_back(bytes);
+        corpus.seeds.push_back(Utf8Form(bytes, true));
+        corpus.seeds.push_back(Utf8Form(bytes, false));
     };
     switch (reader) {
     case Reader::Commands:

@@ -90,12 +90,14 @@ TEST(Autostart, PathWithSpacesIsQuoted) {
 TEST(CommandFile, ByteOrderMarkDecidesTheKind) {
     TempDir dir;
     WriteUtf16(dir / L"unicode.txt", L"A = b\r\n", true);
-    WriteBytes(dir / L"ansi.txt", std::string("A = b\r\n"));
+    WriteBytes(dir / L"ansi.txt", std::string("Caf\xE9 = b\r\n"));
+    WriteBytes(dir / L"utf8.txt", std::string("Caf\xC3\xA9 = b\r\n"));
     WriteBytes(dir / L"empty.txt", std::string());
     WriteBytes(dir / L"bigendian.txt", std::string("\xFE\xFF\0A", 4));
     EXPECT_EQ(ClassifyTextFile(dir / L"unicode.txt"), TextFileKind::Unicode);
+    EXPECT_EQ(ClassifyTextFile(dir / L"utf8.txt"), TextFileKind::Unicode) << "as Notepad saves";
     EXPECT_EQ(ClassifyTextFile(dir / L"ansi.txt"), TextFileKind::NotUnicode);
-    EXPECT_EQ(ClassifyTextFile(dir / L"empty.txt"), TextFileKind::NotUnicode);
+    EXPECT_EQ(ClassifyTextFile(dir / L"empty.txt"), TextFileKind::Unicode) << "nothing to lose";
     EXPECT_EQ(ClassifyTextFile(dir / L"bigendian.txt"), TextFileKind::NotUnicode);
     EXPECT_EQ(ClassifyTextFile(dir / L"missing.txt"), TextFileKind::CannotOpen);
     EXPECT_EQ(ReloadMainMenu(dir / L"missing.txt"), -1);

@@ -81,13 +81,13 @@ TEST(SettingsFileEndToEnd, AnUnreadableSettingsFileIsReportedOnceAndNeverReplace
         std::string bytes;
         bool locked;
     };
-    const std::string utf8 = "[general]\r\nlanguage = de.lng\r\nconfirm_exit = 0\r\n";
+    const std::string ascii = "[general]\r\nlanguage = de.lng\r\nconfirm_exit = 0\r\n";
     std::string utf16NoMark;
-    for (char c : utf8)
+    for (char c : ascii)
         utf16NoMark += std::string(1, c) + '\0';
     const std::string utf16 = "\xFF\xFE" + utf16NoMark;
     const Case cases[] = {
-        {"UTF-8", utf8, false},
+        {"Windows-1252", "[general]\r\nskin = Caf\xE9\r\nconfirm_exit = 0\r\n", false},
         {"UTF-16 without the mark", utf16NoMark, false},
         {"locked by another program", utf16, true},
     };
@@ -134,4 +134,66 @@ TEST(SettingsFileEndToEnd, AnUnreadableSettingsFileIsReportedOnceAndNeverReplace
     EndSession(launcher, window);
     EXPECT_EQ(SettingValue(ini, L"general", L"confirm_exit"), L"0");
     EXPECT_EQ(SettingValue(ini, L"general", L"command"), L".\\NBCmd.txt") << "defaults added";
+}
+
+namespace {
+
+// A UTF-16 text file (with its mark) in UTF-8, as today's Notepad saves it.
+std::vector<unsigned char> InUtf8(const std::vector<unsigned char>& utf16, bool mark) {
+    std::vector<unsigned char> out;
+    if (mark)
+        out = {0xEF, 0xBB, 0xBF};
+    if (utf16.size() < 2)
+        return out;
+    const TString units(reinterpret_cast<const wchar_t*>(utf16.data() + 2), (utf16.size() - 2) / 2);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()), &text[0],
+                            size, nullptr, nullptr);
+    out.insert(out.end(), text.begin(), text.end());
+    return out;
+}
+
+} // namespace
+
+TEST(SettingsFileEndToEnd, AUtf8SettingsFileIsReadAndOnlyRewrittenWhenSomethingChanged) {
+    // The file the launcher leaves after its first start, with every setting.
+    ProgramFolderCopy folder;
+    const TString ini = folder / L"NB.ini";
+    {
+        LauncherProcess first(folder, L"--sid=utf8first");
+        HWND window = first.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        EndSession(first, window);
+    }
+    const std::vector<unsigned char> utf16 = ReadBytes(ini);
+    ASSERT_GT(utf16.size(), 100u);
+    ASSERT_TRUE(utf16[0] == 0xFF && utf16[1] == 0xFE);
+
+    for (bool mark : {true, false}) {
+        SCOPED_TRACE(mark ? "with the UTF-8 mark" : "without it");
+        const std::vector<unsigned char> utf8 = InUtf8(utf16, mark);
+        ASSERT_TRUE(WriteBytes(ini, utf8));
+        LauncherProcess launcher(folder, mark ? L"--sid=utf8mark" : L"--sid=utf8bare");
+        HWND window = launcher.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(launcher.WaitForMessageBox(1000)) << "read without a word";
+        EndSession(launcher, window);
+        EXPECT_EQ(ReadBytes(ini), utf8) << "nothing changed, nothing written";
+
+        // A change is saved as the launcher always saves: in UTF-16, with
+        // every other value as it was.
+        ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToMidClick));
+        ASSERT_TRUE(NoMenuOpen(launcher));
+        EndSession(launcher, window);
+        const std::vector<unsigned char> saved = ReadBytes(ini);
+        ASSERT_GE(saved.size(), 2u);
+        EXPECT_TRUE(saved[0] == 0xFF && saved[1] == 0xFE) << "UTF-16 LE with its mark";
+        EXPECT_EQ(SettingValue(ini, L"general", L"midclick"), L"1");
+        EXPECT_EQ(SettingValue(ini, L"hotkey", L"ShowMenu"), L"Alt + LWin");
+        EXPECT_EQ(SettingValue(ini, L"general", L"command"), L".\\NBCmd.txt");
+        ASSERT_TRUE(WriteBytes(ini, utf16));
+    }
 }

@@ -348,8 +348,10 @@ TEST(IniFile, AFileThatExistsButCouldNotBeReadIsNeverSavedOver) {
     };
     const std::string utf16NoMark("[\0g\0]\0\r\0\n\0k\0=\0v\0", 18);
     const Case cases[] = {
-        {"UTF-8 text", "[general]\r\nlanguage = de.lng\r\n", false, true},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF[general]\r\n", false, true},
+        {"Windows-1252 text", "[general]\r\nlanguage = caf\xE9.lng\r\n", false, true},
+        {"UTF-8 with its mark, cut in a character", "\xEF\xBB\xBF[general]\r\nk = \xC3", false,
+         true},
+        {"UTF-8 text, as Notepad saves it", "[general]\r\nlanguage = de.lng\r\n", false, false},
         {"UTF-16 without the mark", utf16NoMark, false, true},
         {"locked", std::string("\xFF\xFE[\0g\0]\0", 8), true, true},
         {"a folder", "<folder>", false, true},
@@ -384,6 +386,9 @@ TEST(IniFile, AFileThatExistsButCouldNotBeReadIsNeverSavedOver) {
                       std::vector<unsigned char>(c.bytes.begin(), c.bytes.end()))
                 << "neither the save nor the destructor wrote";
         } else {
+            const std::vector<unsigned char> written = nbtest::ReadBytes(path);
+            ASSERT_GE(written.size(), 2u);
+            EXPECT_TRUE(written[0] == 0xFF && written[1] == 0xFE) << "written as UTF-16 LE";
             CIniFile saved(path, false);
             TString value;
             EXPECT_TRUE(saved.Get(L"general", L"language", value));
@@ -395,7 +400,7 @@ TEST(IniFile, AFileThatExistsButCouldNotBeReadIsNeverSavedOver) {
     TempDir dir;
     const TString path = dir / L"NB.ini";
     EXPECT_FALSE(CIniFile(path, true).ReadFailed());
-    ASSERT_TRUE(nbtest::WriteBytes(path, std::string("no mark")));
+    ASSERT_TRUE(nbtest::WriteBytes(path, std::string("no mark, no UTF-8 \xE9")));
     CIniFile ini(path, false);
     EXPECT_TRUE(ini.ReadFailed());
     ASSERT_TRUE(nbtest::WriteUtf16(path, L"[general]\r\nlanguage = de.lng\r\n"));

@@ -124,7 +124,7 @@ TEST(LanguageFile, SwitchingLanguagesLeavesNothingBehind) {
 TEST(LanguageFile, UnreadableFilesKeepTheDefaults) {
     TempDir dir;
     ASSERT_TRUE(nbtest::WriteUtf16(dir / L"nobom.lng", L"MENU_Exit ==> x\r\n", false));
-    ASSERT_TRUE(nbtest::WriteBytes(dir / L"ansi.lng", std::string("MENU_Exit ==> x\r\n")));
+    ASSERT_TRUE(nbtest::WriteBytes(dir / L"ansi.lng", std::string("MENU_Exit ==> caf\xE9\r\n")));
     ASSERT_TRUE(nbtest::WriteUtf16(dir / L"good.lng", L"MENU_Exit ==> good\r\n"));
     for (const wchar_t* name : {L"nobom.lng", L"ansi.lng", L"missing.lng"}) {
         SCOPED_TRACE(nbtest::Narrow(name));
@@ -143,6 +143,19 @@ TEST(LanguageFile, UnreadableFilesKeepTheDefaults) {
     ASSERT_TRUE(nbtest::WriteUtf16(dir / L"other.lng", L"#STR_Run = no\r\nSTR_Run = yes\r\n"));
     EXPECT_TRUE(ParseLanguageFile(dir / L"other.lng", L"=", L"#"));
     EXPECT_EQ(GetText(STR_Run), L"yes");
+}
+
+TEST(LanguageFile, Utf8FilesAsNotepadSavesThemAreRead) {
+    TempDir dir;
+    const std::string text = ";Language: Deutsch\r\nMENU_Exit ==> Schlie\xC3\x9F"
+                             "en\r\n";
+    for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text}) {
+        ASSERT_TRUE(nbtest::WriteBytes(dir / L"de.lng", bytes));
+        ASSERT_TRUE(LoadLanguage(dir / L"de.lng"));
+        ExpectTexts({{MENU_Exit, L"Schlie\u00DFen"}});
+        EXPECT_EQ(GetLanguageFileProperty(dir / L"de.lng", L"Language"), L"Deutsch");
+    }
+    LoadLanguage(L"");
 }
 
 TEST(LanguageFile, BareNamesAreLookedUpInTheLngFolder) {
