@@ -1,5 +1,8 @@
 #include "MouseTriggers.h"
 
+#include <shellapi.h>
+#include <windowsx.h>
+
 #include "CommandFile.h"
 #include "InternalMenu.h"
 #include "LauncherState.h"
@@ -60,15 +63,21 @@ void OpenInternalMenu(HWND window, const POINT* point) {
     ShowInternalMenu(window, point, actions);
 }
 
-LRESULT OnTrayCallback(HWND window, UINT, WPARAM, LPARAM lParam) {
+LRESULT OnTrayCallback(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
     if (g_busy)
         return 0;
-    switch (TrayClickStep(g_trayClicks, LOWORD(lParam), CursorPosition())) {
+    // The event is the low word (the whole lParam before version 4). Events of
+    // the keyboard come with the icon's place in wParam, where their menu
+    // opens; a click's menu opens at the mouse.
+    const UINT event = LOWORD(lParam);
+    const bool fromKeyboard = event == NIN_KEYSELECT || event == WM_CONTEXTMENU;
+    const POINT anchor = {GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)};
+    switch (TrayClickStep(g_trayClicks, event, CursorPosition())) {
     case TrayAction::MainMenu:
-        ShowMainMenu(nullptr, false);
+        ShowMainMenu(fromKeyboard ? &anchor : nullptr, false);
         break;
     case TrayAction::InternalMenu:
-        OpenInternalMenu(window, nullptr);
+        OpenInternalMenu(window, fromKeyboard ? &anchor : nullptr);
         break;
     case TrayAction::None:
         break;

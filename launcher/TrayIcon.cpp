@@ -63,5 +63,12 @@ BOOL SetTrayIcon(HWND window, DWORD action, HICON icon, const TString& balloon) 
     static HICON appIcon = LoadIconW(g_hInstance, MAKEINTRESOURCEW(IDI_NIMBAR));
     NOTIFYICONDATAW data =
         MakeTrayIconData(window, icon, appIcon, TrayTip(Option(L"sid")), balloon);
-    return Shell_NotifyIconW(action, &data);
+    const BOOL done = Shell_NotifyIconW(action, &data);
+    if (done && action == NIM_ADD) {
+        // The notification version that reports the keyboard (Enter, Space,
+        // Shift+F10, the menu key) on the icon; mouse messages stay as they are.
+        data.uVersion = NOTIFYICON_VERSION_4;
+        Shell_NotifyIconW(NIM_SETVERSION, &data);
+    }
+    return done;
 }

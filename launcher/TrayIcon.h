@@ -20,6 +20,7 @@ HICON TrayIconHandle();
 // Loads the "trayicon" file (default ".\NBTray.ico") and keeps it.
 void LoadTrayIconFromSettings();
 
-// Adds (NIM_ADD), changes (NIM_MODIFY) or removes (NIM_DELETE) the tray icon
-// of `window`. Returns Shell_NotifyIconW's result.
+// Adds (NIM_ADD, with the notification version 4 that reports the keyboard),
+// changes (NIM_MODIFY) or removes (NIM_DELETE) the tray icon of `window`.
+// Returns Shell_NotifyIconW's result.
 BOOL SetTrayIcon(HWND window, DWORD action, HICON icon, const TString& balloon);

@@ -1,7 +1,11 @@
 #include "TriggerRules.h"
 
-TrayAction TrayClickStep(TrayClickState& state, UINT mouseMessage, POINT cursor) {
-    switch (mouseMessage) {
+#include <shellapi.h>
+
+TrayAction TrayClickStep(TrayClickState& state, UINT event, POINT cursor) {
+    if (event != WM_MOUSEMOVE && event != WM_RBUTTONUP && event != WM_CONTEXTMENU)
+        state.contextMenuAnswered = false;
+    switch (event) {
     case WM_MOUSEMOVE:
         if ((state.leftPending || state.rightPending) &&
             (cursor.x != state.pressAt.x || cursor.y != state.pressAt.y)) {
@@ -25,9 +29,21 @@ TrayAction TrayClickStep(TrayClickState& state, UINT mouseMessage, POINT cursor)
         state.leftPending = false;
         return TrayAction::MainMenu;
     case WM_RBUTTONUP:
+        // The shell's context menu request that follows belongs to this release.
+        state.contextMenuAnswered = true;
         if (!state.rightPending)
             return TrayAction::None;
         state.rightPending = false;
+        return TrayAction::InternalMenu;
+    case NIN_KEYSELECT:
+        state.leftPending = state.rightPending = false;
+        return TrayAction::MainMenu;
+    case WM_CONTEXTMENU:
+        if (state.contextMenuAnswered) {
+            state.contextMenuAnswered = false;
+            return TrayAction::None;
+        }
+        state.leftPending = state.rightPending = false;
         return TrayAction::InternalMenu;
     default:
         return TrayAction::None;

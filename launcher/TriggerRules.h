@@ -4,19 +4,25 @@
 // the main menu appears.
 #include <windows.h>
 
-// --- Tray clicks --------------------------------------------------------------
+// --- Tray clicks and keys -----------------------------------------------------
 // A press opens a menu only when released on the spot: moving away first
-// cancels it; a press of the other button replaces a pending one.
+// cancels it; a press of the other button replaces a pending one. From the
+// keyboard (the notification area reached with Win+B and the arrow keys),
+// Enter or Space opens the main menu and Shift+F10 or the menu key the
+// internal menu; the shell also reports a right click as a context menu
+// request, which the release has answered already.
 struct TrayClickState {
     bool leftPending = false;
     bool rightPending = false;
+    bool contextMenuAnswered = false;
     POINT pressAt = {0, 0};
 };
 
 enum class TrayAction { None, MainMenu, InternalMenu };
 
-// One mouse message of the tray icon, with the cursor position at that moment.
-TrayAction TrayClickStep(TrayClickState& state, UINT mouseMessage, POINT cursor);
+// One event of the tray icon (a mouse message, NIN_KEYSELECT, NIN_SELECT or
+// WM_CONTEXTMENU), with the cursor position at that moment.
+TrayAction TrayClickStep(TrayClickState& state, UINT event, POINT cursor);
 
 // --- Middle click -------------------------------------------------------------
 enum class MidClickMenu { Main, Internal };

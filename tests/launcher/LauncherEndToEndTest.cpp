@@ -161,6 +161,54 @@ TEST(LauncherEndToEnd, TrayClickOpensTheMainMenuAtTheMouse) {
     EXPECT_FALSE(launcher.WaitForMenu(1000));
 }
 
+TEST(LauncherEndToEnd, TheTrayIconAnswersTheKeyboard) {
+    ProgramFolderCopy folder;
+    WriteCommandFile(folder / L"NBCmd.txt", 1, true);
+    LauncherProcess launcher(folder, L"--sid=keys");
+    HWND window = launcher.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    LeftTrayClick(launcher, window, POINT{200, 150});
+    HWND menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    const int mainHeight = MenuHeight(menu);
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+
+    // As the shell sends them (notification version 4): the event and the
+    // icon's number in lParam, the icon's place in wParam. The mouse is
+    // elsewhere: a menu opened from the keyboard opens at the icon.
+    SetCursorPos(50, 50);
+    const WPARAM icon = MAKEWPARAM(600, 450);
+    struct Key {
+        UINT event;
+        bool mainMenu;
+        const char* what;
+    };
+    for (const Key& key :
+         {Key{NIN_KEYSELECT, true, "Enter or Space: the main menu"},
+          Key{WM_CONTEXTMENU, false, "Shift+F10 or the menu key: the internal menu"}}) {
+        SCOPED_TRACE(key.what);
+        PostMessageW(window, WM_TRAY_CALLBACK, icon, MAKELPARAM(key.event, 10));
+        menu = launcher.WaitForMenu();
+        ASSERT_TRUE(menu);
+        RECT r = {};
+        GetWindowRect(menu, &r);
+        EXPECT_NEAR(r.left, 600, 2);
+        EXPECT_NEAR(r.top, 450, 2);
+        EXPECT_EQ(MenuHeight(menu) == mainHeight, key.mainMenu);
+        ASSERT_TRUE(CloseMenu(launcher, menu));
+    }
+
+    // A right click: the release opens the internal menu, and the context
+    // menu request the shell sends after it opens nothing more.
+    for (UINT event : {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU})
+        PostMessageW(window, WM_TRAY_CALLBACK, icon, MAKELPARAM(event, 10));
+    menu = launcher.WaitForMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_NE(MenuHeight(menu), mainHeight);
+    ASSERT_TRUE(CloseMenu(launcher, menu));
+    EXPECT_FALSE(launcher.WaitForMenu(1000)) << "one menu for one click";
+}
+
 TEST(LauncherEndToEnd, ChangedCommandFileIsReloadedBeforeTheNextMenu) {
     ProgramFolderCopy folder;
     const TString commands = folder / L"NBCmd.txt";

@@ -3,6 +3,7 @@
 // menu placement, the hook's decisions and media changes.
 #include <windows.h>
 #include <dbt.h>
+#include <shellapi.h>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -166,6 +167,21 @@ TEST(TriggerRules, TrayClickOpensOnlyWhenReleasedInPlace) {
         {"second up opens nothing",
          {{WM_LBUTTONDOWN, at}, {WM_LBUTTONUP, at}, {WM_LBUTTONUP, at}},
          TrayAction::None},
+        // From the keyboard, and what the shell adds to a click.
+        {"Enter or Space", {{NIN_KEYSELECT, at}}, TrayAction::MainMenu},
+        {"Shift+F10 or the menu key", {{WM_CONTEXTMENU, at}}, TrayAction::InternalMenu},
+        {"a click's select after its release",
+         {{WM_LBUTTONDOWN, at}, {WM_LBUTTONUP, at}, {NIN_SELECT, at}},
+         TrayAction::None},
+        {"a right click's context menu request, answered by the release",
+         {{WM_RBUTTONDOWN, at}, {WM_RBUTTONUP, at}, {WM_MOUSEMOVE, at}, {WM_CONTEXTMENU, at}},
+         TrayAction::None},
+        {"the menu key after a right click",
+         {{WM_RBUTTONDOWN, at}, {WM_RBUTTONUP, at}, {WM_CONTEXTMENU, at}, {WM_CONTEXTMENU, at}},
+         TrayAction::InternalMenu},
+        {"the menu key after other events",
+         {{WM_RBUTTONUP, at}, {NIN_KEYSELECT, at}, {WM_CONTEXTMENU, at}},
+         TrayAction::InternalMenu},
     };
     for (const auto& c : cases) {
         TrayClickState state;
