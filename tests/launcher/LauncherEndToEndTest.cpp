@@ -199,13 +199,15 @@ TEST(LauncherEndToEnd, TheTrayIconAnswersTheKeyboard) {
     }
 
     // A right click: the release opens the internal menu, and the context
-    // menu request the shell sends after it opens nothing more.
-    for (UINT event : {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU})
+    // menu request the shell sends after it opens nothing more, even when it
+    // comes only once the menu has closed.
+    for (UINT event : {WM_RBUTTONDOWN, WM_RBUTTONUP})
         PostMessageW(window, WM_TRAY_CALLBACK, icon, MAKELPARAM(event, 10));
     menu = launcher.WaitForMenu();
     ASSERT_TRUE(menu);
     EXPECT_NE(MenuHeight(menu), mainHeight);
     ASSERT_TRUE(CloseMenu(launcher, menu));
+    PostMessageW(window, WM_TRAY_CALLBACK, icon, MAKELPARAM(WM_CONTEXTMENU, 10));
     EXPECT_FALSE(launcher.WaitForMenu(1000)) << "one menu for one click";
 }
 
