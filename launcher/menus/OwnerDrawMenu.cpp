@@ -1,6 +1,7 @@
 #include "OwnerDrawMenu.h"
 
 #include <algorithm>
+#include <oleacc.h>
 #include <vector>
 
 #include "ItemMetrics.h"
@@ -60,8 +61,13 @@ LRESULT OnMeasureItemMessage(HWND wnd, WPARAM wParam, LPARAM lParam) {
 LRESULT OnMenuSelectMessage(HWND wnd, WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == 0xFFFF && lParam == 0)
         return 0; // the menu closed
-    if (COwnerDrawMenu* menu = FirstMenuOf(wnd))
-        menu->OnMenuSelect(reinterpret_cast<HMENU>(lParam), LOWORD(wParam), HIWORD(wParam));
+    if (COwnerDrawMenu* menu = FirstMenuOf(wnd)) {
+        const HMENU container = reinterpret_cast<HMENU>(lParam);
+        menu->OnMenuSelect(container, LOWORD(wParam), HIWORD(wParam));
+        // The submenu opens next, as the selection left it (filled, perhaps).
+        if (HIWORD(wParam) & MF_POPUP)
+            menu->LabelForScreenReaders(GetSubMenu(container, LOWORD(wParam)));
+    }
     return 0;
 }
 
@@ -222,6 +228,7 @@ int COwnerDrawMenu::Show(int x, int y, HWND owner, UINT flags) {
         flags |= TPM_NONOTIFY | TPM_RETURNCMD;
         owner = m_hwnd.get();
     }
+    LabelForScreenReaders(m_hMenu.get());
     AllowSetForegroundWindow(GetCurrentProcessId());
     SetForegroundWindow(owner);
     int result = TrackPopupMenuEx(m_hMenu.get(), flags, x, y, owner, nullptr);
@@ -684,12 +691,49 @@ bool COwnerDrawMenu::RecreateOwnerDrawn() {
     return true;
 }
 
+struct COwnerDrawMenu::AccessibleName {
+    MSAAMENUINFO info; // first: readers look for its signature there
+    TString text;
+};
+
+void COwnerDrawMenu::LabelForScreenReaders(HMENU popup) {
+    if (!popup || !IsMenu(popup))
+        return;
+    std::vector<std::unique_ptr<AccessibleName>> names;
+    const int count = GetMenuItemCount(popup);
+    for (int pos = 0; pos < count; ++pos) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info) ||
+            (info.fType & MFT_SEPARATOR))
+            continue;
+        const TString* text = info.hSubMenu ? SubmenuText(info.hSubMenu) : ItemText(info.wID);
+        if (!text)
+            continue;
+        auto name = std::make_unique<AccessibleName>();
+        name->text = *text;
+        name->info.dwMSAASignature = static_cast<DWORD>(MSAA_MENU_SIG);
+        name->info.cchWText = static_cast<DWORD>(name->text.size());
+        name->info.pszWText = &name->text[0];
+        MENUITEMINFOW data = {};
+        data.cbSize = sizeof data;
+        data.fMask = MIIM_DATA;
+        data.dwItemData = reinterpret_cast<ULONG_PTR>(&name->info);
+        if (SetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &data))
+            names.push_back(std::move(name));
+    }
+    // The items point at the new names now; the old ones can go.
+    m_accessibleNames[popup] = std::move(names);
+}
+
 void COwnerDrawMenu::ClearItems() {
     m_itemText.clear();
     m_submenuText.clear();
     m_itemIcon.clear();
     m_submenuIcon.clear();
     m_hMenu.reset();
+    m_accessibleNames.clear();
 }
 
 void COwnerDrawMenu::ResetItems() {

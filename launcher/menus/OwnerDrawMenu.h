@@ -5,6 +5,8 @@
 // item itself: side band, background (colours or skin bitmaps), icon, check
 // icon and text.
 #include <map>
+#include <memory>
+#include <vector>
 #include <windows.h>
 
 #include "ItemColors.h"
@@ -71,6 +73,12 @@ public:
     // Lays the items out for `dpi` (sizes, icon size, menu font); true when that
     // changed anything. Show calls it with the DPI of the monitor it opens on.
     bool SetDpi(int dpi);
+    // Gives every item of `popup` its text, as drawn (mnemonic marker
+    // included), where screen readers look for the name of an owner-drawn
+    // item: an MSAAMENUINFO at the start of the item's data. Show does it for
+    // the popup it opens, and a selected submenu item for its submenu, after
+    // the selection handler has filled it.
+    void LabelForScreenReaders(HMENU popup);
     // Forgets every text and icon and destroys the popup with its submenus.
     void ClearItems();
     // ClearItems, then a new empty popup.
@@ -131,6 +139,9 @@ protected:
     HICON m_checkIcon = nullptr;
     std::map<UINT, TString> m_itemText;
     std::map<HMENU, TString> m_submenuText;
+    // What screen readers are handed, per popup; the items point into it.
+    struct AccessibleName;
+    std::map<HMENU, std::vector<std::unique_ptr<AccessibleName>>> m_accessibleNames;
     // A command id, a submenu handle, or -1.
     INT_PTR m_selected = -1;
     MenuColorTable m_colors;

@@ -2,6 +2,10 @@
 // mnemonics of a command-file submenu and of a browse folder inside it, the
 // folder is filled while the menu is open, and everything it added is gone once
 // the menu has closed. Saves the screen as folder-menu.bmp on the way.
+#include <string>
+#include <vector>
+#include <windows.h>
+#include <oleacc.h>
 #include <gtest/gtest.h>
 
 #include "FolderFixtures.h"
@@ -17,8 +21,34 @@ struct ShowScript {
     int step = 0;
     int filledItems = -1;
     TString screenshot;
+    // Items of the open popups that carry their text for screen readers, and
+    // a description of those that do not.
+    int named = 0;
+    std::vector<std::string> unnamed;
 };
 ShowScript g_script;
+
+// Checks that every item of `popup` but separators carries its text as drawn
+// in an MSAAMENUINFO at the start of its data.
+void CheckScreenReaderNames(const CMenuWithIcon& menu, HMENU popup, ShowScript& s) {
+    for (int pos = 0; popup && pos < GetMenuItemCount(popup); ++pos) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+        if (!GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info) ||
+            (info.fType & MFT_SEPARATOR))
+            continue;
+        const TString* text =
+            info.hSubMenu ? menu.SubmenuText(info.hSubMenu) : menu.ItemText(info.wID);
+        const auto* name = reinterpret_cast<const MSAAMENUINFO*>(info.dwItemData);
+        if (text && name && name->dwMSAASignature == static_cast<DWORD>(MSAA_MENU_SIG) &&
+            TString(name->pszWText, name->cchWText) == *text)
+            ++s.named;
+        else
+            s.unnamed.push_back("item " + std::to_string(pos) + " " +
+                                (text ? nbtest::Narrow(*text) : std::string("(no text)")));
+    }
+}
 
 HMENU SubmenuNamed(CMenuWithIcon& menu, HMENU parent, const TString& text) {
     for (int pos = 0; pos < GetMenuItemCount(parent); ++pos) {
@@ -46,6 +76,8 @@ void CALLBACK ScriptTick(HWND, UINT, UINT_PTR, DWORD) {
         HMENU projects = SubmenuNamed(*s.menu, s.menu->Handle(), L"&Projects");
         HMENU alpha = projects ? SubmenuNamed(*s.menu, projects, L"Alpha") : nullptr;
         s.filledItems = alpha ? GetMenuItemCount(alpha) : -1;
+        for (HMENU open : {s.menu->Handle(), projects, alpha})
+            CheckScreenReaderNames(*s.menu, open, s);
         s.screenshot = nbtest::SaveScreenshot(L"folder-menu");
         break;
     }
@@ -114,6 +146,11 @@ TEST(FolderMenuShow, FilledWhileOpenAndDiscardedAfterClosing) {
     EXPECT_GE(g_script.step, 4) << "the menu closed before the script ran";
     // "< . >", Reports, Sketches, a separator and four files.
     EXPECT_EQ(g_script.filledItems, 8);
+    // The six items of the main menu (not its separator), the five of
+    // Projects (Alpha, Beta, Gamma and two files) and the seven Alpha was
+    // filled with when it opened (the hidden "< . >" item among them).
+    EXPECT_EQ(g_script.named, 6 + 5 + 7);
+    EXPECT_TRUE(g_script.unnamed.empty()) << g_script.unnamed.front();
     EXPECT_FALSE(g_script.screenshot.empty());
     // Closing took back the ids and emptied the browse folders.
     EXPECT_EQ(menu.NextId(), loadedEnd);
