@@ -12,6 +12,24 @@ MenuColorTable DefaultMenuColors() {
     t[static_cast<size_t>(MenuColor::SelectionFrame)] = RGB(0, 0, 255);
     t[static_cast<size_t>(MenuColor::SideBand)] = RGB(55, 109, 184);
     t[static_cast<size_t>(MenuColor::SeparatorLine)] = RGB(166, 166, 166);
+    t[static_cast<size_t>(MenuColor::SelectedText)] = RGB(0, 0, 0);
+    return t;
+}
+
+MenuColorTable HighContrastMenuColors(COLORREF (*systemColor)(int index)) {
+    const COLORREF menu = systemColor(COLOR_MENU), text = systemColor(COLOR_MENUTEXT),
+                   highlight = systemColor(COLOR_HIGHLIGHT), grey = systemColor(COLOR_GRAYTEXT);
+    MenuColorTable t{};
+    for (MenuColor role : {MenuColor::Background, MenuColor::GrayedBackground,
+                           MenuColor::TitleBackground, MenuColor::SideBand})
+        t[static_cast<size_t>(role)] = menu;
+    t[static_cast<size_t>(MenuColor::Text)] = text;
+    t[static_cast<size_t>(MenuColor::TitleText)] = text;
+    t[static_cast<size_t>(MenuColor::GrayedText)] = grey;
+    t[static_cast<size_t>(MenuColor::SeparatorLine)] = text;
+    t[static_cast<size_t>(MenuColor::SelectedBackground)] = highlight;
+    t[static_cast<size_t>(MenuColor::SelectionFrame)] = highlight;
+    t[static_cast<size_t>(MenuColor::SelectedText)] = systemColor(COLOR_HIGHLIGHTTEXT);
     return t;
 }
 
@@ -61,6 +79,7 @@ ItemPaintStyle ChooseItemPaintStyle(PaintedKind kind, const SkinAvailability& sk
         }
         break;
     case PaintedKind::Selected:
+        style.text = MenuColor::SelectedText;
         if (skin.selection) {
             style.source = BackgroundSource::SelectionBitmap;
         } else {

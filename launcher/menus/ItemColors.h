@@ -15,6 +15,7 @@ enum class MenuColor {
     SelectionFrame,
     SideBand,
     SeparatorLine,
+    SelectedText,
     Count
 };
 
@@ -22,6 +23,10 @@ using MenuColorTable = std::array<COLORREF, static_cast<size_t>(MenuColor::Count
 
 // The built-in look.
 MenuColorTable DefaultMenuColors();
+// The look under Windows' high contrast: the system's menu, menu text,
+// highlight, highlight text and grey text colours (`systemColor` is
+// GetSysColor, or a stand-in), one colour for the side band and the menu.
+MenuColorTable HighContrastMenuColors(COLORREF (*systemColor)(int index));
 COLORREF ColorOf(const MenuColorTable& table, MenuColor role);
 
 // How the painter sees an item.

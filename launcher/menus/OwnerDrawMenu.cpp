@@ -229,6 +229,11 @@ int COwnerDrawMenu::Show(int x, int y, HWND owner, UINT flags) {
         owner = m_hwnd.get();
     }
     LabelForScreenReaders(m_hMenu.get());
+    // High contrast may have been switched since the last menu.
+    HIGHCONTRASTW contrast = {};
+    contrast.cbSize = sizeof contrast;
+    SetHighContrast(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+                    (contrast.dwFlags & HCF_HIGHCONTRASTON));
     AllowSetForegroundWindow(GetCurrentProcessId());
     SetForegroundWindow(owner);
     int result = TrackPopupMenuEx(m_hMenu.get(), flags, x, y, owner, nullptr);
@@ -336,8 +341,17 @@ SIZE COwnerDrawMenu::IconDrawSize(HICON icon) const {
     return size;
 }
 
+void COwnerDrawMenu::SetHighContrast(bool on) {
+    m_highContrast = on;
+    if (on)
+        m_systemColors =
+            HighContrastMenuColors([](int index) -> COLORREF { return GetSysColor(index); });
+}
+
 SkinAvailability COwnerDrawMenu::UsableSkinPieces() const {
     SkinAvailability skin;
+    if (m_highContrast)
+        return skin; // no bitmap: the system's colours only
     skin.separator = static_cast<bool>(m_separatorBitmap);
     skin.title = m_titleBitmap && m_skin.titleWidth > 0;
     skin.selection = static_cast<bool>(m_selectionBitmap);
@@ -357,7 +371,7 @@ bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
 
     // Side band, then everything else right of it.
     if (m.sideWidth > 0) {
-        if (m_sideBitmap) {
+        if (m_sideBitmap && !m_highContrast) {
             DrawSideBitmap(dc, rect.left, rect.top);
         } else {
             int half = m.sideWidth / 2;
@@ -390,7 +404,7 @@ bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
     SetTextColor(dc, Color(style.text));
     if (style.source == BackgroundSource::Fill) {
         RECT work = WorkingRect(rect, style, m.line, m.separatorLineTop);
-        if (m_backgroundBitmap)
+        if (m_backgroundBitmap && !m_highContrast)
             DrawBackgroundPieces(dc, work);
         else
             FillColor(dc, work, Color(style.fill));

@@ -95,7 +95,14 @@ public:
     // The menu font at the current DPI, made when first needed; items are
     // measured and drawn with it.
     HFONT Font();
-    COLORREF Color(MenuColor role) const { return ColorOf(m_colors, role); }
+    COLORREF Color(MenuColor role) const {
+        return ColorOf(m_highContrast ? m_systemColors : m_colors, role);
+    }
+    // Under Windows' high contrast the menu draws in the system's colours,
+    // without skin bitmaps or the side band's colour. Show asks Windows each
+    // time; tests hand the choice in.
+    void SetHighContrast(bool on);
+    bool HighContrast() const { return m_highContrast; }
     const SkinMetrics& Skin() const { return m_skin; }
     const TString* ItemText(UINT id) const;
     const TString* SubmenuText(HMENU submenu) const;
@@ -145,6 +152,8 @@ protected:
     // A command id, a submenu handle, or -1.
     INT_PTR m_selected = -1;
     MenuColorTable m_colors;
+    bool m_highContrast = false;
+    MenuColorTable m_systemColors{}; // read when high contrast is set
     std::map<UINT, UniqueIcon> m_itemIcon;
     std::map<HMENU, UniqueIcon> m_submenuIcon;
     UniqueMemoryDc m_memDC;

@@ -1,6 +1,7 @@
 // COwnerDrawMenu without tracking: what MeasureItem reports, the pixels DrawItem
 // paints into a DIB section, the item registry, and mnemonic handling on a real
 // popup.
+#include <string>
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
@@ -254,6 +255,56 @@ TEST(OwnerDrawPaint, SubmenuItemsUseTheirSubmenuTextAndIcon) {
     EXPECT_TRUE(menu.DrawItem(&dis));
     EXPECT_EQ(canvas.Count(kRed, RECT{6, 3, 22, 19}), 256);
     EXPECT_GT(canvas.Count(RGB(0, 0, 0), RECT{34, 0, 200, 22}), 10);
+}
+
+TEST(OwnerDrawPaint, HighContrastDrawsInTheSystemColoursWithoutTheSkin) {
+    // Wine does not switch high contrast on; the choice is handed in here.
+    const COLORREF cyan = RGB(0, 200, 200);
+    COwnerDrawMenu menu(nullptr, 6);
+    menu.InsertItem(100, L"Item");
+    menu.SetSkinBitmaps(MakeSolidBitmap(cyan, 6, 22), MakeSolidBitmap(cyan, 10, 22), nullptr,
+                        nullptr, MakeSolidBitmap(cyan, 10, 22), nullptr, nullptr,
+                        MakeSolidBitmap(cyan, 10, 5), nullptr, nullptr,
+                        MakeSolidBitmap(cyan, 200, 22));
+    const COLORREF menuColour = GetSysColor(COLOR_MENU), text = GetSysColor(COLOR_MENUTEXT),
+                   highlight = GetSysColor(COLOR_HIGHLIGHT),
+                   highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT),
+                   grey = GetSysColor(COLOR_GRAYTEXT);
+    struct Case {
+        const char* what;
+        UINT id;
+        UINT state;
+        COLORREF background; // at the item's right end, and the side band
+        COLORREF text;       // some of the item's pixels; none for a separator
+    };
+    const Case cases[] = {
+        {"plain", 100, 0, menuColour, text},
+        {"selected", 100, ODS_SELECTED, highlight, highlightText},
+        {"title", 100, ODS_DISABLED, menuColour, text},
+        {"grayed", 100, ODS_GRAYED | ODS_DISABLED, menuColour, grey},
+        {"separator", 0, 0, menuColour, CLR_INVALID},
+    };
+    for (bool highContrast : {true, false}) {
+        menu.SetHighContrast(highContrast);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (highContrast ? ", high contrast" : ", skinned"));
+            Canvas canvas(200, 22, kUntouched);
+            DRAWITEMSTRUCT dis = DrawRequest(canvas.dc(), c.id, c.state, RECT{0, 0, 200, 22});
+            menu.DrawItem(&dis);
+            const int skin = canvas.Count(cyan, RECT{0, 0, 200, 22});
+            if (!highContrast) {
+                EXPECT_GT(skin, 0) << "the skin as before once high contrast is off";
+                continue;
+            }
+            EXPECT_EQ(skin, 0) << "no skin bitmap";
+            EXPECT_EQ(canvas.At(2, 20), menuColour) << "the side band in the menu's colour";
+            // Inside a selection's frame; above a separator's line.
+            EXPECT_EQ(canvas.At(196, c.id != 0 ? 11 : 0), c.background);
+            if (c.text != CLR_INVALID) {
+                EXPECT_GT(canvas.Count(c.text, RECT{6, 0, 200, 22}), 10) << "the text";
+            }
+        }
+    }
 }
 
 TEST(OwnerDrawSkin, BackgroundBitmapCoversItemsAndTheSeparatorLine) {
