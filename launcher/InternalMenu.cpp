@@ -11,6 +11,7 @@
 #include "LauncherState.h"
 #include "OwnerDrawMenu.h"
 #include "MainMenu.h"
+#include "MenuTheme.h"
 #include "MenuGate.h"
 #include "MenuScale.h"
 #include "MenuWithIcon.h"
@@ -352,6 +353,7 @@ void ShowInternalMenu(HWND mainWindow, const POINT* point, const InternalMenuAct
         GetCursorPos(&at);
     CheckInternalMenuEntry(IDM_RUN, RunDialogVisible());
     FitMenuIconsTo(at);
+    ApplyMenuTheme(*g_menu);
     LoadPendingInternalMenuIcons();
     int chosen = 0;
     {

@@ -7,6 +7,7 @@
 #include "InternalMenu.h"
 #include "LauncherState.h"
 #include "MainMenu.h"
+#include "MenuTheme.h"
 #include "MessageHandlers.h"
 #include "MouseTriggers.h"
 #include "NBHook.h"
@@ -55,6 +56,7 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM lParam) {
     BuildInternalMenu(window);
     CreateMainMenu();
     ApplySkin(ReadGeneral(ini, L"skin"));
+    LoadThemeSetting();
     ApplyLanguage(ReadGeneral(ini, L"language"));
     SetMainMenuShowHidden(ReadOnOffSetting(ini, L"showhidden"));
     InitCommandFilePath();

@@ -8,6 +8,8 @@
 #include "LauncherState.h"
 #include "MainMenu.h"
 #include "MenuGate.h"
+#include "MenuTheme.h"
+#include "MenuWithIcon.h"
 #include "SkinChoice.h"
 #include "TriggerRules.h"
 
@@ -45,6 +47,8 @@ void ShowMainMenu(const POINT* point, bool reuse) {
     CheckCommandFile(false);
     // The menu's folder and fallback icons at the size of the monitor it opens on.
     FitMenuIconsTo(at);
+    if (CMenuWithIcon* menu = MainMenu())
+        ApplyMenuTheme(*menu);
     int chosen = 0;
     {
         // Until the chosen entry has run and the menu has let go of its folder

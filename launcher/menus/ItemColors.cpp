@@ -16,6 +16,22 @@ MenuColorTable DefaultMenuColors() {
     return t;
 }
 
+MenuColorTable DarkMenuColors() {
+    MenuColorTable t{};
+    t[static_cast<size_t>(MenuColor::Background)] = RGB(43, 43, 43);
+    t[static_cast<size_t>(MenuColor::GrayedBackground)] = RGB(58, 58, 58);
+    t[static_cast<size_t>(MenuColor::TitleBackground)] = RGB(90, 90, 90);
+    t[static_cast<size_t>(MenuColor::Text)] = RGB(242, 242, 242);
+    t[static_cast<size_t>(MenuColor::GrayedText)] = RGB(150, 150, 150);
+    t[static_cast<size_t>(MenuColor::TitleText)] = RGB(255, 255, 255);
+    t[static_cast<size_t>(MenuColor::SelectedBackground)] = RGB(65, 65, 80);
+    t[static_cast<size_t>(MenuColor::SelectionFrame)] = RGB(96, 160, 255);
+    t[static_cast<size_t>(MenuColor::SideBand)] = RGB(55, 109, 184);
+    t[static_cast<size_t>(MenuColor::SeparatorLine)] = RGB(90, 90, 90);
+    t[static_cast<size_t>(MenuColor::SelectedText)] = RGB(255, 255, 255);
+    return t;
+}
+
 MenuColorTable HighContrastMenuColors(COLORREF (*systemColor)(int index)) {
     const COLORREF menu = systemColor(COLOR_MENU), text = systemColor(COLOR_MENUTEXT),
                    highlight = systemColor(COLOR_HIGHLIGHT), grey = systemColor(COLOR_GRAYTEXT);

@@ -23,6 +23,8 @@ using MenuColorTable = std::array<COLORREF, static_cast<size_t>(MenuColor::Count
 
 // The built-in look.
 MenuColorTable DefaultMenuColors();
+// The built-in look when Windows (or the "theme" setting) asks for dark apps.
+MenuColorTable DarkMenuColors();
 // The look under Windows' high contrast: the system's menu, menu text,
 // highlight, highlight text and grey text colours (`systemColor` is
 // GetSysColor, or a stand-in), one colour for the side band and the menu.

@@ -102,6 +102,8 @@ public:
     // without skin bitmaps or the side band's colour. Show asks Windows each
     // time; tests hand the choice in.
     void SetHighContrast(bool on);
+    // The colours of the look without high contrast (DefaultMenuColors, DarkMenuColors).
+    void SetColors(const MenuColorTable& colors) { m_colors = colors; }
     bool HighContrast() const { return m_highContrast; }
     const SkinMetrics& Skin() const { return m_skin; }
     const TString* ItemText(UINT id) const;

@@ -1,5 +1,9 @@
 // Skins loaded from folders: the size rules of the pieces as they come from
 // files, one set of bitmaps shared by two menus, and the skins that ship.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "FolderFixtures.h"
@@ -178,6 +182,80 @@ TEST(ShippedSkins, CompleteAndPaintedAsDrawn) {
         EXPECT_EQ(canvas.At(6 + 2, 11), PixelOf(skin.backgroundLeft.get(), 2, 11));
         EXPECT_EQ(canvas.At(119, 11),
                   PixelOf(skin.backgroundRight.get(), m.backgroundRightWidth - 1, 11));
+    }
+}
+
+// The relative luminance of a colour (sRGB), as contrast ratios use it.
+double Luminance(COLORREF c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) +
+           0.0722 * channel(GetBValue(c));
+}
+
+double ContrastRatio(COLORREF a, COLORREF b) {
+    double la = Luminance(a), lb = Luminance(b);
+    if (la < lb)
+        std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+// The contrast of an item's text as painted: the most common colour of the
+// text's band is the background, the pixel that differs most from it is the
+// text.
+double PaintedTextContrast(COwnerDrawMenu& menu, UINT state) {
+    Canvas canvas(120, 22, kWhite);
+    Paint(menu, canvas, 100, state, 22);
+    std::map<COLORREF, int> counts;
+    const int left = 6 + menu.Metrics().textIndent;
+    for (int y = 2; y < 20; ++y)
+        for (int x = left; x < 110; ++x)
+            ++counts[canvas.At(x, y)];
+    COLORREF background = kWhite;
+    int most = -1;
+    for (const auto& entry : counts) {
+        if (entry.second > most) {
+            most = entry.second;
+            background = entry.first;
+        }
+    }
+    double best = 1.0;
+    for (const auto& entry : counts)
+        best = std::max(best, ContrastRatio(entry.first, background));
+    return best;
+}
+
+TEST(MenuContrast, TextStandsOutInEveryLookAndShippedSkin) {
+    // 4.5 : 1, the common threshold for text, for normal and selected items.
+    struct Look {
+        const char* name;
+        MenuColorTable colors;
+        const wchar_t* skin; // none for the built-in colours
+    };
+    const Look looks[] = {
+        {"light", DefaultMenuColors(), nullptr},
+        {"dark", DarkMenuColors(), nullptr},
+        {"Daylight skin", DefaultMenuColors(), L"Daylight"},
+        {"Graphite skin", DefaultMenuColors(), L"Graphite"},
+    };
+    for (const Look& look : looks) {
+        COwnerDrawMenu menu(nullptr, 6);
+        menu.InsertItem(100, L"WMWMWMWM");
+        menu.SetColors(look.colors);
+        SkinBitmaps skin;
+        if (look.skin) {
+            skin = LoadSkinBitmaps(nbtest::ProgramDir() + L"\\skin\\" + look.skin + L"\\");
+            ASSERT_EQ(skin.Count(), 11) << look.name;
+            ApplySkinBitmaps(menu, skin);
+        }
+        for (UINT state : {0u, static_cast<UINT>(ODS_SELECTED)}) {
+            const double ratio = PaintedTextContrast(menu, state);
+            std::printf("contrast %-14s %-8s %5.2f : 1\n", look.name, state ? "selected" : "normal",
+                        ratio);
+            EXPECT_GE(ratio, 4.5) << look.name << (state ? ", selected" : ", normal");
+        }
     }
 }
 

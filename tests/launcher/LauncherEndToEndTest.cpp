@@ -53,6 +53,7 @@ TEST(LauncherEndToEnd, FirstStartWritesEveryDefaultAndCopiesTheExample) {
         {L"general", L"showhidden", L"0"},
         {L"general", L"runposx", L"300"},
         {L"general", L"runposy", L"400"},
+        {L"general", L"theme", L"auto"},
         {L"general", L"confirm_exit", L"<absent>"},
         {L"general", L"priority", L"<absent>"},
         {L"general", L"nosysmenu", L"<absent>"},
@@ -65,6 +66,77 @@ TEST(LauncherEndToEnd, FirstStartWritesEveryDefaultAndCopiesTheExample) {
     for (const auto& e : expected)
         EXPECT_EQ(SettingValue(ini, e.section, e.key), e.value) << Narrow(e.key);
     EXPECT_TRUE(launcher.Running()) << "the session's end alone does not end the launcher";
+}
+
+namespace {
+
+// Windows' choice of light or dark apps for the current user; deleted again
+// with the guard.
+class AppsTheme {
+public:
+    explicit AppsTheme(DWORD light) {
+        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"AppsUseLightTheme", REG_DWORD, &light,
+                        sizeof light);
+    }
+    ~AppsTheme() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"AppsUseLightTheme"); }
+    void Set(DWORD light) {
+        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"AppsUseLightTheme", REG_DWORD, &light,
+                        sizeof light);
+    }
+
+private:
+    static constexpr const wchar_t* kKey =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+};
+
+// The colour at the right end of the main menu's first item.
+COLORREF FirstItemBackground(LauncherProcess& launcher, HWND window) {
+    LeftTrayClick(launcher, window, POINT{100, 100});
+    HWND menu = launcher.WaitForMenu();
+    if (!menu)
+        return CLR_INVALID;
+    WaitForInputIdle(launcher.Handle(), 5000);
+    Sleep(200);
+    RECT r = {};
+    GetWindowRect(menu, &r);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, r.right - 8, r.top + 10);
+    ReleaseDC(nullptr, screen);
+    CloseMenu(launcher, menu);
+    return colour;
+}
+
+} // namespace
+
+TEST(LauncherEndToEnd, MenusFollowWindowsLightOrDarkUnlessTheSettingSaysOtherwise) {
+    AppsTheme windows(0); // dark apps
+    struct Case {
+        const wchar_t* setting; // none: absent
+        bool dark;
+    };
+    int run = 0;
+    for (const Case& c :
+         {Case{nullptr, true}, Case{L"light", false}, Case{L"DARK", true}, Case{L"sepia", true}}) {
+        SCOPED_TRACE(c.setting ? Narrow(c.setting) : "absent");
+        ProgramFolderCopy folder;
+        WriteCommandFile(folder / L"NBCmd.txt", 1, true);
+        if (c.setting)
+            WriteUtf16(folder / L"NB.ini", TString(L"[general]\r\ntheme = ") + c.setting + L"\r\n");
+        LauncherProcess launcher(folder, L"--sid=theme" + std::to_wstring(run++));
+        HWND window = launcher.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        const COLORREF background = FirstItemBackground(launcher, window);
+        ASSERT_NE(background, CLR_INVALID);
+        EXPECT_EQ(background, c.dark ? RGB(43, 43, 43) : RGB(255, 255, 255));
+        if (!c.setting) {
+            // Windows switched to light apps: the next menu follows, no restart.
+            windows.Set(1);
+            EXPECT_EQ(FirstItemBackground(launcher, window), RGB(255, 255, 255));
+            windows.Set(0);
+            EndSession(launcher, window);
+            EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"theme"), L"auto");
+        }
+    }
 }
 
 TEST(LauncherEndToEnd, OwnSettingsFileKeepsAnExistingCommandFile) {

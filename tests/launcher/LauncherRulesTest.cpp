@@ -13,6 +13,7 @@
 #include "HookLibrary.h"
 #include "LauncherState.h"
 #include "MenuGate.h"
+#include "MenuTheme.h"
 #include "Options.h"
 #include "Priority.h"
 #include "ProgramFolder.h"
@@ -190,6 +191,25 @@ TEST(TriggerRules, TrayClickOpensOnlyWhenReleasedInPlace) {
             action = TrayClickStep(state, event.first, event.second);
         EXPECT_EQ(action, c.last) << c.name;
     }
+}
+
+TEST(MenuTheme, SettingWindowsAndSkinDecide) {
+    EXPECT_EQ(ParseThemeSetting(L"auto"), ThemeSetting::Auto);
+    EXPECT_EQ(ParseThemeSetting(L"Light"), ThemeSetting::Light);
+    EXPECT_EQ(ParseThemeSetting(L"DARK"), ThemeSetting::Dark);
+    EXPECT_EQ(ParseThemeSetting(L""), ThemeSetting::Auto);
+    EXPECT_EQ(ParseThemeSetting(L"sepia"), ThemeSetting::Auto) << "unknown";
+    const struct {
+        ThemeSetting setting;
+        bool appsUseLight, skin, dark;
+    } cases[] = {
+        {ThemeSetting::Auto, true, false, false},   {ThemeSetting::Auto, false, false, true},
+        {ThemeSetting::Light, false, false, false}, {ThemeSetting::Dark, true, false, true},
+        {ThemeSetting::Dark, false, true, false},   {ThemeSetting::Auto, false, true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UseDarkMenus(c.setting, c.appsUseLight, c.skin), c.dark)
+            << static_cast<int>(c.setting) << c.appsUseLight << c.skin;
 }
 
 TEST(TriggerRules, MiddleClickMenuAndPlacement) {

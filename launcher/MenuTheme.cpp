@@ -1,0 +1,66 @@
+#include "MenuTheme.h"
+
+#include <cwctype>
+#include <windows.h>
+
+#include "OwnerDrawMenu.h"
+#include "Settings.h"
+
+namespace {
+
+ThemeSetting g_theme = ThemeSetting::Auto;
+
+const wchar_t* const kPersonalizeKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+TString Lower(TString text) {
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(towlower(c));
+    return text;
+}
+
+} // namespace
+
+ThemeSetting ParseThemeSetting(const TString& value) {
+    const TString lower = Lower(value);
+    if (lower == L"light")
+        return ThemeSetting::Light;
+    if (lower == L"dark")
+        return ThemeSetting::Dark;
+    return ThemeSetting::Auto;
+}
+
+bool UseDarkMenus(ThemeSetting setting, bool appsUseLightTheme, bool skinChosen) {
+    if (skinChosen)
+        return false;
+    switch (setting) {
+    case ThemeSetting::Light:
+        return false;
+    case ThemeSetting::Dark:
+        return true;
+    case ThemeSetting::Auto:
+        break;
+    }
+    return !appsUseLightTheme;
+}
+
+bool WindowsAppsUseLightTheme() {
+    DWORD value = 1;
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, kPersonalizeKey, L"AppsUseLightTheme", RRF_RT_REG_DWORD,
+                     nullptr, &value, &size) != ERROR_SUCCESS)
+        return true;
+    return value != 0;
+}
+
+void LoadThemeSetting() {
+    TString value;
+    ReadDefaultedSetting(GetSettings(), L"theme", L"auto", value);
+    g_theme = ParseThemeSetting(value);
+}
+
+void ApplyMenuTheme(COwnerDrawMenu& menu) {
+    const bool skinChosen = !ReadGeneral(GetSettings(), L"skin").empty();
+    const bool dark = UseDarkMenus(g_theme, WindowsAppsUseLightTheme(), skinChosen);
+    menu.SetColors(dark ? DarkMenuColors() : DefaultMenuColors());
+}
