@@ -419,9 +419,12 @@ TEST(IniFile, HandEditsMadeSinceTheFileWasReadAreKept) {
         TString handEdit; // the whole file as the user saved it
         std::vector<Expect> expected;
     };
-    const TString edited = L"[general]\r\nlanguage = fr.lng\r\n;remark = kept\r\nmidclick = 0\r\n"
-                           L"[history]\r\n01 = old\r\n02 = by hand\r\n"
-                           L"[mine]\r\nnote = by hand\r\n";
+    // The hand edit: after [general], a changed key and a new one; a key added
+    // to [history]; a new section.
+    const TString editedAfterGeneral = L"language = fr.lng\r\n;remark = kept\r\nmidclick = 0\r\n"
+                                       L"[history]\r\n01 = old\r\n02 = by hand\r\n"
+                                       L"[mine]\r\nnote = by hand\r\n";
+    const TString edited = L"[general]\r\n" + editedAfterGeneral;
     const Case cases[] = {
         {"a key set here, others edited by hand",
          [](CIniFile& ini) { ini.Set(L"general", L"midclick", L"1", true); },
@@ -440,7 +443,7 @@ TEST(IniFile, HandEditsMadeSinceTheFileWasReadAreKept) {
              ini.Set(L"general", L"runposx", L"300", true);
              ini.Set(L"general", L"runposy", L"400", true);
          },
-         L"[general]\r\nrunposx = 1\r\n" + edited.substr(11),
+         L"[general]\r\nrunposx = 1\r\n" + editedAfterGeneral,
          {{L"general", L"runposx", L"1"},
           {L"general", L"runposy", L"400"},
           {L"mine", L"note", L"by hand"}}},
