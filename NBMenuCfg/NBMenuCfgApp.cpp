@@ -8,6 +8,7 @@
 #include "EditorSettings.h"
 #include "NBMenuCfgDialog.h"
 #include "SingleInstance.h"
+#include "SystemDlls.h"
 
 namespace {
 // The process's exit code: the whole run happens inside OnInit, which then
@@ -52,6 +53,9 @@ bool NBMenuCfgApp::OnInit() {
 wxIMPLEMENT_APP_NO_MAIN(NBMenuCfgApp);
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, char*, int show) {
+    // Before the toolkit loads anything by name: no DLL of the program folder
+    // stands in for one of Windows.
+    LoadDllsFromSystem32Only();
     const int result = wxEntry(instance, previous, nullptr, show);
     return result == -1 ? g_exitCode : result;
 }

@@ -8,6 +8,7 @@
 #include "RunDialogLink.h"
 #include "Settings.h"
 #include "SingleInstance.h"
+#include "SystemDlls.h"
 #include "TextStore.h"
 #include "WinHandles.h"
 
@@ -31,6 +32,9 @@ int RunMessageLoop() {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // Before anything is loaded by name: no DLL of the program folder stands
+    // in for one of Windows.
+    LoadDllsFromSystem32Only();
     // COM on the GUI thread until exit; the menus only use it. Starting it
     // costs as much as the rest of start-up, so the main window starts it once
     // its tray icon is shown.

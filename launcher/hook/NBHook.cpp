@@ -1,12 +1,16 @@
 // NB.dll: a low-level mouse hook that reports middle clicks on the desktop
-// background and the bare taskbar to the launcher in the same process.
+// background and the bare taskbar to the launcher in the same process. The
+// hook runs on a thread of its own, so that the mouse never waits for the
+// launcher's thread.
 #include "NBHook.h"
 
 #include "HookDecision.h"
+#include "HookThread.h"
 
 namespace {
 
-HHOOK g_hook = nullptr;
+HookThread g_thread;
+// Used on the hook's thread only (and reset while no hook runs).
 nbhook::MiddleClickState g_state;
 
 TString ClassOf(HWND window) {
@@ -53,23 +57,19 @@ LRESULT CALLBACK LowLevelMouseProc(int code, WPARAM message, LPARAM lParam) {
         if (action.swallow)
             return 1;
     }
-    return CallNextHookEx(g_hook, code, message, lParam);
+    return CallNextHookEx(g_thread.Hook(), code, message, lParam);
 }
 
 } // namespace
 
 extern "C" __declspec(dllexport) BOOL __cdecl OpenHook(HMODULE self) {
-    if (g_hook)
+    if (g_thread.Running())
         return TRUE;
     g_state = nbhook::MiddleClickState();
-    g_hook = SetWindowsHookExW(WH_MOUSE_LL, LowLevelMouseProc, self, 0);
-    return g_hook != nullptr;
+    return g_thread.Start(WH_MOUSE_LL, LowLevelMouseProc, self);
 }
 
 extern "C" __declspec(dllexport) void __cdecl CloseHook() {
-    if (g_hook) {
-        UnhookWindowsHookEx(g_hook);
-        g_hook = nullptr;
-    }
+    g_thread.Stop();
     g_state = nbhook::MiddleClickState();
 }

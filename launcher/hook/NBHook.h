@@ -12,8 +12,10 @@
 constexpr UINT WM_HOOK_CLICK = WM_USER + 4;
 constexpr const wchar_t* kLauncherWindowClass = L"Nimbar_WindowClass";
 
-// Exported as "OpenHook": installs the hook on the calling thread, which must
-// run a message loop. True when the hook is active.
+// Exported as "OpenHook": installs the hook on a thread of the library's own,
+// which does nothing but wait for the hook's calls. True when the hook is
+// active.
 using OpenHookProc = BOOL(__cdecl*)(HMODULE self);
-// Exported as "CloseHook": removes the hook.
+// Exported as "CloseHook": removes the hook and ends its thread (before the
+// library may be freed).
 using CloseHookProc = void(__cdecl*)();

@@ -1,6 +1,7 @@
 #include "MonitorDpi.h"
 
 #include "MenuScale.h"
+#include "SystemDlls.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr int kEffectiveDpi = 0; // MDT_EFFECTIVE_DPI
 GetDpiForMonitorProc GetDpiForMonitorCall() {
     // Loaded once and kept for the life of the process.
     static const GetDpiForMonitorProc call = [] {
-        HMODULE shcore = LoadLibraryW(L"shcore.dll");
+        HMODULE shcore = LoadSystemLibrary(L"shcore.dll");
         return shcore ? reinterpret_cast<GetDpiForMonitorProc>(
                             reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
                       : nullptr;

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "AtomicFile.h"
 #include "FileStrFnc.h"
@@ -87,6 +88,8 @@ CIniFile::~CIniFile() {
 
 bool CIniFile::Reload() {
     m_sections.assign(1, Section());
+    m_changes.clear();
+    m_seen = Seen();
     TString text;
     if (!ReadTextFile(m_path, text)) {
         // Nothing at the path, or an empty file, holds nothing a save could lose.
@@ -94,6 +97,13 @@ bool CIniFile::Reload() {
         return false;
     }
     m_readFailed = false;
+    m_sections = Parse(text);
+    m_seen = SeenText(text);
+    return true;
+}
+
+std::vector<CIniFile::Section> CIniFile::Parse(const TString& text) {
+    std::vector<Section> sections(1);
     TString raw;
     size_t pos = 0;
     for (;;) {
@@ -106,17 +116,84 @@ bool CIniFile::Reload() {
                 if (close != TString::npos) {
                     Section section;
                     section.name = Trim(line.substr(1, close - 1));
-                    m_sections.push_back(std::move(section));
+                    sections.push_back(std::move(section));
                 }
             } else {
                 size_t eq = line.find(L'=');
                 if (eq != TString::npos && eq != 0)
-                    m_sections.back().keys[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
+                    sections.back().keys[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
             }
         }
         if (!more)
             break;
     }
+    return sections;
+}
+
+CIniFile::Seen CIniFile::SeenText(TStringView text) {
+    Seen seen;
+    seen.known = true;
+    seen.length = text.size();
+    seen.hash = std::hash<TStringView>()(text);
+    return seen;
+}
+
+void CIniFile::Record(Change change) {
+    using Kind = Change::Kind;
+    const bool isKey = change.kind == Kind::SetValue || change.kind == Kind::AddValue;
+    for (auto it = m_changes.begin(); it != m_changes.end();) {
+        const bool sameSection = it->section == change.section;
+        const bool itIsKey = it->kind == Kind::SetValue || it->kind == Kind::AddValue;
+        const bool voided =
+            sameSection &&
+            ((isKey && itIsKey && it->key == change.key) ||
+             (change.kind == Kind::ClearSection && (itIsKey || it->kind == Kind::ClearSection)) ||
+             (change.kind == Kind::AddSection && it->kind == Kind::AddSection));
+        it = voided ? m_changes.erase(it) : it + 1;
+    }
+    m_changes.push_back(std::move(change));
+}
+
+void CIniFile::Apply(std::vector<Section>& sections, const Change& change) {
+    using Kind = Change::Kind;
+    Section* found = nullptr;
+    for (Section& section : sections) {
+        if (section.name == change.section) {
+            found = &section;
+            break;
+        }
+    }
+    if (change.kind == Kind::ClearSection) {
+        if (found)
+            found->keys.clear();
+        return;
+    }
+    if (!found) {
+        Section section;
+        section.name = change.section;
+        sections.push_back(std::move(section));
+        found = &sections.back();
+    }
+    if (change.kind == Kind::SetValue)
+        found->keys[change.key] = change.value;
+    else if (change.kind == Kind::AddValue)
+        found->keys.emplace(change.key, change.value);
+}
+
+bool CIniFile::TakeInChangesOnDisk() {
+    TString text;
+    if (!ReadTextFile(m_path, text)) {
+        // Gone, or emptied: nothing there to keep. Anything else that cannot
+        // be read is never written over.
+        return !PathExists(m_path) || IsEmptyFile(m_path);
+    }
+    if (m_seen.known && m_seen.length == text.size() &&
+        m_seen.hash == std::hash<TStringView>()(text))
+        return true;
+    std::vector<Section> sections = Parse(text);
+    for (const Change& change : m_changes)
+        Apply(sections, change);
+    m_sections = std::move(sections);
     return true;
 }
 
@@ -141,15 +218,18 @@ TString CIniFile::Serialize() const {
 }
 
 bool CIniFile::Save(const TString& path) {
-    if (!WriteTextFileAtomically(path, Serialize()))
+    const TString text = Serialize();
+    if (!WriteTextFileAtomically(path, text))
         return false;
     m_path = path;
     m_modified = false;
+    m_changes.clear();
+    m_seen = SeenText(TStringView(text).substr(1));
     return true;
 }
 
 bool CIniFile::SaveIfModified() {
-    return m_modified && !m_readFailed && Save(m_path);
+    return m_modified && !m_readFailed && TakeInChangesOnDisk() && Save(m_path);
 }
 
 CIniFile::Section* CIniFile::FindSection(const TString& name) {
@@ -181,18 +261,21 @@ bool CIniFile::Set(const TString& section, const TString& key, const TString& va
     Section* found = FindSection(section);
     if (!found || !CanHoldKey(key))
         return false;
-    if (addIfMissing) {
-        TString& stored = found->keys[key];
-        if (stored == value)
-            return true;
-        stored = value;
-        m_modified = true;
+    auto pair = found->keys.find(key);
+    if (pair == found->keys.end()) {
+        if (!addIfMissing)
+            return false;
+        // Added with an empty value, it is not counted as a change.
+        found->keys.emplace(key, value);
+        Record({Change::Kind::AddValue, section, key, value});
+        if (!value.empty())
+            m_modified = true;
         return true;
     }
-    auto pair = found->keys.find(key);
-    if (pair == found->keys.end())
-        return false;
+    if (addIfMissing && pair->second == value)
+        return true;
     pair->second = value;
+    Record({Change::Kind::SetValue, section, key, value});
     m_modified = true;
     return true;
 }
@@ -203,6 +286,7 @@ bool CIniFile::AddSection(const TString& name) {
     Section section;
     section.name = name;
     m_sections.push_back(std::move(section));
+    Record({Change::Kind::AddSection, name, TString(), TString()});
     m_modified = true;
     return true;
 }
@@ -212,6 +296,7 @@ bool CIniFile::ClearSection(const TString& name) {
     if (!found)
         return false;
     found->keys.clear();
+    Record({Change::Kind::ClearSection, name, TString(), TString()});
     m_modified = true;
     return true;
 }

@@ -1,6 +1,21 @@
 #pragma once
 // The settings file (NB.ini): UTF-16 LE with byte order mark, sections of
 // "key = value" lines. Read whole into memory, changed in memory, written whole.
+//
+// A user may edit the file by hand while a program holds it. So every change
+// made here is also remembered until it is saved, and SaveIfModified first
+// checks whether the file changed on disk since it was last read or written:
+// if it did, the file is read again and only the changes made here since are
+// applied on top of it. Hand edits to any other key or section are kept:
+//  - a key whose value was set here gets that value (also over a hand edit of
+//    the same key);
+//  - a key added here (it was not there when set) is added only when the file
+//    still lacks it, so a value written by hand wins over a default;
+//  - a section cleared here is cleared there (keys added to it by hand go with
+//    the cleared ones), then gets the keys set here since;
+//  - a section added here is added when the file lacks it.
+// Lines that are neither a section header nor a key (without '=') are not part
+// of the format: no save keeps them.
 #include <map>
 #include <vector>
 #include "TString.h"
@@ -27,6 +42,9 @@ public:
     bool Save(const TString& path);
     // Save to the current path when there are unsaved changes; false otherwise,
     // and false without writing when the file could not be read (ReadFailed).
+    // A file changed on disk since it was last read or written is read again
+    // first and the changes made here are applied on top of it (see above); one
+    // that is there but cannot be read now is not written either.
     bool SaveIfModified();
 
     // Empties `value`, then copies the key's value from the first section with
@@ -66,11 +84,35 @@ private:
         std::map<TString, TString> keys;
     };
 
+    // A change made here since the file was last read or written.
+    struct Change {
+        enum class Kind { SetValue, AddValue, AddSection, ClearSection };
+        Kind kind;
+        TString section, key, value;
+    };
+    // What the file held when it was last read or written, as its text after
+    // the byte order mark; `known` is false when nothing was read or written.
+    struct Seen {
+        bool known = false;
+        size_t length = 0;
+        size_t hash = 0;
+    };
+
     Section* FindSection(const TString& name);
     const Section* FindSection(const TString& name) const;
     TString Serialize() const;
+    static std::vector<Section> Parse(const TString& text);
+    static Seen SeenText(TStringView text);
+    // Remembers a change; an earlier one that it makes void is dropped.
+    void Record(Change change);
+    static void Apply(std::vector<Section>& sections, const Change& change);
+    // Before a save: takes in the file as it is on disk now when it changed
+    // (see above). False when it is there but cannot be read.
+    bool TakeInChangesOnDisk();
 
     std::vector<Section> m_sections;
+    std::vector<Change> m_changes;
+    Seen m_seen;
     bool m_modified = false;
     bool m_readFailed = false;
     TString m_path;

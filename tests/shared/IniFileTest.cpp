@@ -409,3 +409,136 @@ TEST(IniFile, AFileThatExistsButCouldNotBeReadIsNeverSavedOver) {
     ASSERT_TRUE(ini.Set(L"general", L"language", L"fr.lng", true));
     EXPECT_TRUE(ini.SaveIfModified());
 }
+
+// A file edited by hand while it is held: the save reads it again and applies
+// only what was changed here since, so the hand edit and the change both land.
+TEST(IniFile, HandEditsMadeSinceTheFileWasReadAreKept) {
+    const TString read = L"[general]\r\nlanguage = de.lng\r\nmidclick = 0\r\n"
+                         L"[history]\r\n01 = old\r\n";
+    struct Expect {
+        const wchar_t *section, *key, *value; // value nullptr: absent
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CIniFile&)> change;
+        TString handEdit; // the whole file as the user saved it
+        std::vector<Expect> expected;
+    };
+    // The hand edit: after [general], a changed key and a new one; a key added
+    // to [history]; a new section.
+    const TString editedAfterGeneral = L"language = fr.lng\r\n;remark = kept\r\nmidclick = 0\r\n"
+                                       L"[history]\r\n01 = old\r\n02 = by hand\r\n"
+                                       L"[mine]\r\nnote = by hand\r\n";
+    const TString edited = L"[general]\r\n" + editedAfterGeneral;
+    const Case cases[] = {
+        {"a key set here, others edited by hand",
+         [](CIniFile& ini) { ini.Set(L"general", L"midclick", L"1", true); },
+         edited,
+         {{L"general", L"midclick", L"1"},
+          {L"general", L"language", L"fr.lng"},
+          {L"general", L";remark", L"kept"},
+          {L"history", L"02", L"by hand"},
+          {L"mine", L"note", L"by hand"}}},
+        {"the same key set here and by hand: the one set here",
+         [](CIniFile& ini) { ini.Set(L"general", L"language", L"it.lng", true); },
+         edited,
+         {{L"general", L"language", L"it.lng"}, {L"mine", L"note", L"by hand"}}},
+        {"a key added here and by hand: the hand's; one added here only: added",
+         [](CIniFile& ini) {
+             ini.Set(L"general", L"runposx", L"300", true);
+             ini.Set(L"general", L"runposy", L"400", true);
+         },
+         L"[general]\r\nrunposx = 1\r\n" + editedAfterGeneral,
+         {{L"general", L"runposx", L"1"},
+          {L"general", L"runposy", L"400"},
+          {L"mine", L"note", L"by hand"}}},
+        {"a section cleared here loses what the hand added to it",
+         [](CIniFile& ini) {
+             ini.ClearSection(L"history");
+             ini.Set(L"history", L"01", L"new", true);
+         },
+         edited,
+         {{L"history", L"01", L"new"},
+          {L"history", L"02", nullptr},
+          {L"general", L"language", L"fr.lng"}}},
+        {"a section removed by hand comes back with the key set here only",
+         [](CIniFile& ini) { ini.Set(L"general", L"midclick", L"1", true); },
+         L"[mine]\r\nnote = by hand\r\n",
+         {{L"general", L"midclick", L"1"},
+          {L"general", L"language", nullptr},
+          {L"history", L"01", nullptr},
+          {L"mine", L"note", L"by hand"}}},
+        {"a section added here",
+         [](CIniFile& ini) {
+             ini.AddSection(L"hotkey");
+             ini.Set(L"hotkey", L"ShowMenu", L"Alt + LWin", true);
+         },
+         edited,
+         {{L"hotkey", L"ShowMenu", L"Alt + LWin"}, {L"mine", L"note", L"by hand"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const TString path = dir / L"NB.ini";
+        ASSERT_TRUE(nbtest::WriteUtf16(path, read));
+        CIniFile ini(path, false);
+        c.change(ini);
+        ASSERT_TRUE(nbtest::WriteUtf16(path, c.handEdit));
+        ASSERT_TRUE(ini.SaveIfModified());
+        for (const CIniFile* seen :
+             {static_cast<const CIniFile*>(&ini), static_cast<const CIniFile*>(nullptr)}) {
+            CIniFile onDisk(path, false);
+            const CIniFile& check = seen ? *seen : onDisk;
+            for (const Expect& e : c.expected) {
+                TString value;
+                const bool present = check.Get(e.section, e.key, value);
+                EXPECT_EQ(present, e.value != nullptr)
+                    << (seen ? "in memory: " : "on disk: ") << nbtest::Narrow(e.key);
+                if (present && e.value) {
+                    EXPECT_EQ(value, e.value) << nbtest::Narrow(e.key);
+                }
+            }
+        }
+    }
+
+    // Once saved, the change is in the file: a later hand edit of that key
+    // stands, and only the next change is applied over it.
+    TempDir dir;
+    const TString path = dir / L"NB.ini";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, read));
+    CIniFile ini(path, false);
+    ini.Set(L"general", L"midclick", L"1", true);
+    ASSERT_TRUE(ini.SaveIfModified());
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"[general]\r\nmidclick = 0\r\nlanguage = de.lng\r\n"));
+    ini.Set(L"general", L"language", L"fr.lng", true);
+    ASSERT_TRUE(ini.SaveIfModified());
+    EXPECT_EQ(nbtest::ReadUtf16(path),
+              kBom + L"\r\n[general]\r\nlanguage = fr.lng\r\nmidclick = 0\r\n\r\n");
+}
+
+// The file as the save finds it: gone (written whole again), or there but
+// unreadable (never written, the change kept until it can be read again).
+TEST(IniFile, ASaveFindsTheFileGoneOrUnreadable) {
+    TempDir dir;
+    const TString path = dir / L"NB.ini";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"[general]\r\nlanguage = de.lng\r\n"));
+    CIniFile ini(path, false);
+    ini.Set(L"general", L"midclick", L"1", true);
+
+    const std::string utf8 = "[general]\r\nlanguage = fr.lng\r\n";
+    ASSERT_TRUE(nbtest::WriteBytes(path, utf8));
+    EXPECT_FALSE(ini.SaveIfModified());
+    EXPECT_TRUE(ini.IsModified());
+    EXPECT_EQ(nbtest::ReadBytes(path), std::vector<unsigned char>(utf8.begin(), utf8.end()));
+
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"[general]\r\nlanguage = fr.lng\r\n"));
+    ASSERT_TRUE(ini.SaveIfModified()) << "readable again";
+    EXPECT_EQ(nbtest::ReadUtf16(path),
+              kBom + L"\r\n[general]\r\nlanguage = fr.lng\r\nmidclick = 1\r\n\r\n");
+
+    ini.Set(L"general", L"midclick", L"0", true);
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+    ASSERT_TRUE(ini.SaveIfModified());
+    EXPECT_EQ(nbtest::ReadUtf16(path),
+              kBom + L"\r\n[general]\r\nlanguage = fr.lng\r\nmidclick = 0\r\n\r\n");
+}
