@@ -525,11 +525,12 @@ TEST(IniFile, ASaveFindsTheFileGoneOrUnreadable) {
     CIniFile ini(path, false);
     ini.Set(L"general", L"midclick", L"1", true);
 
-    const std::string utf8 = "[general]\r\nlanguage = fr.lng\r\n";
-    ASSERT_TRUE(nbtest::WriteBytes(path, utf8));
+    // Saved meanwhile in an encoding the reader does not take.
+    const std::string ansi = "[general]\r\nlanguage = caf\xE9.lng\r\n";
+    ASSERT_TRUE(nbtest::WriteBytes(path, ansi));
     EXPECT_FALSE(ini.SaveIfModified());
     EXPECT_TRUE(ini.IsModified());
-    EXPECT_EQ(nbtest::ReadBytes(path), std::vector<unsigned char>(utf8.begin(), utf8.end()));
+    EXPECT_EQ(nbtest::ReadBytes(path), std::vector<unsigned char>(ansi.begin(), ansi.end()));
 
     ASSERT_TRUE(nbtest::WriteUtf16(path, L"[general]\r\nlanguage = fr.lng\r\n"));
     ASSERT_TRUE(ini.SaveIfModified()) << "readable again";
