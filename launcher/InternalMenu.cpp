@@ -11,6 +11,7 @@
 #include "LauncherState.h"
 #include "OwnerDrawMenu.h"
 #include "MainMenu.h"
+#include "DialogTheme.h"
 #include "MenuTheme.h"
 #include "MenuGate.h"
 #include "MenuScale.h"
@@ -417,11 +418,16 @@ void ToggleRunDialog() {
     if (g_busy)
         return;
     HWND dialog = RunDialogWindow();
+    // The box follows the light or dark theme as it is when it shows.
+    const bool dark = DarkAppsNow();
+    SetDarkDialogs(dark);
     if (dialog && IsWindow(dialog)) {
         if (IsWindowVisible(dialog)) {
             ShowWindow(dialog, SW_HIDE);
         } else {
             CheckCommandFile(false);
+            SetDarkTitleBar(dialog, dark);
+            InvalidateRect(dialog, nullptr, TRUE);
             ShowWindow(dialog, SW_SHOW);
         }
         return;

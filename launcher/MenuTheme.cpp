@@ -59,6 +59,10 @@ void LoadThemeSetting() {
     g_theme = ParseThemeSetting(value);
 }
 
+bool DarkAppsNow() {
+    return UseDarkMenus(g_theme, WindowsAppsUseLightTheme(), false);
+}
+
 void ApplyMenuTheme(COwnerDrawMenu& menu) {
     const bool skinChosen = !ReadGeneral(GetSettings(), L"skin").empty();
     const bool dark = UseDarkMenus(g_theme, WindowsAppsUseLightTheme(), skinChosen);

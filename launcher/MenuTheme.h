@@ -24,3 +24,7 @@ void LoadThemeSetting();
 
 // Gives `menu` the built-in colours the setting, Windows and the skin ask for.
 void ApplyMenuTheme(COwnerDrawMenu& menu);
+
+// Whether the run box is dark now: the setting and Windows decide (a skin
+// only dresses the menus).
+bool DarkAppsNow();

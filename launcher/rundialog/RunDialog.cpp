@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "DialogText.h"
+#include "DialogTheme.h"
 #include "LauncherState.h"
 #include "RunDialogLink.h"
 #include "RunDialogState.h"
@@ -180,7 +181,15 @@ INT_PTR OnOtherMessage(HWND dialog) {
 INT_PTR CALLBACK RunDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        if (DarkDialogs())
+            SetDarkTitleBar(dialog, true);
         return OnInitDialog(dialog);
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+        return DialogColorMessage(message, reinterpret_cast<HDC>(wParam));
     case WM_SHOWWINDOW:
         return OnShowWindow(dialog, wParam != 0);
     case WM_TIMER:

@@ -1,10 +1,12 @@
 // The run dialog in this process: its controls driven by messages as the
 // user's input would drive them, without the launcher around it.
+#include <string>
 #include <shlobj.h>
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "DialogTheme.h"
 #include "LauncherState.h"
 #include "RunDialog.h"
 #include "RunDialogLink.h"
@@ -265,4 +267,49 @@ TEST_F(RunDialogTest, AnEntryChosenFromTheOpenListWithTheKeyboardIsPutInTheBox) 
         EXPECT_EQ(Text(m_preview), expected) << "the preview follows the choice";
     }
     EXPECT_FALSE(ReadRecord(m_record).ran) << "moving through the list runs nothing";
+}
+
+namespace {
+
+COLORREF BrushColour(INT_PTR brush) {
+    LOGBRUSH info = {};
+    if (!brush || !GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof info, &info))
+        return CLR_INVALID;
+    return info.lbColor;
+}
+
+} // namespace
+
+TEST_F(RunDialogTest, ADarkBoxColoursItsBackgroundAndFieldsAndALightOneLeavesThemToTheSystem) {
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    struct Asked {
+        UINT message;
+        HWND control;
+        COLORREF background;
+    };
+    const Asked asked[] = {
+        {WM_CTLCOLORDLG, m_dialog, kDarkDialogBackground},
+        {WM_CTLCOLORSTATIC, m_preview, kDarkDialogBackground},
+        {WM_CTLCOLOREDIT, m_edit, kDarkFieldBackground},
+        {WM_CTLCOLORBTN, GetDlgItem(m_dialog, IDC_RUN_EXECUTE), kDarkDialogBackground},
+    };
+    for (bool dark : {true, false}) {
+        SetDarkDialogs(dark);
+        MakeDialog();
+        for (const Asked& a : asked) {
+            SCOPED_TRACE(std::to_string(a.message) + (dark ? " dark" : " light"));
+            SetTextColor(dc.get(), RGB(1, 2, 3));
+            const INT_PTR brush =
+                SendMessageW(m_dialog, a.message, reinterpret_cast<WPARAM>(dc.get()),
+                             reinterpret_cast<LPARAM>(a.control));
+            if (dark) {
+                EXPECT_EQ(BrushColour(brush), a.background);
+                EXPECT_EQ(GetTextColor(dc.get()), kDarkDialogText);
+            } else {
+                EXPECT_NE(BrushColour(brush), a.background) << "the system's colours";
+                EXPECT_NE(GetTextColor(dc.get()), kDarkDialogText);
+            }
+        }
+    }
+    SetDarkDialogs(false);
 }
