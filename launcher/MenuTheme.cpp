@@ -1,8 +1,8 @@
 #include "MenuTheme.h"
 
-#include <cwctype>
 #include <windows.h>
 
+#include "FileStrFnc.h"
 #include "OwnerDrawMenu.h"
 #include "Settings.h"
 
@@ -13,16 +13,11 @@ ThemeSetting g_theme = ThemeSetting::Auto;
 const wchar_t* const kPersonalizeKey =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 
-TString Lower(TString text) {
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(towlower(c));
-    return text;
-}
-
 } // namespace
 
 ThemeSetting ParseThemeSetting(const TString& value) {
-    const TString lower = Lower(value);
+    TString lower = value;
+    ToLower(lower);
     if (lower == L"light")
         return ThemeSetting::Light;
     if (lower == L"dark")

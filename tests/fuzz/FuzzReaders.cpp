@@ -72,15 +72,7 @@ Bytes ShippedFile(const TString& relative) {
 // UTF-8 mark; `utf16` starts with the UTF-16 mark.
 Bytes Utf8Form(const Bytes& utf16, bool mark) {
     const TString units = ToUnits(utf16.size() >= 2 ? utf16.substr(2) : Bytes());
-    Bytes out = mark ? Bytes("\xEF\xBB\xBF") : Bytes();
-    const int size = WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    if (size <= 0)
-        return out;
-    Bytes text(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()), &text[0], size,
-                        nullptr, nullptr);
-    return out + text;
+    return (mark ? Bytes("\xEF\xBB\xBF") : Bytes()) + nbtest::Narrow(units);
 }
 
 Bytes FileBytes(const TString& path) {

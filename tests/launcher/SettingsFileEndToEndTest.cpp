@@ -145,13 +145,8 @@ std::vector<unsigned char> InUtf8(const std::vector<unsigned char>& utf16, bool 
         out = {0xEF, 0xBB, 0xBF};
     if (utf16.size() < 2)
         return out;
-    const TString units(reinterpret_cast<const wchar_t*>(utf16.data() + 2), (utf16.size() - 2) / 2);
-    const int size = WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()), &text[0],
-                            size, nullptr, nullptr);
+    const std::string text =
+        Narrow(TString(reinterpret_cast<const wchar_t*>(utf16.data() + 2), (utf16.size() - 2) / 2));
     out.insert(out.end(), text.begin(), text.end());
     return out;
 }
