@@ -56,15 +56,24 @@ HICON CMenuWithIcon::StateIconFor(StateIcon which) {
     return icon.get();
 }
 
-HICON CMenuWithIcon::GetCommandIcon(UINT id, int index) {
+bool CMenuWithIcon::CommandIconSource(UINT id, TString& source, bool& listingItem) const {
     if (id < m_firstId || id >= m_loadedEndId)
-        return nullptr;
+        return false;
     const CommandRecord* record = FindCommandRecord(id);
     if (!record)
+        return false;
+    source = record->iconText.empty() ? record->target : record->iconText;
+    listingItem = record->origin == TextOrigin::Listing;
+    return true;
+}
+
+HICON CMenuWithIcon::GetCommandIcon(UINT id, int index) {
+    TString source;
+    bool listingItem = false;
+    if (!CommandIconSource(id, source, listingItem))
         return nullptr;
-    const TString& source = record->iconText.empty() ? record->target : record->iconText;
     CriticalErrorModeScope quietDrives;
-    if (record->origin == TextOrigin::Listing)
+    if (listingItem)
         return FindIconAt(source, index, true, false).release();
     return GetIconForPath(source, 1, index, true);
 }

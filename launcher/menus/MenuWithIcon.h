@@ -94,6 +94,10 @@ public:
     void SetStateIconSource(HICON (*source)(StateIcon));
     // A large icon for a loaded command, owned by the caller.
     HICON GetCommandIcon(UINT id, int index);
+    // Where GetCommandIcon looks: the command's icon text or target, and
+    // whether it is a folder listing's item (looked up as it stands). False
+    // for an id that is no loaded command.
+    bool CommandIconSource(UINT id, TString& source, bool& listingItem) const;
     HICON GetLargeIcon(const TString& path, int index);
     // The base painting, then a fallback or system image-list icon.
     bool DrawItem(const DRAWITEMSTRUCT* dis) override;

@@ -26,27 +26,34 @@ bool SearchPathVariable(const TString& program, const TString& arguments, Resolv
     for (const TString& candidate : PathCandidates(value, program)) {
         if (lookups.IsBinary(candidate)) {
             command = WithArguments(QuoteCommand(candidate), arguments);
-            lookups.UseLargeIcon(candidate);
+            lookups.ChooseIcon({LargeIcon(candidate)});
             return true;
         }
     }
     return false;
 }
 
+// Whether the debugger look-up applies to what the first steps found.
+enum class DebuggerStep {
+    No,
+    Yes,
+    IfTextHasIcon, // the text itself, when the shell knows an icon for it
+};
+
 // Everything before the debugger look-up. `text` is left as the later steps
-// see it; returns whether the debugger look-up applies to the result.
-bool ResolveWithoutDebugger(TString& text, ResolveLookups& lookups, TString& command) {
+// see it.
+DebuggerStep ResolveWithoutDebugger(TString& text, ResolveLookups& lookups, TString& command) {
     // A main menu entry by its name.
     if (UINT id = lookups.FindCommand(text, command)) {
-        lookups.UseEntryIcon(id);
-        return true;
+        lookups.ChooseIcon({EntryIcon(id)});
+        return DebuggerStep::Yes;
     }
     MakeTypedPathAbsolute(text, [&lookups](TString& path) { return lookups.MakeFullPath(path); });
     TString program, arguments;
     SplitCommandLine(text, program, arguments);
     if (program.empty()) {
         command.clear();
-        return false;
+        return DebuggerStep::No;
     }
     // A menu entry's name followed by more arguments.
     TString entryCommand;
@@ -56,36 +63,37 @@ bool ResolveWithoutDebugger(TString& text, ResolveLookups& lookups, TString& com
         SplitCommandLine(entryCommand, entryProgram, entryArguments);
         command =
             WithArguments(WithArguments(QuoteCommand(entryProgram), entryArguments), arguments);
-        lookups.UseEntryIcon(id);
-        return true;
+        lookups.ChooseIcon({EntryIcon(id)});
+        return DebuggerStep::Yes;
     }
     const bool hasBackslash = Contains(program, L'\\');
     if (hasBackslash && (lookups.IsBinary(program) || arguments.empty())) {
         command = WithArguments(QuoteCommand(program), arguments);
-        lookups.UseLargeIcon(program);
-        return true;
+        lookups.ChooseIcon({LargeIcon(program)});
+        return DebuggerStep::Yes;
     }
     if (LookupRegisteredCommand(text, kAppPathsKey, TString(), lookups, command, false))
-        return true;
+        return DebuggerStep::Yes;
     if (!hasBackslash && !Contains(program, L' ') &&
         SearchPathVariable(program, arguments, lookups, command))
-        return true;
+        return DebuggerStep::Yes;
     // The registered program of a name; an existing document is not replaced by
     // its program, which would run without it.
     TString executable;
     if (!lookups.IsDocument(program) && lookups.AssociatedExecutable(program, executable)) {
-        if (!lookups.UsePathIcon(program))
-            lookups.UseLargeIcon(executable);
+        lookups.ChooseIcon({PathIcon(program), LargeIcon(executable)});
         command = WithArguments(QuoteCommand(executable), arguments);
-        return true;
+        return DebuggerStep::Yes;
     }
-    if (!Contains(text, L'"') && lookups.UseLargeIcon(text)) {
-        command = QuoteCommand(text);
-        return true;
-    }
-    lookups.UseLargeIcon(program);
+    // The text as it stands: a file the shell knows (it has an icon), else
+    // whatever the system makes of it when it runs.
     command = !text.empty() && text[0] == L'"' ? text : QuoteCommand(text);
-    return false;
+    if (Contains(text, L'"')) {
+        lookups.ChooseIcon({LargeIcon(program)});
+        return DebuggerStep::No;
+    }
+    lookups.ChooseIcon({LargeIcon(text), LargeIcon(program)});
+    return DebuggerStep::IfTextHasIcon;
 }
 
 } // namespace
@@ -118,9 +126,21 @@ bool MakeTypedPathAbsolute(TString& text, const std::function<bool(TString&)>& m
     return true;
 }
 
-bool LookupRegisteredCommand(const TString& typed, const TString& keyPrefix,
-                             const TString& valueName, ResolveLookups& lookups, TString& command,
-                             bool stripPath) {
+IconSource EntryIcon(UINT id) {
+    return IconSource{IconSource::Kind::Entry, id, TString()};
+}
+
+IconSource LargeIcon(const TString& path) {
+    return IconSource{IconSource::Kind::Large, 0, path};
+}
+
+IconSource PathIcon(const TString& path) {
+    return IconSource{IconSource::Kind::Path, 0, path};
+}
+
+bool FindRegisteredCommand(const TString& typed, const TString& keyPrefix, const TString& valueName,
+                           ResolveLookups& lookups, TString& command, IconChoice& icon,
+                           bool stripPath) {
     TString program, arguments;
     SplitCommandLine(typed, program, arguments);
     TString name = program;
@@ -132,9 +152,18 @@ bool LookupRegisteredCommand(const TString& typed, const TString& keyPrefix,
     TString value;
     if (!lookups.ReadRegisteredString(keyPrefix + name, valueName, value))
         return false;
-    if (!lookups.UsePathIcon(value))
-        lookups.UseLargeIcon(program);
+    icon = {PathIcon(value), LargeIcon(program)};
     command = WithArguments(QuoteCommand(value), arguments);
+    return true;
+}
+
+bool LookupRegisteredCommand(const TString& typed, const TString& keyPrefix,
+                             const TString& valueName, ResolveLookups& lookups, TString& command,
+                             bool stripPath) {
+    IconChoice icon;
+    if (!FindRegisteredCommand(typed, keyPrefix, valueName, lookups, command, icon, stripPath))
+        return false;
+    lookups.ChooseIcon(std::move(icon));
     return true;
 }
 
@@ -159,11 +188,17 @@ TString ResolveTypedCommand(const TString& typed, ResolveLookups& lookups) {
     if (typed.empty())
         return TString();
     TString text = typed, command;
-    if (!ResolveWithoutDebugger(text, lookups, command))
+    const DebuggerStep step = ResolveWithoutDebugger(text, lookups, command);
+    if (step == DebuggerStep::No)
         return command;
-    // A debugger registered for the program replaces it.
+    // A debugger registered for the program replaces it. The registry is asked
+    // before the slower question about the text's icon.
     TString debugged;
-    if (LookupRegisteredCommand(text, kImageOptionsKey, L"Debugger", lookups, debugged, true))
-        command = debugged;
-    return command;
+    IconChoice icon;
+    if (!FindRegisteredCommand(text, kImageOptionsKey, L"Debugger", lookups, debugged, icon, true))
+        return command;
+    if (step == DebuggerStep::IfTextHasIcon && !lookups.HasLargeIcon(text))
+        return command;
+    lookups.ChooseIcon(std::move(icon));
+    return debugged;
 }

@@ -11,6 +11,24 @@
 #include "TString.h"
 #include "Launch.h"
 
+// One place the preview's icon may come from.
+struct IconSource {
+    enum class Kind {
+        Entry, // the icon of the main menu entry `id`
+        Large, // the large icon of a file, program or document
+        Path,  // the large icon of a path that may still carry arguments or variables
+    };
+    Kind kind = Kind::Large;
+    UINT id = 0;
+    TString path;
+};
+// The sources in the order they are tried.
+using IconChoice = std::vector<IconSource>;
+
+IconSource EntryIcon(UINT id);
+IconSource LargeIcon(const TString& path);
+IconSource PathIcon(const TString& path);
+
 class ResolveLookups {
 public:
     virtual ~ResolveLookups() = default;
@@ -37,13 +55,14 @@ public:
     // document, which the shell opens with its program itself).
     virtual bool IsDocument(const TString& path) = 0;
 
-    // The icon slot. Each call replaces the icon in the slot by the one it
-    // finds (or by none) and returns whether it found one.
-    virtual bool UseEntryIcon(UINT id) = 0;
-    // The large icon of a file, program or document.
-    virtual bool UseLargeIcon(const TString& path) = 0;
-    // The large icon of a path that may still carry arguments or variables.
-    virtual bool UsePathIcon(const TString& path) = 0;
+    // The icon the preview shows: the first source of `choice` that has one,
+    // none for the default icon. Each call replaces the choice before it. The
+    // icons themselves are looked up by the caller of the resolution, so that
+    // the text can be shown before them.
+    virtual void ChooseIcon(IconChoice choice) = 0;
+    // Whether the path has a large icon of its own. Asked only where the answer
+    // changes the command (a registered debugger of a name found nowhere else).
+    virtual bool HasLargeIcon(const TString& path) = 0;
 };
 
 // The registry keys of the two registered look-ups.
@@ -64,7 +83,11 @@ bool MakeTypedPathAbsolute(TString& text, const std::function<bool(TString&)>& m
 // A program registered under `keyPrefix` + the program's name (".exe" added
 // when missing; with `stripPath`, the name after the last backslash): the
 // registered value, quoted, with the typed arguments. The icon is that of the
-// value, or else of the typed program.
+// value, or else of the typed program; `icon` receives the choice.
+bool FindRegisteredCommand(const TString& typed, const TString& keyPrefix, const TString& valueName,
+                           ResolveLookups& lookups, TString& command, IconChoice& icon,
+                           bool stripPath);
+// The same, with the icon chosen at once.
 bool LookupRegisteredCommand(const TString& typed, const TString& keyPrefix,
                              const TString& valueName, ResolveLookups& lookups, TString& command,
                              bool stripPath);
@@ -75,6 +98,6 @@ bool LookupRegisteredCommand(const TString& typed, const TString& keyPrefix,
 std::vector<TString> PathCandidates(const TString& pathValue, const TString& program);
 
 // The whole resolution of a typed text: the command line (empty when there is
-// nothing to run). The icon is left in the look-ups' slot; an empty slot means
-// the default icon.
+// nothing to run). The icon is chosen through the look-ups' ChooseIcon; no
+// choice means the default icon.
 TString ResolveTypedCommand(const TString& text, ResolveLookups& lookups);

@@ -41,7 +41,11 @@ INT_PTR OnInitDialog(HWND dialog) {
     SetWindowTextW(dialog, title.c_str());
     SetDlgItemTextW(dialog, IDC_RUN_EXECUTE, title.c_str());
     SetWindowTextW(combo, state.m_savedText.c_str());
-    ResolveCommand(dialog, state.m_previewIcon, RunDefaultIcon());
+    state.m_lookups.reset();
+    state.m_worker = std::make_unique<PreviewWorker>();
+    if (!state.m_worker->Start(dialog))
+        state.m_worker.reset();
+    ResolveCommand(dialog);
     POINT at = RunDialogPosition();
     SetWindowPos(dialog, HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE);
     for (const TString& entry : g_runHistory)
@@ -82,6 +86,17 @@ INT_PTR OnMoving(HWND dialog, const RECT* proposed) {
     return Result(dialog, TRUE);
 }
 
+// What the preview thread posted and the dialog will not see any more.
+void FreeUndeliveredAnswers(HWND dialog) {
+    MSG message;
+    while (PeekMessageW(&message, dialog, WM_RUN_LOOKUPS_READY, WM_RUN_PREVIEW_ICON, PM_REMOVE)) {
+        if (message.message == WM_RUN_LOOKUPS_READY)
+            delete reinterpret_cast<LookupSnapshot*>(message.lParam);
+        else if (message.message == WM_RUN_PREVIEW_ICON && message.lParam)
+            DestroyIcon(reinterpret_cast<HICON>(message.lParam));
+    }
+}
+
 INT_PTR OnDestroy(HWND dialog) {
     RunDialogState& state = RunState();
     DragAcceptFiles(dialog, FALSE);
@@ -89,6 +104,9 @@ INT_PTR OnDestroy(HWND dialog) {
     state.m_savedText = WindowText(Combo(dialog));
     state.m_previewIcon.reset();
     state.m_tooltip.reset();
+    state.m_worker.reset();
+    state.m_lookups.reset();
+    FreeUndeliveredAnswers(dialog);
     if (RunDialogWindow() == dialog)
         SetRunDialogWindow(nullptr);
     return FALSE;
@@ -156,7 +174,12 @@ INT_PTR OnCommand(HWND dialog, int id, int code) {
 
 INT_PTR OnUpdatePreview(HWND dialog) {
     RunState().m_previewPending = false;
-    ResolveCommand(dialog, RunState().m_previewIcon, RunDefaultIcon());
+    ResolveCommand(dialog);
+    return TRUE;
+}
+
+INT_PTR OnLookupsReady(LookupSnapshot* snapshot) {
+    RunState().m_lookups.reset(snapshot);
     return TRUE;
 }
 
@@ -210,6 +233,11 @@ INT_PTR CALLBACK RunDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         return OnUpdatePreview(dialog);
     case WM_RUN_EXECUTE_SELECTION:
         return OnExecuteSelection(dialog);
+    case WM_RUN_LOOKUPS_READY:
+        return OnLookupsReady(reinterpret_cast<LookupSnapshot*>(lParam));
+    case WM_RUN_PREVIEW_ICON:
+        OnPreviewIconFound(dialog, static_cast<unsigned>(wParam), reinterpret_cast<HICON>(lParam));
+        return TRUE;
     default:
         return OnOtherMessage(dialog);
     }

@@ -2,6 +2,10 @@
 // What the run dialog keeps between messages and between its instances.
 #include <windows.h>
 
+#include <memory>
+
+#include "LookupSnapshot.h"
+#include "PreviewWorker.h"
 #include "TString.h"
 #include "WinHandles.h"
 
@@ -23,6 +27,12 @@ struct RunDialogState {
     bool m_previewPending = false;
     // The icon of the current preview, owned here.
     UniqueIcon m_previewIcon;
+    // The thread that looks up the preview's icons, while the dialog is open;
+    // the number of the last icon asked of it.
+    std::unique_ptr<PreviewWorker> m_worker;
+    unsigned m_iconRequest = 0;
+    // The look-ups read once when the dialog opened, once the thread has them.
+    std::unique_ptr<LookupSnapshot> m_lookups;
     // The preview's tooltip window and the text it shows.
     UniqueWindow m_tooltip;
     TString m_tooltipText;
@@ -47,9 +57,11 @@ void SelectAllTypedText(HWND dialog);
 
 // --- Pieces of the dialog (one file each) ------------------------------------
 
-// RunPreview.cpp: resolves the combo text and shows command and icon.
-void ResolveCommand(HWND dialog, UniqueIcon& previewIcon, HICON defaultIcon);
-void SetPreview(HWND dialog, HICON icon, const TString& text);
+// RunPreview.cpp: resolves the combo text and shows the command at once and
+// its icon when the preview thread has found it.
+void ResolveCommand(HWND dialog);
+// An icon the preview thread found for request `request` (owned from here on).
+void OnPreviewIconFound(HWND dialog, unsigned request, HICON found);
 
 // RunCompletion.cpp: the combo box's notifications and the suggestion list.
 void OnComboNotification(HWND dialog, int code);

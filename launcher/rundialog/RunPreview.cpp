@@ -2,7 +2,8 @@
 #include "DialogText.h"
 #include "FileStrFnc.h"
 #include "Launch.h"
-#include "IconLookup.h"
+#include "FolderListing.h"
+#include "LookupSnapshot.h"
 #include "MainMenu.h"
 #include "MenuWithIcon.h"
 #include "RunDialogState.h"
@@ -24,6 +25,8 @@ bool SystemLookups::MakeFullPath(TString& path) {
 }
 
 bool SystemLookups::IsBinary(const TString& path) {
+    if (m_snapshot && !m_snapshot->MayExist(path))
+        return false;
     DWORD type = 0;
     return GetBinaryTypeW(path.c_str(), &type) != FALSE;
 }
@@ -61,6 +64,8 @@ bool IsAppPathsKey(const TString& key) {
 
 bool SystemLookups::ReadRegisteredString(const TString& key, const TString& valueName,
                                          TString& value) {
+    if (m_snapshot && !m_snapshot->MayBeRegistered(key))
+        return false;
     // A program installed for one user registers its App Paths entry under
     // HKEY_CURRENT_USER, which Windows looks in first.
     if (IsAppPathsKey(key) && ReadStringValue(HKEY_CURRENT_USER, key, valueName, value))
@@ -69,6 +74,8 @@ bool SystemLookups::ReadRegisteredString(const TString& key, const TString& valu
 }
 
 bool SystemLookups::ReadPathVariable(TString& value) {
+    if (m_snapshot)
+        return m_snapshot->PathVariable(value);
     DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
     if (size == 0)
         return false;
@@ -91,47 +98,55 @@ bool SystemLookups::IsDocument(const TString& path) {
            !IsExecutableFile(path);
 }
 
-bool SystemLookups::Use(HICON icon) {
-    m_icon.reset(icon);
-    return icon != nullptr;
+void SystemLookups::ChooseIcon(IconChoice choice) {
+    m_icon.clear();
+    for (const IconSource& source : choice) {
+        IconPath candidate;
+        if (source.kind != IconSource::Kind::Entry)
+            candidate.path = source.path;
+        else if (!m_menu ||
+                 !m_menu->CommandIconSource(source.id, candidate.path, candidate.listingItem))
+            continue;
+        m_icon.push_back(std::move(candidate));
+    }
 }
 
-bool SystemLookups::UseEntryIcon(UINT id) {
-    return Use(m_menu ? m_menu->GetCommandIcon(id, 0) : nullptr);
+bool SystemLookups::HasLargeIcon(const TString& path) {
+    return static_cast<bool>(FindFirstIcon({IconPath{path, false}}));
 }
 
-bool SystemLookups::UseLargeIcon(const TString& path) {
-    // The last steps may ask twice for a path that has no icon; the shell's
-    // answer is slow, so the miss is remembered.
-    if (m_missedLargeIcon && *m_missedLargeIcon == path)
-        return Use(nullptr);
-    bool found =
-        m_menu ? Use(m_menu->GetLargeIcon(path, 0)) : Use(FindIconForPath(path, 0, true).release());
-    if (!found)
-        m_missedLargeIcon = std::make_unique<TString>(path);
-    return found;
-}
-
-bool SystemLookups::UsePathIcon(const TString& path) {
-    if (m_menu)
-        return Use(m_menu->GetIconForPath(path, 1, 0, true));
-    return Use(FindIconForPath(path, 0, true).release());
-}
-
-void SetPreview(HWND dialog, HICON icon, const TString& text) {
+void SetPreviewIcon(HWND dialog, HICON icon) {
     HWND picture = GetDlgItem(dialog, IDC_RUN_ICON);
     if (reinterpret_cast<HICON>(SendMessageW(picture, STM_GETICON, 0, 0)) != icon)
         SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    SetDlgItemTextW(dialog, IDC_RUN_PREVIEW, text.c_str());
 }
 
-void ResolveCommand(HWND dialog, UniqueIcon& previewIcon, HICON defaultIcon) {
+void ShowPreviewIcon(HWND dialog, UniqueIcon icon) {
+    RunDialogState& state = RunState();
+    // The new icon is shown before the old one goes.
+    SetPreviewIcon(dialog, icon ? icon.get() : RunDefaultIcon());
+    state.m_previewIcon = std::move(icon);
+}
+
+void ResolveCommand(HWND dialog) {
+    RunDialogState& state = RunState();
     // A typed "D:\" of an empty disc drive shows no system error box.
     CriticalErrorModeScope quietDrives;
-    SystemLookups lookups(MainMenu());
+    SystemLookups lookups(MainMenu(), state.m_lookups.get());
     const TString command = ResolveTypedCommand(ItemText(dialog, IDC_RUN_COMBO), lookups);
-    // The new icon is shown before the old one goes.
-    UniqueIcon icon = lookups.TakeIcon();
-    SetPreview(dialog, icon ? icon.get() : defaultIcon, command);
-    previewIcon = std::move(icon);
+    SetDlgItemTextW(dialog, IDC_RUN_PREVIEW, command.c_str());
+    // An answer to an earlier request that arrives late is dropped.
+    const unsigned request = ++state.m_iconRequest;
+    if (lookups.IconCandidates().empty())
+        ShowPreviewIcon(dialog, UniqueIcon());
+    else if (state.m_worker && state.m_worker->Running())
+        state.m_worker->RequestIcon(request, lookups.IconCandidates());
+    else
+        ShowPreviewIcon(dialog, lookups.TakeIcon());
+}
+
+void OnPreviewIconFound(HWND dialog, unsigned request, HICON found) {
+    UniqueIcon icon(found);
+    if (request == RunState().m_iconRequest)
+        ShowPreviewIcon(dialog, std::move(icon));
 }

@@ -1,19 +1,22 @@
 #pragma once
 // The look-ups of the command resolution on the running system: the main
 // menu, the file system, the registry, the environment and the shell's icons.
-#include <memory>
 #include <windows.h>
 
 #include "CommandResolution.h"
 #include "WinHandles.h"
 #include "Launch.h"
+#include "PreviewWorker.h"
 
 class CMenuWithIcon;
+class LookupSnapshot;
 
 class SystemLookups : public ResolveLookups {
 public:
-    // Without a menu, no name is a menu entry and the shell's icons are used.
-    explicit SystemLookups(CMenuWithIcon* menu) : m_menu(menu) {}
+    // Without a menu, no name is a menu entry. What `snapshot` (if any) can
+    // answer is not asked of the system again.
+    explicit SystemLookups(CMenuWithIcon* menu, const LookupSnapshot* snapshot = nullptr)
+        : m_menu(menu), m_snapshot(snapshot) {}
 
     UINT FindCommand(const TString& name, TString& command) override;
     bool MakeFullPath(TString& path) override;
@@ -23,17 +26,16 @@ public:
     bool ReadPathVariable(TString& value) override;
     bool AssociatedExecutable(const TString& name, TString& executable) override;
     bool IsDocument(const TString& path) override;
-    bool UseEntryIcon(UINT id) override;
-    bool UseLargeIcon(const TString& path) override;
-    bool UsePathIcon(const TString& path) override;
+    void ChooseIcon(IconChoice choice) override;
+    bool HasLargeIcon(const TString& path) override;
 
-    // The icon found last; the caller takes it over.
-    UniqueIcon TakeIcon() { return std::move(m_icon); }
+    // The chosen icon's candidates, to be looked up on any thread.
+    const IconPaths& IconCandidates() const { return m_icon; }
+    // The chosen icon, looked up now; the caller owns it.
+    UniqueIcon TakeIcon() const { return FindFirstIcon(m_icon); }
 
 private:
-    bool Use(HICON icon);
-
     CMenuWithIcon* m_menu;
-    UniqueIcon m_icon;
-    std::unique_ptr<TString> m_missedLargeIcon;
+    const LookupSnapshot* m_snapshot;
+    IconPaths m_icon;
 };

@@ -24,16 +24,6 @@ void Report(const char* what, Timing t) {
     std::printf("%-52s best %8.3f ms  median %8.3f ms\n", what, t.best, t.median);
 }
 
-// The same look-ups without the icons (none is found), to tell the
-// resolution's own cost from the shell's icon extraction.
-class WithoutIcons : public SystemLookups {
-public:
-    using SystemLookups::SystemLookups;
-    bool UseEntryIcon(UINT) override { return false; }
-    bool UseLargeIcon(const TString&) override { return false; }
-    bool UsePathIcon(const TString&) override { return false; }
-};
-
 } // namespace
 
 int main() {
@@ -78,11 +68,11 @@ int main() {
                }));
         Report("  one large icon of a missing name", Measure(kRuns, [&] {
                    SystemLookups lookups(&menu);
-                   lookups.UseLargeIcon(L"nbnothing");
+                   lookups.HasLargeIcon(L"nbnothing");
                }));
         Report("  one large icon of a program", Measure(kRuns, [&] {
                    SystemLookups lookups(&menu);
-                   lookups.UseLargeIcon(dir / L"path29\\nbbench.exe");
+                   lookups.HasLargeIcon(dir / L"path29\\nbbench.exe");
                }));
         Report("  one associated-program look-up of a missing name", Measure(kRuns, [&] {
                    SystemLookups lookups(&menu);
@@ -92,7 +82,7 @@ int main() {
     for (const Case& c : cases) {
         TString command;
         Timing t = Measure(kRuns, [&] {
-            WithoutIcons lookups(&menu);
+            SystemLookups lookups(&menu);
             command = ResolveTypedCommand(c.typed, lookups);
         });
         std::printf("%-52s best %8.3f ms  median %8.3f ms  (without the shell's icons)\n", c.what,
@@ -103,6 +93,7 @@ int main() {
         Timing t = Measure(kRuns, [&] {
             SystemLookups lookups(&menu);
             command = ResolveTypedCommand(c.typed, lookups);
+            lookups.TakeIcon();
         });
         Report(c.what, t);
         std::printf("    -> %ls\n", command.c_str());

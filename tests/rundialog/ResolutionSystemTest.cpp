@@ -9,6 +9,7 @@
 #include "FileStrFnc.h"
 #include "Launch.h"
 #include "FolderMatches.h"
+#include "LookupSnapshot.h"
 #include "MenuWithIcon.h"
 #include "SystemLookups.h"
 #include "TestSupport.h"
@@ -141,9 +142,14 @@ TEST(ResolutionOnTheSystem, MenuRegistryPathAndFiles) {
         {L".\\tools\\x.exe -v", Quoted(fx.helper) + L" -v", "a path relative to the launcher"},
         {L"sample.nbtdoc", L"\"sample.nbtdoc\"", "a document here stays itself"},
     };
+    // The run box reads PATH listings and registered names once when it opens;
+    // its answers are the system's.
+    const std::unique_ptr<LookupSnapshot> snapshot = LookupSnapshot::Take();
     for (const Row& row : rows) {
         SystemLookups lookups(&menu);
         EXPECT_EQ(ResolveTypedCommand(row.typed, lookups), row.command) << row.why;
+        SystemLookups kept(&menu, snapshot.get());
+        EXPECT_EQ(ResolveTypedCommand(row.typed, kept), row.command) << row.why << ", read once";
     }
     // The icons: the entry's target, the registered program, the document.
     for (const TString& typed :
@@ -165,6 +171,7 @@ TEST(ResolutionOnTheSystem, ARegisteredDebuggerReplacesTheProgram) {
     SystemLookups lookups(nullptr);
     EXPECT_EQ(ResolveTypedCommand(L"nbcalc a b", lookups),
               Quoted(fx.dir / L"p2\\nbcalc.exe") + L" a b");
+    const std::unique_ptr<LookupSnapshot> before = LookupSnapshot::Take();
     RegistryValue debugger(TString(kImageOptionsKey) + L"nbcalc.exe", L"Debugger",
                            fx.dir / L"dbg\\dbg.exe");
     ASSERT_TRUE(debugger.Ok());
@@ -173,6 +180,22 @@ TEST(ResolutionOnTheSystem, ARegisteredDebuggerReplacesTheProgram) {
     // Also for a program typed with its path.
     EXPECT_EQ(ResolveTypedCommand(fx.dir / L"p3\\nbcalc.exe", lookups),
               Quoted(fx.dir / L"dbg\\dbg.exe"));
+    // What the run box read when it opened stays as it was; the next opening
+    // sees what appeared meanwhile.
+    CopyHelper(fx.dir / L"p2\\nbnew.exe");
+    const std::unique_ptr<LookupSnapshot> after = LookupSnapshot::Take();
+    const TString debuggerKey = TString(kImageOptionsKey) + L"NBCALC.exe";
+    EXPECT_FALSE(before->MayBeRegistered(debuggerKey));
+    EXPECT_TRUE(after->MayBeRegistered(debuggerKey));
+    EXPECT_FALSE(before->MayExist(fx.dir / L"P2\\nbnew.exe"));
+    EXPECT_TRUE(after->MayExist(fx.dir / L"P2\\nbnew.exe"));
+    EXPECT_TRUE(before->MayExist(fx.dir / L"p2\\NBCALC.EXE"));
+    EXPECT_TRUE(before->MayExist(fx.dir / L"p3\\nbnew.exe")) << "p3 is not on the PATH";
+    SystemLookups kept(nullptr, before.get()), reopened(nullptr, after.get());
+    EXPECT_EQ(ResolveTypedCommand(L"nbcalc a b", kept),
+              Quoted(fx.dir / L"p2\\nbcalc.exe") + L" a b");
+    EXPECT_EQ(ResolveTypedCommand(L"nbcalc a b", reopened),
+              Quoted(fx.dir / L"dbg\\dbg.exe") + L" a b");
     // A debugger registered with variables in its path.
     EnvironmentValue fixtureVariable(L"NBTESTDIR", fx.dir.Path());
     RegistryValue expanding(TString(kImageOptionsKey) + L"nbcalc.exe", L"Debugger",

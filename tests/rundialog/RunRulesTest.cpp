@@ -136,7 +136,7 @@ TEST(RunInputRules, CtrlElevatesProgramsFromVersionSixOn) {
 namespace {
 
 // Look-ups made of tables. Paths compare without regard to case, like the
-// file system. The icon slot records which look-up gave the icon.
+// file system. `icon` records which source gave the preview's icon.
 class TableLookups : public ResolveLookups {
 public:
     struct Entry {
@@ -190,21 +190,25 @@ public:
         return true;
     }
     bool IsDocument(const TString& path) override { return documents.count(Lower(path)) != 0; }
-    bool UseEntryIcon(UINT id) override {
-        icon = L"entry " + std::to_wstring(id);
-        return true;
+    // The icon the preview would show: the first source that has one (an
+    // entry always has).
+    void ChooseIcon(IconChoice choice) override {
+        icon.clear();
+        for (const IconSource& source : choice) {
+            if (source.kind == IconSource::Kind::Entry) {
+                icon = L"entry " + std::to_wstring(source.id);
+                return;
+            }
+            if (HasLargeIcon(source.path)) {
+                icon =
+                    (source.kind == IconSource::Kind::Large ? L"large " : L"path ") + source.path;
+                return;
+            }
+        }
     }
-    bool UseLargeIcon(const TString& path) override { return UseIcon(L"large ", path); }
-    bool UsePathIcon(const TString& path) override { return UseIcon(L"path ", path); }
+    bool HasLargeIcon(const TString& path) override { return withIcons.count(Lower(path)) != 0; }
 
     static TString Lower(TString text) { return ToLower(text); }
-
-private:
-    bool UseIcon(const wchar_t* kind, const TString& path) {
-        bool found = withIcons.count(Lower(path)) != 0;
-        icon = found ? kind + path : TString();
-        return found;
-    }
 };
 
 TString AppPaths(const TString& name) {
@@ -225,13 +229,18 @@ TableLookups World() {
     world.registry[AppPaths(L"excel.exe")] = L"C:\\Office\\EXCEL.EXE";
     world.registry[Debugger(L"notepad.exe")] = L"C:\\Dbg\\dbg.exe";
     world.registry[Debugger(L"lonely.exe")] = L"C:\\Dbg\\never.exe";
+    world.registry[Debugger(L"gadget.exe")] = L"C:\\Dbg\\dbg.exe";
     world.pathVariable = L"C:\\A;;C:\\W\\;C:\\S";
     world.binaries = {L"c:\\w\\calc.exe",      L"c:\\s\\calc.exe",     L"c:\\s\\notepad.exe",
                       L"c:\\nb\\tools\\x.exe", L"c:\\my tools\\x.exe", L"c:\\a\\mytool.bat"};
     world.documents = {L"c:\\data\\report.pdf", L"readme.txt"};
-    world.withIcons = {L"c:\\office\\excel.exe", L"c:\\w\\calc.exe",
-                       L"c:\\data\\report.pdf",  L"readme.txt",
-                       L"c:\\dbg\\dbg.exe",      L"c:\\viewer\\view.exe"};
+    world.withIcons = {L"c:\\office\\excel.exe",
+                       L"c:\\w\\calc.exe",
+                       L"c:\\data\\report.pdf",
+                       L"readme.txt",
+                       L"c:\\dbg\\dbg.exe",
+                       L"c:\\viewer\\view.exe",
+                       L"gadget"};
     world.associations[L"readme.txt"] = L"C:\\Windows\\notepad.exe";
     world.associations[L"viewer"] = L"C:\\Viewer\\view.exe";
     return world;
@@ -273,6 +282,8 @@ TEST(CommandResolutionOrder, EveryStepInItsPlace) {
         {L"readme.txt", L"\"readme.txt\"", L"large readme.txt",
          "an existing document stays itself rather than its bare program"},
         {L"lonely", L"\"lonely\"", L"", "nothing found: no debugger either"},
+        {L"gadget", L"\"C:\\Dbg\\dbg.exe\"", L"path C:\\Dbg\\dbg.exe",
+         "a text the shell knows gets its debugger"},
         {L"\"half", L"\"half", L"", "a text starting with a quote is not quoted again"},
         {L"\"\"", L"", L"", "an empty program"},
     };

@@ -1,0 +1,134 @@
+#include "LookupSnapshot.h"
+
+#include "CommandResolution.h"
+#include "FileStrFnc.h"
+#include "WinHandles.h"
+
+namespace {
+
+TString Lowered(TString text) {
+    return ToLower(text);
+}
+
+TString WithoutTrailingBackslash(TString folder) {
+    while (folder.size() > 1 && folder.back() == L'\\')
+        folder.pop_back();
+    return folder;
+}
+
+// The file names of a folder, long and short, lower-case. False when the
+// folder exists but cannot be listed: its files may still be reachable by name.
+bool ListFiles(const TString& folder, std::set<TString>& names) {
+    WIN32_FIND_DATAW data;
+    HANDLE found = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoStandard, &data,
+                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (found == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND ||
+               error == ERROR_INVALID_NAME;
+    }
+    UniqueFindHandle guard(found);
+    do {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        names.insert(Lowered(data.cFileName));
+        if (data.cAlternateFileName[0])
+            names.insert(Lowered(data.cAlternateFileName));
+    } while (FindNextFileW(found, &data));
+    return true;
+}
+
+// The subkeys of `prefix` (which ends with a backslash) in a hive, as full
+// lower-case keys.
+void AddSubkeys(HKEY hive, const TString& prefix, std::set<TString>& keys) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(hive, WithoutTrailingBackslash(prefix).c_str(), 0, KEY_READ, &opened) !=
+        ERROR_SUCCESS)
+        return;
+    UniqueKey guard(opened);
+    const TString lowerPrefix = Lowered(prefix);
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD length = 256;
+        LONG result =
+            RegEnumKeyExW(opened, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS)
+            break;
+        if (result == ERROR_SUCCESS)
+            keys.insert(lowerPrefix + Lowered(TString(name, length)));
+    }
+}
+
+bool StartsWithLowered(const TString& lowered, const wchar_t* prefix) {
+    const TString lowerPrefix = Lowered(prefix);
+    return lowered.compare(0, lowerPrefix.size(), lowerPrefix) == 0;
+}
+
+} // namespace
+
+std::unique_ptr<LookupSnapshot> LookupSnapshot::Take() {
+    auto snapshot = std::make_unique<LookupSnapshot>();
+    DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    if (size > 0) {
+        TString buffer(size, L'\0');
+        DWORD length = GetEnvironmentVariableW(L"PATH", &buffer[0], size);
+        if (length > 0 && length < size) {
+            buffer.resize(length);
+            snapshot->m_pathValue = std::move(buffer);
+            snapshot->m_hasPath = true;
+        }
+    }
+    if (snapshot->m_hasPath) {
+        for (const TString& candidate : PathCandidates(snapshot->m_pathValue, L"x.exe")) {
+            const TString folder =
+                Lowered(WithoutTrailingBackslash(candidate.substr(0, candidate.rfind(L'\\') + 1)));
+            std::set<TString> names;
+            if (!snapshot->m_folders.count(folder) && ListFiles(folder, names))
+                snapshot->m_folders[folder] = std::move(names);
+        }
+    }
+    AddSubkeys(HKEY_CURRENT_USER, kAppPathsKey, snapshot->m_registeredKeys);
+    AddSubkeys(HKEY_LOCAL_MACHINE, kAppPathsKey, snapshot->m_registeredKeys);
+    AddSubkeys(HKEY_LOCAL_MACHINE, kImageOptionsKey, snapshot->m_registeredKeys);
+    return snapshot;
+}
+
+std::unique_ptr<LookupSnapshot>
+LookupSnapshot::Make(const TString* pathValue, const std::map<TString, std::set<TString>>& folders,
+                     const std::set<TString>& registeredKeys) {
+    auto snapshot = std::make_unique<LookupSnapshot>();
+    if (pathValue) {
+        snapshot->m_hasPath = true;
+        snapshot->m_pathValue = *pathValue;
+    }
+    for (const auto& folder : folders) {
+        std::set<TString>& names =
+            snapshot->m_folders[Lowered(WithoutTrailingBackslash(folder.first))];
+        for (const TString& name : folder.second)
+            names.insert(Lowered(name));
+    }
+    for (const TString& key : registeredKeys)
+        snapshot->m_registeredKeys.insert(Lowered(key));
+    return snapshot;
+}
+
+bool LookupSnapshot::PathVariable(TString& value) const {
+    if (m_hasPath)
+        value = m_pathValue;
+    return m_hasPath;
+}
+
+bool LookupSnapshot::MayExist(const TString& path) const {
+    const size_t slash = path.rfind(L'\\');
+    if (slash == TString::npos)
+        return true;
+    auto folder = m_folders.find(Lowered(WithoutTrailingBackslash(path.substr(0, slash + 1))));
+    return folder == m_folders.end() || folder->second.count(Lowered(path.substr(slash + 1))) != 0;
+}
+
+bool LookupSnapshot::MayBeRegistered(const TString& key) const {
+    const TString lowered = Lowered(key);
+    if (!StartsWithLowered(lowered, kAppPathsKey) && !StartsWithLowered(lowered, kImageOptionsKey))
+        return true;
+    return m_registeredKeys.count(lowered) != 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the command resolution asks on every keystroke and what does not change
+// while the run box is open: the PATH value, the names of the files in its
+// folders and the programs registered under App Paths and Image File Execution
+// Options. Read once, on the preview's own thread, when the box opens; a look-up
+// it can answer then costs no system call. Everything it cannot answer ("this
+// file is there", a key that exists) is still asked of the system.
+#include <map>
+#include <memory>
+#include <set>
+#include <windows.h>
+
+#include "TString.h"
+
+class LookupSnapshot {
+public:
+    // Reads everything; takes about as long as listing the PATH folders.
+    static std::unique_ptr<LookupSnapshot> Take();
+
+    // The PATH value as read; false when there was none.
+    bool PathVariable(TString& value) const;
+    // False when `path` is a file of a PATH folder that held no file of that
+    // name (any case); true when it may exist and must be asked of the system.
+    bool MayExist(const TString& path) const;
+    // False when `key` is an App Paths or Image File Execution Options key of a
+    // program that is registered in neither hive; true otherwise.
+    bool MayBeRegistered(const TString& key) const;
+
+    // Built from given parts, for tests: `folders` maps each folder (as it
+    // stands in the PATH value) to its file names.
+    static std::unique_ptr<LookupSnapshot> Make(const TString* pathValue,
+                                                const std::map<TString, std::set<TString>>& folders,
+                                                const std::set<TString>& registeredKeys);
+
+private:
+    bool m_hasPath = false;
+    TString m_pathValue;
+    // Lower-case folder (no trailing backslash) -> lower-case file names.
+    std::map<TString, std::set<TString>> m_folders;
+    // Lower-case full keys (prefix + program name) that exist.
+    std::set<TString> m_registeredKeys;
+};
