@@ -1,14 +1,25 @@
 // Times the run box's work per keystroke: resolving a typed text against a
-// 10,000-entry command file and a PATH of 30 folders, and completing a path in
-// a folder of 5,000 files next to a bare enumeration of the same folder. Run
-// by hand:
+// 10,000-entry command file and a PATH of 30 folders, the real dialog from a
+// keystroke to its preview text beside a bare SetWindowTextW of that text, the
+// dialog's opening beside a bare dialog of the same template, and completing a
+// path in a folder of 5,000 files next to a bare enumeration of the same
+// folder. Run by hand:
 //   scripts/wine-run.sh $PWD/build/x64/wineprefix x86_64 build/x64/bin/runbox_bench.exe
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 #include <windows.h>
+#include <shellapi.h>
+#include <shlwapi.h>
 
 #include "BenchSupport.h"
 #include "CommandResolution.h"
+#include "FileText.h"
+#include "LookupSnapshot.h"
+#include "LauncherState.h"
+#include "MainMenu.h"
+#include "RunDialog.h"
+#include "resource.h"
 #include "Completion.h"
 #include "FolderMatches.h"
 #include "MenuWithIcon.h"
@@ -22,6 +33,128 @@ using namespace nbbench;
 
 void Report(const char* what, Timing t) {
     std::printf("%-52s best %8.3f ms  median %8.3f ms\n", what, t.best, t.median);
+}
+
+double Percentile(std::vector<double> times, double share) {
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    size_t at = static_cast<size_t>(share * static_cast<double>(times.size() - 1) + 0.5);
+    return times[std::min(at, times.size() - 1)];
+}
+
+INT_PTR CALLBACK BareDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+HICON ShownIcon(HWND dialog) {
+    return reinterpret_cast<HICON>(SendDlgItemMessageW(dialog, IDC_RUN_ICON, STM_GETICON, 0, 0));
+}
+
+void Pump(double ms) {
+    const double until = Now() + ms;
+    MSG message;
+    while (Now() < until) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(1);
+    }
+}
+
+// The real run dialog of this process with the main menu loaded: per typed
+// text, the keystroke's work (the update the edit change posts, up to the
+// preview text shown) beside a bare SetWindowTextW of the same text into the
+// preview; then the time until the icon is shown, for information.
+void KeystrokeTable(const TString& commandFile, const TString& dir) {
+    g_hInstance = GetModuleHandleW(nullptr);
+    CreateMainMenu();
+    FileText text;
+    if (!text.Read(commandFile) || LoadMainMenuCommands(std::move(text)) <= 0) {
+        std::printf("the main menu did not load\n");
+        return;
+    }
+    HKEY appPath = nullptr;
+    const TString appKey = TString(kAppPathsKey) + L"nbbenchapp.exe";
+    const TString program = dir + L"\\path29\\nbbench.exe";
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, appKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                        &appPath, nullptr) == ERROR_SUCCESS) {
+        RegSetValueExW(appPath, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(program.c_str()),
+                       static_cast<DWORD>((program.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(appPath);
+    }
+    const TString document = dir + L"\\notes.txt";
+    nbtest::WriteUtf16(document, L"notes");
+
+    // Opening: the real dialog (its thread, the preview of the text kept from
+    // before) beside a bare dialog of the same template.
+    const int kOpenings = 41;
+    std::vector<double> opened, bare;
+    for (int i = 0; i < kOpenings; ++i) {
+        double t0 = Now();
+        HWND dialog = CreateRunDialog();
+        double t1 = Now();
+        DestroyWindow(dialog);
+        double t2 = Now();
+        HWND plain = CreateDialogParamW(g_hInstance, MAKEINTRESOURCEW(IDD_RUN_DIALOG), nullptr,
+                                        BareDialogProc, 0);
+        double t3 = Now();
+        DestroyWindow(plain);
+        opened.push_back(t1 - t0);
+        bare.push_back(t3 - t2);
+        Pump(5);
+    }
+    Header();
+    Row("open the run box (30 PATH folders)", MedianOf(opened), MedianOf(bare), "<= 1.5x");
+
+    HWND dialog = CreateRunDialog();
+    HWND combo = GetDlgItem(dialog, IDC_RUN_COMBO);
+    HWND preview = GetDlgItem(dialog, IDC_RUN_PREVIEW);
+    Pump(300); // the look-ups read once arrive
+    struct Case {
+        const char* what;
+        TString typed;
+    } cases[] = {
+        {"keystroke: a menu entry", L"tool5000"},
+        {"keystroke: App Paths", L"nbbenchapp"},
+        {"keystroke: the 30th of 30 PATH folders", L"nbbench"},
+        {"keystroke: a document", document},
+        {"keystroke: a word found nowhere", L"nbnothing"},
+    };
+    const int kKeys = 101;
+    std::printf("\n%-44s %9s %9s %9s %9s %12s\n", "per typed text (ms)", "median", "p95",
+                "bare med", "bare p95", "icon shown");
+    for (const Case& c : cases) {
+        std::vector<double> ours, plain, icon;
+        for (int i = 0; i < kKeys; ++i) {
+            SetWindowTextW(combo, L"");
+            SendMessageW(dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
+            Pump(2);
+            const HICON before = ShownIcon(dialog);
+            SetWindowTextW(combo, c.typed.c_str());
+            double t0 = Now();
+            SendMessageW(dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
+            double t1 = Now();
+            SetWindowTextW(preview, c.typed.c_str());
+            double t2 = Now();
+            ours.push_back(t1 - t0);
+            plain.push_back(t2 - t1);
+            // Until the icon changes (a text without one keeps the standard).
+            MSG message;
+            while (ShownIcon(dialog) == before && Now() - t0 < 200) {
+                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessageW(&message);
+            }
+            icon.push_back(Now() - t0);
+        }
+        std::printf("%-44s %9.3f %9.3f %9.3f %9.3f %12.3f\n", c.what, MedianOf(ours),
+                    Percentile(ours, 0.95), MedianOf(plain), Percentile(plain, 0.95),
+                    MedianOf(icon));
+    }
+    DestroyWindow(dialog);
+    RegDeleteTreeW(HKEY_CURRENT_USER, appKey.c_str());
+    DestroyMainMenu();
 }
 
 } // namespace
@@ -74,6 +207,16 @@ int main() {
                    SystemLookups lookups(&menu);
                    lookups.HasLargeIcon(dir / L"path29\\nbbench.exe");
                }));
+        Report("  its AssocQueryStringW by program name", Measure(kRuns, [&] {
+                   wchar_t found[MAX_PATH];
+                   DWORD size = MAX_PATH;
+                   AssocQueryStringW(ASSOCF_INIT_BYEXENAME, ASSOCSTR_EXECUTABLE, L"nbnothing",
+                                     nullptr, found, &size);
+               }));
+        Report("  its FindExecutableW", Measure(kRuns, [&] {
+                   wchar_t found[MAX_PATH] = {};
+                   FindExecutableW(L"nbnothing", nullptr, found);
+               }));
         Report("  one associated-program look-up of a missing name", Measure(kRuns, [&] {
                    SystemLookups lookups(&menu);
                    lookups.AssociatedExecutable(L"nbnothing", executable);
@@ -85,8 +228,18 @@ int main() {
             SystemLookups lookups(&menu);
             command = ResolveTypedCommand(c.typed, lookups);
         });
-        std::printf("%-52s best %8.3f ms  median %8.3f ms  (without the shell's icons)\n", c.what,
-                    t.best, t.median);
+        std::printf("%-52s best %8.3f ms  median %8.3f ms  (text only)\n", c.what, t.best,
+                    t.median);
+    }
+    const std::unique_ptr<LookupSnapshot> snapshot = LookupSnapshot::Take();
+    for (const Case& c : cases) {
+        TString command;
+        Timing t = Measure(kRuns, [&] {
+            SystemLookups lookups(&menu, snapshot.get());
+            command = ResolveTypedCommand(c.typed, lookups);
+        });
+        std::printf("%-52s best %8.3f ms  median %8.3f ms  (look-ups read once)\n", c.what, t.best,
+                    t.median);
     }
     for (const Case& c : cases) {
         TString command;
@@ -98,6 +251,9 @@ int main() {
         Report(c.what, t);
         std::printf("    -> %ls\n", command.c_str());
     }
+
+    KeystrokeTable(dir / L"NBCmd.txt", dir.Path());
+    std::printf("\n");
 
     // Completion in a folder of 5,000 files.
     const TString big = dir / L"Big";
