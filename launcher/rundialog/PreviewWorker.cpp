@@ -109,6 +109,7 @@ void PreviewWorker::RequestIcon(unsigned number, IconPaths candidates) {
 }
 
 void PreviewWorker::Serve(std::shared_ptr<Shared> shared) {
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     ComApartment com; // the shell's icon look-ups want one
     PostOrFree(shared->dialog, WM_RUN_LOOKUPS_READY, 0, LookupSnapshot::Take().release(),
                [](LookupSnapshot* snapshot) { delete snapshot; });

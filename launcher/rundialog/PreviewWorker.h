@@ -33,6 +33,9 @@ constexpr UINT WM_RUN_LOOKUPS_READY = WM_APP + 1;
 // Posted to the dialog with the request number in wParam and the HICON in
 // lParam (null: no candidate has one); the dialog takes the icon over.
 constexpr UINT WM_RUN_PREVIEW_ICON = WM_APP + 2;
+// Posted by the dialog to itself when it opens: the thread starts once the
+// dialog is there, so that its reading does not hold up the opening.
+constexpr UINT WM_RUN_START_WORKER = WM_APP + 3;
 
 class PreviewWorker {
 public:
@@ -44,8 +47,8 @@ public:
     PreviewWorker(const PreviewWorker&) = delete;
     PreviewWorker& operator=(const PreviewWorker&) = delete;
 
-    // Starts the thread for `dialog`; false when it could not start (the
-    // dialog then resolves everything itself).
+    // Starts the thread for `dialog`, below the dialog's priority; false when
+    // it could not start (the dialog then looks its icons up itself).
     bool Start(HWND dialog);
     bool Running() const { return static_cast<bool>(m_shared); }
     // Asks for the icon of request `number`, replacing any request not begun.

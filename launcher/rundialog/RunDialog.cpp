@@ -43,8 +43,7 @@ INT_PTR OnInitDialog(HWND dialog) {
     SetWindowTextW(combo, state.m_savedText.c_str());
     state.m_lookups.reset();
     state.m_worker = std::make_unique<PreviewWorker>();
-    if (!state.m_worker->Start(dialog))
-        state.m_worker.reset();
+    PostMessageW(dialog, WM_RUN_START_WORKER, 0, 0);
     ResolveCommand(dialog);
     POINT at = RunDialogPosition();
     SetWindowPos(dialog, HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE);
@@ -89,7 +88,7 @@ INT_PTR OnMoving(HWND dialog, const RECT* proposed) {
 // What the preview thread posted and the dialog will not see any more.
 void FreeUndeliveredAnswers(HWND dialog) {
     MSG message;
-    while (PeekMessageW(&message, dialog, WM_RUN_LOOKUPS_READY, WM_RUN_PREVIEW_ICON, PM_REMOVE)) {
+    while (PeekMessageW(&message, dialog, WM_RUN_LOOKUPS_READY, WM_RUN_START_WORKER, PM_REMOVE)) {
         if (message.message == WM_RUN_LOOKUPS_READY)
             delete reinterpret_cast<LookupSnapshot*>(message.lParam);
         else if (message.message == WM_RUN_PREVIEW_ICON && message.lParam)
@@ -178,6 +177,17 @@ INT_PTR OnUpdatePreview(HWND dialog) {
     return TRUE;
 }
 
+INT_PTR OnStartWorker(HWND dialog) {
+    RunDialogState& state = RunState();
+    if (!state.m_worker || state.m_worker->Running())
+        return TRUE;
+    if (!state.m_worker->Start(dialog))
+        state.m_worker.reset();
+    // The icon of the text the dialog opened with.
+    ResolveCommand(dialog);
+    return TRUE;
+}
+
 INT_PTR OnLookupsReady(LookupSnapshot* snapshot) {
     RunState().m_lookups.reset(snapshot);
     return TRUE;
@@ -233,6 +243,8 @@ INT_PTR CALLBACK RunDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         return OnUpdatePreview(dialog);
     case WM_RUN_EXECUTE_SELECTION:
         return OnExecuteSelection(dialog);
+    case WM_RUN_START_WORKER:
+        return OnStartWorker(dialog);
     case WM_RUN_LOOKUPS_READY:
         return OnLookupsReady(reinterpret_cast<LookupSnapshot*>(lParam));
     case WM_RUN_PREVIEW_ICON:

@@ -139,10 +139,11 @@ void ResolveCommand(HWND dialog) {
     const unsigned request = ++state.m_iconRequest;
     if (lookups.IconCandidates().empty())
         ShowPreviewIcon(dialog, UniqueIcon());
-    else if (state.m_worker && state.m_worker->Running())
+    else if (!state.m_worker)
+        ShowPreviewIcon(dialog, lookups.TakeIcon()); // the thread could not start
+    else if (state.m_worker->Running())
         state.m_worker->RequestIcon(request, lookups.IconCandidates());
-    else
-        ShowPreviewIcon(dialog, lookups.TakeIcon());
+    // else the thread is about to start and asks again
 }
 
 void OnPreviewIconFound(HWND dialog, unsigned request, HICON found) {
