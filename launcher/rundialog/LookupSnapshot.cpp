@@ -132,3 +132,20 @@ bool LookupSnapshot::MayBeRegistered(const TString& key) const {
         return true;
     return m_registeredKeys.count(lowered) != 0;
 }
+
+bool LookupSnapshot::KnownAssociation(const TString& name, bool& found, TString& executable) const {
+    auto known = m_associations.find(Lowered(name));
+    if (known == m_associations.end())
+        return false;
+    found = !known->second.empty();
+    executable = known->second;
+    return true;
+}
+
+void LookupSnapshot::RememberAssociation(const TString& name, bool found,
+                                         const TString& executable) {
+    const size_t kMaxRemembered = 256;
+    if (m_associations.size() >= kMaxRemembered)
+        m_associations.clear();
+    m_associations[Lowered(name)] = found ? executable : TString();
+}

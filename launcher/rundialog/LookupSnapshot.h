@@ -26,6 +26,12 @@ public:
     // program that is registered in neither hive; true otherwise.
     bool MayBeRegistered(const TString& key) const;
 
+    // The program the system has registered for `name` as asked before while
+    // the box is open: typing arguments after a name asks for it again at
+    // every key. False when it was not asked yet.
+    bool KnownAssociation(const TString& name, bool& found, TString& executable) const;
+    void RememberAssociation(const TString& name, bool found, const TString& executable);
+
     // Built from given parts, for tests: `folders` maps each folder (as it
     // stands in the PATH value) to its file names.
     static std::unique_ptr<LookupSnapshot> Make(const TString* pathValue,
@@ -39,4 +45,6 @@ private:
     std::map<TString, std::set<TString>> m_folders;
     // Lower-case full keys (prefix + program name) that exist.
     std::set<TString> m_registeredKeys;
+    // Lower-case names -> registered program (empty: none).
+    std::map<TString, TString> m_associations;
 };

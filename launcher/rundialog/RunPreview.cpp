@@ -89,7 +89,13 @@ bool SystemLookups::ReadPathVariable(TString& value) {
 }
 
 bool SystemLookups::AssociatedExecutable(const TString& name, TString& executable) {
-    return GetAssociatedExecutable(name, executable);
+    bool found = false;
+    if (m_snapshot && m_snapshot->KnownAssociation(name, found, executable))
+        return found;
+    found = GetAssociatedExecutable(name, executable);
+    if (m_snapshot)
+        m_snapshot->RememberAssociation(name, found, executable);
+    return found;
 }
 
 bool SystemLookups::IsDocument(const TString& path) {

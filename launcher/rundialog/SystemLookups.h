@@ -15,7 +15,7 @@ class SystemLookups : public ResolveLookups {
 public:
     // Without a menu, no name is a menu entry. What `snapshot` (if any) can
     // answer is not asked of the system again.
-    explicit SystemLookups(CMenuWithIcon* menu, const LookupSnapshot* snapshot = nullptr)
+    explicit SystemLookups(CMenuWithIcon* menu, LookupSnapshot* snapshot = nullptr)
         : m_menu(menu), m_snapshot(snapshot) {}
 
     UINT FindCommand(const TString& name, TString& command) override;
@@ -36,6 +36,6 @@ public:
 
 private:
     CMenuWithIcon* m_menu;
-    const LookupSnapshot* m_snapshot;
+    LookupSnapshot* m_snapshot;
     IconPaths m_icon;
 };

@@ -196,6 +196,15 @@ TEST(ResolutionOnTheSystem, ARegisteredDebuggerReplacesTheProgram) {
               Quoted(fx.dir / L"p2\\nbcalc.exe") + L" a b");
     EXPECT_EQ(ResolveTypedCommand(L"nbcalc a b", reopened),
               Quoted(fx.dir / L"dbg\\dbg.exe") + L" a b");
+    // The program the system finds for a name is asked once while the box is
+    // open, however many arguments are typed after it.
+    const TString found = Quoted(fx.dir / L"p2\\nbnew.exe");
+    EXPECT_EQ(ResolveTypedCommand(L"nbnew", kept), found) << "found by the system's own search";
+    ASSERT_TRUE(DeleteFileW((fx.dir / L"p2\\nbnew.exe").c_str()));
+    EXPECT_EQ(ResolveTypedCommand(L"NBNEW a", kept), found + L" a");
+    const std::unique_ptr<LookupSnapshot> next = LookupSnapshot::Take();
+    SystemLookups later(nullptr, next.get());
+    EXPECT_EQ(ResolveTypedCommand(L"nbnew a", later), L"\"nbnew a\"");
     // A debugger registered with variables in its path.
     EnvironmentValue fixtureVariable(L"NBTESTDIR", fx.dir.Path());
     RegistryValue expanding(TString(kImageOptionsKey) + L"nbcalc.exe", L"Debugger",
