@@ -33,9 +33,10 @@ constexpr UINT WM_RUN_LOOKUPS_READY = WM_APP + 1;
 // Posted to the dialog with the request number in wParam and the HICON in
 // lParam (null: no candidate has one); the dialog takes the icon over.
 constexpr UINT WM_RUN_PREVIEW_ICON = WM_APP + 2;
-// Posted by the dialog to itself when it opens: the thread starts once the
-// dialog is there, so that its reading does not hold up the opening.
-constexpr UINT WM_RUN_START_WORKER = WM_APP + 3;
+// Posted by the dialog to itself when it opens: the thread starts (and the
+// rest that can wait is done) once the dialog is there, so that it does not
+// hold up the opening.
+constexpr UINT WM_RUN_OPENED = WM_APP + 3;
 
 class PreviewWorker {
 public:

@@ -43,19 +43,23 @@ INT_PTR OnInitDialog(HWND dialog) {
     SetWindowTextW(combo, state.m_savedText.c_str());
     state.m_lookups.reset();
     state.m_worker = std::make_unique<PreviewWorker>();
-    PostMessageW(dialog, WM_RUN_START_WORKER, 0, 0);
+    PostMessageW(dialog, WM_RUN_OPENED, 0, 0);
     ResolveCommand(dialog);
     POINT at = RunDialogPosition();
     SetWindowPos(dialog, HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE);
     for (const TString& entry : g_runHistory)
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     DragAcceptFiles(dialog, TRUE);
+    return TRUE;
+}
+
+void AddPreviewTooltip(HWND dialog) {
+    RunDialogState& state = RunState();
     HWND preview = GetDlgItem(dialog, IDC_RUN_PREVIEW);
     state.m_tooltip.reset(CreateRunTooltip(dialog, preview));
     if (state.m_tooltip)
         SendMessageW(state.m_tooltip.get(), WM_SETFONT, SendMessageW(preview, WM_GETFONT, 0, 0),
                      FALSE);
-    return TRUE;
 }
 
 INT_PTR OnShowWindow(HWND dialog, bool shown) {
@@ -88,7 +92,7 @@ INT_PTR OnMoving(HWND dialog, const RECT* proposed) {
 // What the preview thread posted and the dialog will not see any more.
 void FreeUndeliveredAnswers(HWND dialog) {
     MSG message;
-    while (PeekMessageW(&message, dialog, WM_RUN_LOOKUPS_READY, WM_RUN_START_WORKER, PM_REMOVE)) {
+    while (PeekMessageW(&message, dialog, WM_RUN_LOOKUPS_READY, WM_RUN_OPENED, PM_REMOVE)) {
         if (message.message == WM_RUN_LOOKUPS_READY)
             delete reinterpret_cast<LookupSnapshot*>(message.lParam);
         else if (message.message == WM_RUN_PREVIEW_ICON && message.lParam)
@@ -177,10 +181,12 @@ INT_PTR OnUpdatePreview(HWND dialog) {
     return TRUE;
 }
 
-INT_PTR OnStartWorker(HWND dialog) {
+// What can wait until the dialog is open: the preview's tooltip and thread.
+INT_PTR OnOpened(HWND dialog) {
     RunDialogState& state = RunState();
     if (!state.m_worker || state.m_worker->Running())
         return TRUE;
+    AddPreviewTooltip(dialog);
     if (!state.m_worker->Start(dialog))
         state.m_worker.reset();
     // The icon of the text the dialog opened with.
@@ -243,8 +249,8 @@ INT_PTR CALLBACK RunDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         return OnUpdatePreview(dialog);
     case WM_RUN_EXECUTE_SELECTION:
         return OnExecuteSelection(dialog);
-    case WM_RUN_START_WORKER:
-        return OnStartWorker(dialog);
+    case WM_RUN_OPENED:
+        return OnOpened(dialog);
     case WM_RUN_LOOKUPS_READY:
         return OnLookupsReady(reinterpret_cast<LookupSnapshot*>(lParam));
     case WM_RUN_PREVIEW_ICON:

@@ -112,18 +112,22 @@ void KeystrokeTable(const TString& commandFile, const TString& dir) {
     HWND combo = GetDlgItem(dialog, IDC_RUN_COMBO);
     HWND preview = GetDlgItem(dialog, IDC_RUN_PREVIEW);
     Pump(300); // the look-ups read once arrive
+    // A word found nowhere is a new word at every key (nothing the box
+    // remembers helps); arguments after it repeat the word.
     struct Case {
         const char* what;
         TString typed;
+        bool newWord;
     } cases[] = {
-        {"keystroke: a menu entry", L"tool5000"},
-        {"keystroke: App Paths", L"nbbenchapp"},
-        {"keystroke: the 30th of 30 PATH folders", L"nbbench"},
-        {"keystroke: a document", document},
-        {"keystroke: a word found nowhere", L"nbnothing"},
+        {"keystroke: a menu entry", L"tool5000", false},
+        {"keystroke: App Paths", L"nbbenchapp", false},
+        {"keystroke: the 30th of 30 PATH folders", L"nbbench", false},
+        {"keystroke: a document", document, false},
+        {"keystroke: a word found nowhere", L"nbnothing", true},
+        {"keystroke: arguments after a word found nowhere", L"nbnothing -a", false},
     };
     const int kKeys = 101;
-    std::printf("\n%-44s %9s %9s %9s %9s %12s\n", "per typed text (ms)", "median", "p95",
+    std::printf("\n%-50s %8s %8s %8s %8s %10s\n", "per typed text (ms)", "median", "p95",
                 "bare med", "bare p95", "icon shown");
     for (const Case& c : cases) {
         std::vector<double> ours, plain, icon;
@@ -132,11 +136,12 @@ void KeystrokeTable(const TString& commandFile, const TString& dir) {
             SendMessageW(dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
             Pump(2);
             const HICON before = ShownIcon(dialog);
-            SetWindowTextW(combo, c.typed.c_str());
+            const TString typed = c.newWord ? c.typed + std::to_wstring(i) : c.typed;
+            SetWindowTextW(combo, typed.c_str());
             double t0 = Now();
             SendMessageW(dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
             double t1 = Now();
-            SetWindowTextW(preview, c.typed.c_str());
+            SetWindowTextW(preview, typed.c_str());
             double t2 = Now();
             ours.push_back(t1 - t0);
             plain.push_back(t2 - t1);
@@ -148,9 +153,13 @@ void KeystrokeTable(const TString& commandFile, const TString& dir) {
             }
             icon.push_back(Now() - t0);
         }
-        std::printf("%-44s %9.3f %9.3f %9.3f %9.3f %12.3f\n", c.what, MedianOf(ours),
-                    Percentile(ours, 0.95), MedianOf(plain), Percentile(plain, 0.95),
-                    MedianOf(icon));
+        const double iconShown = MedianOf(icon);
+        std::printf("%-50s %8.3f %8.3f %8.3f %8.3f ", c.what, MedianOf(ours),
+                    Percentile(ours, 0.95), MedianOf(plain), Percentile(plain, 0.95));
+        if (iconShown < 200)
+            std::printf("%10.3f\n", iconShown);
+        else
+            std::printf("%10s\n", "(none)");
     }
     DestroyWindow(dialog);
     RegDeleteTreeW(HKEY_CURRENT_USER, appKey.c_str());
@@ -238,8 +247,9 @@ int main() {
             SystemLookups lookups(&menu, snapshot.get());
             command = ResolveTypedCommand(c.typed, lookups);
         });
-        std::printf("%-52s best %8.3f ms  median %8.3f ms  (look-ups read once)\n", c.what, t.best,
-                    t.median);
+        std::printf("%-52s best %8.3f ms  median %8.3f ms  (look-ups read once; a name's "
+                    "registered program remembered)\n",
+                    c.what, t.best, t.median);
     }
     for (const Case& c : cases) {
         TString command;

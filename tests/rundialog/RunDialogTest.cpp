@@ -65,6 +65,9 @@ protected:
         m_combo = GetDlgItem(m_dialog, IDC_RUN_COMBO);
         m_edit = FindWindowExW(m_combo, nullptr, L"Edit", nullptr);
         m_preview = GetDlgItem(m_dialog, IDC_RUN_PREVIEW);
+        // The rest of the opening (the tooltip, the preview's thread) comes
+        // by a posted message.
+        PumpMessages(50);
     }
     void TearDown() override {
         if (IsWindow(m_dialog))
