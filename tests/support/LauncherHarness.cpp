@@ -325,4 +325,29 @@ bool LauncherTest::Start(const TString& arguments, int commands) {
     return window != nullptr;
 }
 
+namespace {
+
+const wchar_t* const kDesktopKey = L"Control Panel\\Desktop";
+
+bool WriteLogPixels(DWORD value) {
+    return RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &value,
+                           sizeof value) == ERROR_SUCCESS;
+}
+
+} // namespace
+
+ScreenDpiSetting::ScreenDpiSetting(DWORD dpi) {
+    DWORD size = sizeof m_old;
+    m_had = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr,
+                         &m_old, &size) == ERROR_SUCCESS;
+    m_set = WriteLogPixels(dpi);
+}
+
+ScreenDpiSetting::~ScreenDpiSetting() {
+    if (m_had)
+        WriteLogPixels(m_old);
+    else
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
+}
+
 } // namespace nbtest
