@@ -584,7 +584,10 @@ TEST(LauncherEndToEnd, DarkPaletteAndDarkSkinFromTheSettingsFile) {
         GetWindowRect(menu, &r);
         const int area = (r.right - r.left) * (r.bottom - r.top);
         EXPECT_GT(CountNearOnScreen(r, look.background), area * 2 / 5) << "the look's background";
-        EXPECT_GT(CountNearOnScreen(r, look.text), 50) << "the texts in the look's colour";
+        // The texts' column: right of the icons (whose light parts could pass
+        // for text), left of the submenu arrows.
+        const RECT texts = {r.left + (r.right - r.left) / 4, r.top, r.right - 24, r.bottom};
+        EXPECT_GT(CountNearOnScreen(texts, look.text), 50) << "the texts in the look's colour";
         std::printf("%ls: menu at %ld,%ld-%ld,%ld\n", look.screenshot, r.left, r.top, r.right,
                     r.bottom);
         ASSERT_TRUE(CloseMenu(launcher, menu));
