@@ -535,20 +535,6 @@ TEST(LauncherEndToEnd, SkinFromTheSettingsFile) {
     }
 }
 
-namespace {
-
-int CountNearOnScreen(const RECT& area, COLORREF colour) {
-    HDC screen = GetDC(nullptr);
-    int count = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            count += Near(GetPixel(screen, x, y), colour);
-    ReleaseDC(nullptr, screen);
-    return count;
-}
-
-} // namespace
-
 TEST(LauncherEndToEnd, DarkPaletteAndDarkSkinFromTheSettingsFile) {
     // The built-in dark palette, and the dark skin with the light texts its
     // colors.ini names, on the example commands: the menu lies mostly on the
@@ -583,11 +569,12 @@ TEST(LauncherEndToEnd, DarkPaletteAndDarkSkinFromTheSettingsFile) {
         RECT r = {};
         GetWindowRect(menu, &r);
         const int area = (r.right - r.left) * (r.bottom - r.top);
-        EXPECT_GT(CountNearOnScreen(r, look.background), area * 2 / 5) << "the look's background";
+        EXPECT_GT(CountScreenPixels(r, look.background, 12), area * 2 / 5)
+            << "the look's background";
         // The texts' column: right of the icons (whose light parts could pass
         // for text), left of the submenu arrows.
         const RECT texts = {r.left + (r.right - r.left) / 4, r.top, r.right - 24, r.bottom};
-        EXPECT_GT(CountNearOnScreen(texts, look.text), 50) << "the texts in the look's colour";
+        EXPECT_GT(CountScreenPixels(texts, look.text, 12), 50) << "the texts in the look's colour";
         std::printf("%ls: menu at %ld,%ld-%ld,%ld\n", look.screenshot, r.left, r.top, r.right,
                     r.bottom);
         ASSERT_TRUE(CloseMenu(launcher, menu));

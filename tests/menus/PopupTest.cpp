@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include "MenuTestSupport.h"
+#include "LauncherHarness.h"
 #include "MenuWithIcon.h"
 #include "TestSupport.h"
 
@@ -170,16 +171,6 @@ struct HighContrastScript {
 };
 HighContrastScript* g_contrast = nullptr;
 
-int CountOnScreen(const RECT& area, COLORREF colour) {
-    HDC screen = GetDC(nullptr);
-    int count = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            count += GetPixel(screen, x, y) == colour;
-    ReleaseDC(nullptr, screen);
-    return count;
-}
-
 void CALLBACK OnContrastTick(HWND, UINT, UINT_PTR, DWORD) {
     HighContrastScript& s = *g_contrast;
     HWND popup = VisiblePopup();
@@ -193,9 +184,9 @@ void CALLBACK OnContrastTick(HWND, UINT, UINT_PTR, DWORD) {
         RECT item = {};
         GetMenuItemRect(nullptr, s.menu->Handle(), 1, &item);
         const int middle = (item.top + item.bottom) / 2;
-        s.menuPixels = CountOnScreen(RECT{item.left, middle, item.right, middle + 1},
-                                     HighContrastColours::kScheme[0]);
-        s.textPixels = CountOnScreen(s.popup, HighContrastColours::kScheme[1]);
+        s.menuPixels = nbtest::CountScreenPixels(RECT{item.left, middle, item.right, middle + 1},
+                                                 HighContrastColours::kScheme[0]);
+        s.textPixels = nbtest::CountScreenPixels(s.popup, HighContrastColours::kScheme[1]);
         s.screenshot = nbtest::SaveScreenshot(L"menus-high-contrast");
         EndMenu();
     } else {

@@ -1,5 +1,6 @@
 #include "LauncherHarness.h"
 
+#include <cstdlib>
 #include <shellapi.h>
 #include <gtest/gtest.h>
 
@@ -295,6 +296,19 @@ std::vector<std::uint32_t> ScreenPixels(RECT area) {
         !GetDIBits(memory.get(), bitmap.get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS))
         return {};
     return pixels;
+}
+
+int CountScreenPixels(RECT area, COLORREF colour, int tolerance) {
+    int count = 0;
+    for (std::uint32_t pixel : ScreenPixels(area)) {
+        const int red = static_cast<int>((pixel >> 16) & 0xFF);
+        const int green = static_cast<int>((pixel >> 8) & 0xFF);
+        const int blue = static_cast<int>(pixel & 0xFF);
+        count += abs(red - GetRValue(colour)) <= tolerance &&
+                 abs(green - GetGValue(colour)) <= tolerance &&
+                 abs(blue - GetBValue(colour)) <= tolerance;
+    }
+    return count;
 }
 
 std::vector<std::uint32_t> WindowPixels(HWND window) {

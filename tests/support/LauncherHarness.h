@@ -157,6 +157,9 @@ int MenuHeight(HWND menu);
 // The pixels of a part of the screen as it shows now, row by row (0x00RRGGBB
 // as a 32-bit DIB holds them); empty when they cannot be read.
 std::vector<std::uint32_t> ScreenPixels(RECT area);
+// How many pixels of a part of the screen show `colour`, each channel within
+// `tolerance`.
+int CountScreenPixels(RECT area, COLORREF colour, int tolerance = 0);
 // The pixels of a window as the screen shows it.
 std::vector<std::uint32_t> WindowPixels(HWND window);
 
