@@ -166,7 +166,7 @@ struct HighContrastScript {
     int tick = 0;
     RECT popup = {};
     int menuPixels = 0; // pixels of the scheme's menu colour across the second item
-    int textPixels = 0; // and of its text colour inside the popup
+    int textPixels = 0; // and of its text colour in the item's text
     TString screenshot;
 };
 HighContrastScript* g_contrast = nullptr;
@@ -186,7 +186,10 @@ void CALLBACK OnContrastTick(HWND, UINT, UINT_PTR, DWORD) {
         const int middle = (item.top + item.bottom) / 2;
         s.menuPixels = nbtest::CountScreenPixels(RECT{item.left, middle, item.right, middle + 1},
                                                  HighContrastColours::kScheme[0]);
-        s.textPixels = nbtest::CountScreenPixels(s.popup, HighContrastColours::kScheme[1]);
+        // Its text, right of the icon (white paper) and left of where an arrow goes.
+        const RECT text = {item.left + (item.right - item.left) / 4, item.top, item.right - 24,
+                           item.bottom};
+        s.textPixels = nbtest::CountScreenPixels(text, HighContrastColours::kScheme[1]);
         s.screenshot = nbtest::SaveScreenshot(L"menus-high-contrast");
         EndMenu();
     } else {
