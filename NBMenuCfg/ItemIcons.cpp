@@ -72,10 +72,10 @@ wxIcon FileTypeIcon(const TString& path, const wxString& extension, int width, i
 } // namespace
 
 void NBMenuCfgDialog::SetupImages() {
-    int width = 16, height = 16;
-    if (!m_imageList->GetSize(0, width, height))
-        width = height = 16;
-    const int size = std::min(width, height);
+    // The images are made at the small icon size of the window's monitor (16
+    // pixels at 100 %, 32 at 200 %), so icons are loaded at the size they show.
+    const int size = FromDIP(16);
+    m_imageList = std::make_unique<wxImageList>(size, size, true, 128);
     SetIcon(wxIcon("IDI_APP_MAIN", wxBITMAP_TYPE_ICO_RESOURCE));
     m_TreeMenu->SetImageList(m_imageList.get());
     m_imgFolder = m_imageList->Add(wxIcon("IDI_FOLDER", wxBITMAP_TYPE_ICO_RESOURCE, size, size));

@@ -112,14 +112,15 @@ NBMenuCfgDialog::~NBMenuCfgDialog() {
 
 void NBMenuCfgDialog::CreateControls() {
     const ControlIds& ids = Ids();
-    SetClientSize(693, 416);
+    // Sizes are given for 100 % and grow with the window's scale.
+    SetClientSize(FromDIP(wxSize(693, 416)));
 
     m_lblMenu = new wxStaticText(this, ids.lblMenu, "\"Menu\"", wxDefaultPosition, wxDefaultSize, 0,
                                  "ID_STATICTEXT2");
-    m_searchCtrl =
-        new wxSearchCtrl(this, ids.searchCtrl, wxEmptyString, wxDefaultPosition, wxSize(85, 22),
-                         wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_SEARCHCTRL1");
-    m_TreeMenu = new wxTreeCtrl(this, ids.treeMenu, wxDefaultPosition, wxSize(198, 372),
+    m_searchCtrl = new wxSearchCtrl(this, ids.searchCtrl, wxEmptyString, wxDefaultPosition,
+                                    FromDIP(wxSize(85, 22)), wxTE_PROCESS_ENTER, wxDefaultValidator,
+                                    "ID_SEARCHCTRL1");
+    m_TreeMenu = new wxTreeCtrl(this, ids.treeMenu, wxDefaultPosition, FromDIP(wxSize(198, 372)),
                                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
                                 wxDefaultValidator, "ID_TREECTRL_MENU");
     m_btnUp = ArtButton(this, ids.btnUp, wxART_GO_UP, "ID_BITMAPBUTTON1");
@@ -132,8 +133,8 @@ void NBMenuCfgDialog::CreateControls() {
     m_lblTarget = new wxStaticText(this, ids.lblTarget, "Target", wxDefaultPosition, wxDefaultSize,
                                    0, "ID_STATICTEXT1");
     m_chkWildCard = Indicator(this, ids.chkWildCard, "IsWildCard (*Mode)", "ID_CHECKBOX1");
-    m_txtTarget = new wxTextCtrl(this, ids.txtTarget, "Text", wxDefaultPosition, wxSize(456, 24), 0,
-                                 wxDefaultValidator, "ID_TEXTCTRL1");
+    m_txtTarget = new wxTextCtrl(this, ids.txtTarget, "Text", wxDefaultPosition,
+                                 FromDIP(wxSize(456, 24)), 0, wxDefaultValidator, "ID_TEXTCTRL1");
     m_txtTarget->SetMaxLength(512);
     m_btnBrowseTarget = ArtButton(this, ids.btnBrowseTarget, wxART_FILE_OPEN, "ID_BITMAPBUTTON6");
     m_lblName = new wxStaticText(this, ids.lblName, "Name / Filter", wxDefaultPosition,
@@ -147,9 +148,9 @@ void NBMenuCfgDialog::CreateControls() {
     m_txtIcon = new wxTextCtrl(this, ids.txtIcon, "Text", wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "ID_TEXTCTRL3");
     m_txtIcon->SetMaxLength(256);
-    m_cmbIcon =
-        new wxBitmapComboBox(this, ids.cmbIcon, wxEmptyString, wxDefaultPosition, wxSize(47, 23), 0,
-                             nullptr, wxCB_READONLY, wxDefaultValidator, "ID_BITMAPCOMBOBOX1");
+    m_cmbIcon = new wxBitmapComboBox(this, ids.cmbIcon, wxEmptyString, wxDefaultPosition,
+                                     FromDIP(wxSize(47, 23)), 0, nullptr, wxCB_READONLY,
+                                     wxDefaultValidator, "ID_BITMAPCOMBOBOX1");
     m_btnBrowseIcon = ArtButton(this, ids.btnBrowseIcon, wxART_FILE_OPEN, "ID_BITMAPBUTTON7");
     m_btnSave = new wxButton(this, ids.btnSave, "Save", wxDefaultPosition, wxDefaultSize, 0,
                              wxDefaultValidator, "ID_BUTTON3");

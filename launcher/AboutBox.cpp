@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "AboutBoxRules.h"
+#include "DialogTheme.h"
 #include "FileStrFnc.h"
 #include "Launch.h"
 #include "LauncherState.h"
+#include "MenuTheme.h"
 #include "MenuScale.h"
 #include "MonitorDpi.h"
 #include "RippleLogo.h"
@@ -114,7 +116,16 @@ INT_PTR OnInitDialog(HWND box) {
     SetTimer(box, kAnimationTimer, kAnimationMs, nullptr);
     srand((GetTickCount() & 0xFFFFFF) * 31);
     BuildLogo(box);
+    SetDarkTitleBar(box, DarkDialogs());
     return TRUE;
+}
+
+// The texts lie on the gradient; dark, they are light.
+INT_PTR OnStaticColour(HDC dc) {
+    SetBkMode(dc, TRANSPARENT);
+    if (DarkDialogs())
+        SetTextColor(dc, kDarkDialogText);
+    return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
 }
 
 INT_PTR OnTimer(HWND box) {
@@ -147,7 +158,9 @@ INT_PTR OnDestroy(HWND box) {
     return TRUE;
 }
 
-INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+} // namespace
+
+INT_PTR CALLBACK AboutBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         return OnInitDialog(box);
@@ -160,8 +173,9 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         return OnTimer(box);
     case WM_CTLCOLORSTATIC:
-        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+        return OnStaticColour(reinterpret_cast<HDC>(wParam));
+    case WM_CTLCOLORBTN:
+        return DialogColorMessage(message, reinterpret_cast<HDC>(wParam));
     case WM_MOUSEMOVE: {
         g_about.rightClickPending = false;
         const POINT at = MousePoint(lParam);
@@ -192,13 +206,13 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-} // namespace
-
 void ShowAboutBox() {
     if (g_busy)
         return;
     g_busy = true;
-    DialogBoxParamW(g_hInstance, MAKEINTRESOURCEW(IDD_ABOUT), nullptr, AboutProc, 0);
+    // The box follows the light or dark theme as it is when it opens.
+    SetDarkDialogs(DarkAppsNow());
+    DialogBoxParamW(g_hInstance, MAKEINTRESOURCEW(IDD_ABOUT), nullptr, AboutBoxProc, 0);
     g_busy = false;
 }
 
@@ -217,7 +231,8 @@ void CenterWindow(HWND window, HWND other) {
 }
 
 void DrawAboutGradient(HDC dc, const RECT& client) {
-    for (const GradientBand& band : AboutGradientBands(client.right, client.bottom)) {
+    for (const GradientBand& band :
+         AboutGradientBands(client.right, client.bottom, DarkDialogs())) {
         UniqueBrush brush(CreateSolidBrush(band.colour));
         if (brush)
             FillRect(dc, &band.rect, brush.get());

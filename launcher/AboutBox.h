@@ -10,11 +10,16 @@
 // is set, and keeps g_busy set for as long as the box is open.
 void ShowAboutBox();
 
+// The box's procedure, for a box made from the IDD_ABOUT template; it follows
+// DarkDialogs() for its colours.
+INT_PTR CALLBACK AboutBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Moves `window` so that its centre lies on the centre of `other` (the
 // desktop when none).
 void CenterWindow(HWND window, HWND other);
 
-// Paints the box's background gradient over a client rectangle.
+// Paints the box's background gradient, light or dark as DarkDialogs() says,
+// over a client rectangle.
 void DrawAboutGradient(HDC dc, const RECT& client);
 
 // The picture that ripples: the logo bitmap file when it loads and fits,

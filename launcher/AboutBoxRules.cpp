@@ -4,17 +4,24 @@
 
 #include <algorithm>
 
-std::vector<GradientBand> AboutGradientBands(int right, int bottom) {
+std::vector<GradientBand> AboutGradientBands(int right, int bottom, bool dark) {
     int n = std::min(right, bottom);
     n -= n >> 1;
     if (n < 2)
-        return {GradientBand{RECT{0, 0, right, bottom}, kAboutPlainColour}};
+        return {GradientBand{RECT{0, 0, right, bottom},
+                             dark ? kAboutDarkPlainColour : kAboutPlainColour}};
     const int b = n - 1;
+    // Red and green change together, blue on its own: from the border's value
+    // to the innermost one.
+    const int fromRedGreen = dark ? 32 : 255;
+    const int toRedGreen = dark ? 40 : 160;
+    const int fromBlue = dark ? 32 : 255;
+    const int toBlue = dark ? 88 : 240;
     std::vector<GradientBand> bands;
     bands.reserve(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
-        const int redGreen = ((255 * b - 95 * k) / b) & 0xFF;
-        const int blue = ((255 * b - 15 * k) / b) & 0xFF;
+        const int redGreen = ((fromRedGreen * b + (toRedGreen - fromRedGreen) * k) / b) & 0xFF;
+        const int blue = ((fromBlue * b + (toBlue - fromBlue) * k) / b) & 0xFF;
         bands.push_back(
             GradientBand{RECT{k, k, right - k, bottom - k}, RGB(redGreen, redGreen, blue)});
     }

@@ -13,12 +13,14 @@ struct GradientBand {
     RECT rect;
     COLORREF colour;
 };
-// The colour of a plain background too small for a gradient.
+// The colour of a plain background too small for a gradient, light and dark.
 constexpr COLORREF kAboutPlainColour = RGB(0xD0, 0xE0, 0xF0);
+constexpr COLORREF kAboutDarkPlainColour = RGB(36, 36, 60);
 // The rectangles that paint a client area of `right` by `bottom` pixels: white
-// at the border, RGB(160, 160, 240) innermost. A single plain band when the
-// area is too small.
-std::vector<GradientBand> AboutGradientBands(int right, int bottom);
+// at the border, RGB(160, 160, 240) innermost; dark, from the dark dialogs'
+// background RGB(32, 32, 32) at the border to RGB(40, 40, 88). A single plain
+// band when the area is too small.
+std::vector<GradientBand> AboutGradientBands(int right, int bottom, bool dark = false);
 
 // --- Logo ---------------------------------------------------------------------
 constexpr int kLogoMaxWidth = 80;

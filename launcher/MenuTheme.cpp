@@ -9,6 +9,7 @@
 namespace {
 
 ThemeSetting g_theme = ThemeSetting::Auto;
+MenuColorTable g_skinColors = DefaultMenuColors();
 
 const wchar_t* const kPersonalizeKey =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
@@ -58,8 +59,16 @@ bool DarkAppsNow() {
     return UseDarkMenus(g_theme, WindowsAppsUseLightTheme(), false);
 }
 
+void SetSkinMenuColors(const MenuColorTable& colors) {
+    g_skinColors = colors;
+}
+
 void ApplyMenuTheme(COwnerDrawMenu& menu) {
     const bool skinChosen = !ReadGeneral(GetSettings(), L"skin").empty();
-    const bool dark = UseDarkMenus(g_theme, WindowsAppsUseLightTheme(), skinChosen);
+    if (skinChosen) {
+        menu.SetColors(g_skinColors);
+        return;
+    }
+    const bool dark = UseDarkMenus(g_theme, WindowsAppsUseLightTheme(), false);
     menu.SetColors(dark ? DarkMenuColors() : DefaultMenuColors());
 }

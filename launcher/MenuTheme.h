@@ -3,6 +3,7 @@
 // apps, "light", "dark"), applied to the built-in colours each time a menu
 // opens, so that a change of the Windows setting shows at the next menu. A
 // skin keeps its own look.
+#include "ItemColors.h"
 #include "TString.h"
 
 class COwnerDrawMenu;
@@ -22,7 +23,11 @@ bool WindowsAppsUseLightTheme();
 // Reads "theme" of "general" at start, writing "auto" when it is absent.
 void LoadThemeSetting();
 
-// Gives `menu` the built-in colours the setting, Windows and the skin ask for.
+// The colours of the skin in use (LoadSkinColors), for when one is chosen.
+void SetSkinMenuColors(const MenuColorTable& colors);
+
+// Gives `menu` the colours the setting, Windows and the skin ask for: a skin's
+// own, or the built-in light or dark ones.
 void ApplyMenuTheme(COwnerDrawMenu& menu);
 
 // Whether the run box is dark now: the setting and Windows decide (a skin

@@ -5,6 +5,7 @@
 #include "InternalMenu.h"
 #include "LauncherState.h"
 #include "MainMenu.h"
+#include "MenuTheme.h"
 #include "MenuWithIcon.h"
 #include "Settings.h"
 #include "Skin.h"
@@ -35,6 +36,7 @@ void ApplySkin(const TString& name) {
     if (COwnerDrawMenu* menu = InternalMenu())
         ApplySkinBitmaps(*menu, bitmaps);
     SetInternalMenuIcons(folder.empty() ? TString() : folder + L"icons\\");
+    SetSkinMenuColors(folder.empty() ? DefaultMenuColors() : LoadSkinColors(folder));
 
     // Without an internal menu (it could not be built) the folder check decides.
     const bool offered = InternalMenu() ? CheckSkinEntry(listed ? name : TString()) : listed;

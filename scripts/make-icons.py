@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the launcher's icons (16x16 and 32x32, 32-bit with alpha) and writes
+"""Draws the launcher's icons (16, 20, 24, 32 and 48 pixels square, 32-bit with
+alpha: the sizes Windows asks for at 100 %, 125 %, 150 % and 200 %) and writes
 them as .ico files: resources/icons/*.ico for the program's icon resources and
 resources/dist/NBTray.ico, NBRun.ico for the files beside the program. Also
 draws the About box's logo, resources/dist/NBLogo.bmp (72x96, 24-bit).
 
 Shapes are described in a unit square (0..1, y down) and rendered with 4x4
-supersampling, so both sizes come from the same drawing. Run from anywhere:
+supersampling, so every size comes from the same drawing. Run from anywhere:
     python3 scripts/make-icons.py
 """
 import math
@@ -163,8 +164,11 @@ def bmp_bytes(rows):
     return header + info + pixels
 
 
+ICON_SIZES = (16, 20, 24, 32, 48)
+
+
 def write_icon(path, layers):
-    images = [(s, render(layers, s)) for s in (16, 32)]
+    images = [(s, render(layers, s)) for s in ICON_SIZES]
     with open(path, 'wb') as f:
         f.write(ico_bytes(images))
 

@@ -3,7 +3,9 @@
 
 Writes, below the repository root:
   resources/skin/Daylight/   a light skin: eleven bitmaps and icons/
-  resources/skin/Graphite/   a dark skin: eleven bitmaps and icons/
+  resources/skin/Graphite/   a grey skin: eleven bitmaps and icons/
+  resources/skin/Midnight/   a dark skin: eleven bitmaps, icons/ and the light
+                             texts it needs in colors.ini
   tests/folders/icons/       solid-colour icons the icon tests tell apart
 
 Everything is drawn pixel by pixel with the standard library only, so the
@@ -302,11 +304,42 @@ SKINS = {
             "accent2": hexrgb("#c2453b"), "side": hexrgb("#5fb07a"),
         },
     },
+    # Dark: near-black items with light texts, a blue selection; the texts'
+    # colours go to colors.ini, as the menus' own are dark.
+    "Midnight": {
+        "bk_top": hexrgb("#2a2d34"), "bk_bottom": hexrgb("#24272d"),
+        "gutter": hexrgb("#1c1e23"), "gutter_line": hexrgb("#3a3e47"),
+        "edge": hexrgb("#3a3e47"),
+        "sel_top": hexrgb("#2f5591"), "sel_bottom": hexrgb("#24457a"), "sel_frame": hexrgb("#6a9de6"),
+        "sep_line": hexrgb("#4a4f5a"),
+        "side_top": hexrgb("#3d6fc0"), "side_bottom": hexrgb("#1f3f78"),
+        "title_top": hexrgb("#3b404b"), "title_bottom": hexrgb("#31353f"),
+        "icons": {
+            "folder": hexrgb("#e3b04b"), "folder_light": hexrgb("#f4d48c"), "folder_dark": hexrgb("#9c7020"),
+            "paper": hexrgb("#e9edf3"), "outline": hexrgb("#aab4c3"), "accent": hexrgb("#6a9de6"),
+            "accent2": hexrgb("#e0665c"), "side": hexrgb("#63c184"),
+        },
+        "colors": {
+            "text": "#eef0f4", "selectedtext": "#ffffff", "grayedtext": "#9299a6",
+            "titletext": "#ffffff", "background": "#2a2d34", "grayedbackground": "#2a2d34",
+            "titlebackground": "#3b404b", "selectedbackground": "#2f5591",
+            "selectionframe": "#6a9de6", "separatorline": "#4a4f5a",
+        },
+    },
 }
 
 
 def vertical(top, bottom, height):
     return lambda x, y: mix(top, bottom, y / max(height - 1, 1))
+
+
+def write_colors(path, colors):
+    """The skin's colours as the launcher reads a settings file: UTF-16 LE with
+    its byte order mark, a "colors" section of "name = #rrggbb" lines."""
+    lines = ["[colors]"] + ["%s = %s" % (key, value) for key, value in colors.items()]
+    text = "\r\n".join(lines) + "\r\n"
+    with open(path, "wb") as f:
+        f.write(b"\xff\xfe" + text.encode("utf-16-le"))
 
 
 def make_skin(folder_path, s):
@@ -346,6 +379,9 @@ def make_skin(folder_path, s):
     bmp("side.bmp", 6, ROW, lambda x, y: mix(s["side_top"], s["side_bottom"], y / (ROW - 1))
         if x < 5 else s["gutter_line"])
     bmp("tital.bmp", 4, ROW, vertical(s["title_top"], s["title_bottom"], ROW))
+
+    if "colors" in s:
+        write_colors(os.path.join(folder_path, "colors.ini"), s["colors"])
 
     for name, shape in ICONS.items():
         drawn = lambda x, y, shape=shape: shape(x, y, s["icons"])

@@ -1,5 +1,7 @@
 #include "ItemColors.h"
 
+#include "FileStrFnc.h"
+
 MenuColorTable DefaultMenuColors() {
     MenuColorTable t{};
     t[static_cast<size_t>(MenuColor::Background)] = RGB(255, 255, 255);
@@ -52,6 +54,64 @@ MenuColorTable HighContrastMenuColors(COLORREF (*systemColor)(int index)) {
 COLORREF ColorOf(const MenuColorTable& table, MenuColor role) {
     size_t index = static_cast<size_t>(role);
     return index < table.size() ? table[index] : RGB(0, 0, 0);
+}
+
+namespace {
+
+// "#rrggbb" as a colour; false for anything else.
+bool ParseHexColor(const TString& text, COLORREF& color) {
+    if (text.size() != 7 || text[0] != L'#')
+        return false;
+    int channels[3] = {};
+    for (size_t i = 1; i < 7; ++i) {
+        const wchar_t c = text[i];
+        int digit = 0;
+        if (c >= L'0' && c <= L'9')
+            digit = c - L'0';
+        else if (c >= L'a' && c <= L'f')
+            digit = c - L'a' + 10;
+        else if (c >= L'A' && c <= L'F')
+            digit = c - L'A' + 10;
+        else
+            return false;
+        channels[(i - 1) / 2] = channels[(i - 1) / 2] * 16 + digit;
+    }
+    color = RGB(channels[0], channels[1], channels[2]);
+    return true;
+}
+
+} // namespace
+
+MenuColorTable WithNamedColors(MenuColorTable base, const std::vector<TString>& keys,
+                               const std::vector<TString>& values) {
+    struct Named {
+        const wchar_t* name;
+        MenuColor role;
+    };
+    static const Named kNames[] = {
+        {L"background", MenuColor::Background},
+        {L"grayedbackground", MenuColor::GrayedBackground},
+        {L"titlebackground", MenuColor::TitleBackground},
+        {L"text", MenuColor::Text},
+        {L"grayedtext", MenuColor::GrayedText},
+        {L"titletext", MenuColor::TitleText},
+        {L"selectedbackground", MenuColor::SelectedBackground},
+        {L"selectionframe", MenuColor::SelectionFrame},
+        {L"sideband", MenuColor::SideBand},
+        {L"separatorline", MenuColor::SeparatorLine},
+        {L"selectedtext", MenuColor::SelectedText},
+    };
+    for (size_t i = 0; i < keys.size() && i < values.size(); ++i) {
+        TString key = keys[i];
+        ToLower(key);
+        COLORREF color = 0;
+        if (!ParseHexColor(Trim(values[i]), color))
+            continue;
+        for (const Named& named : kNames)
+            if (key == named.name)
+                base[static_cast<size_t>(named.role)] = color;
+    }
+    return base;
 }
 
 PaintedKind ClassifyPaintedItem(UINT itemId, UINT itemState) {

@@ -2,7 +2,10 @@
 // Colours of owner-drawn menu items and the choice of colours for each kind of
 // item when no skin bitmap covers it.
 #include <array>
+#include <vector>
 #include <windows.h>
+
+#include "TString.h"
 
 enum class MenuColor {
     Background,
@@ -30,6 +33,12 @@ MenuColorTable DarkMenuColors();
 // GetSysColor, or a stand-in), one colour for the side band and the menu.
 MenuColorTable HighContrastMenuColors(COLORREF (*systemColor)(int index));
 COLORREF ColorOf(const MenuColorTable& table, MenuColor role);
+
+// `base` with the colours a skin names: each key a role in lower case without
+// spaces ("text", "selectedtext", "background", ...; any case), each value
+// "#rrggbb". Unknown keys and other values are left out.
+MenuColorTable WithNamedColors(MenuColorTable base, const std::vector<TString>& keys,
+                               const std::vector<TString>& values);
 
 // How the painter sees an item.
 enum class PaintedKind { Separator, Grayed, Title, Selected, Normal };

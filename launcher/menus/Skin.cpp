@@ -1,5 +1,6 @@
 #include "Skin.h"
 
+#include "IniFile.h"
 #include "OwnerDrawMenu.h"
 
 const wchar_t* const kSkinBitmapFiles[11] = {
@@ -35,6 +36,13 @@ SkinBitmaps LoadSkinBitmaps(const TString& folder) {
     for (size_t i = 0; i < 11; ++i)
         *slots[i] = LoadPiece(folder, kSkinBitmapFiles[i]);
     return skin;
+}
+
+MenuColorTable LoadSkinColors(const TString& folder) {
+    const CIniFile file(folder + L"colors.ini", false);
+    std::vector<TString> keys, values;
+    file.GetSectionEntries(L"colors", keys, values);
+    return WithNamedColors(DefaultMenuColors(), keys, values);
 }
 
 void ApplySkinBitmaps(COwnerDrawMenu& menu, const SkinBitmaps& skin) {

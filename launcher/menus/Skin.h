@@ -4,6 +4,7 @@
 // deleted once, by whoever lets go of it last.
 #include <windows.h>
 
+#include "ItemColors.h"
 #include "SharedBitmap.h"
 #include "TString.h"
 
@@ -25,6 +26,11 @@ struct SkinBitmaps {
 // Loads every bitmap of the folder (a path ending in a backslash) at its own
 // size; a file that is missing or unreadable leaves its piece empty.
 SkinBitmaps LoadSkinBitmaps(const TString& folder);
+
+// The colours of a skin: the built-in light ones, changed by the "colors"
+// section of the folder's colors.ini where it has one (see WithNamedColors).
+// A dark skin names its light texts there.
+MenuColorTable LoadSkinColors(const TString& folder);
 
 // Hands the pieces to a menu; an empty set gives the menu the built-in look.
 void ApplySkinBitmaps(COwnerDrawMenu& menu, const SkinBitmaps& skin);

@@ -1,8 +1,10 @@
 // The real NBMenuCfg.exe under Wine: started by hand and by the launcher's
-// Edit command, once per user, and a change it saves reaches the launcher's
-// next menu.
+// Edit command, once per user, a change it saves reaches the launcher's next
+// menu, and its tree images follow the screen's scale.
+#include <string>
 #include <vector>
 #include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include "LauncherHarness.h"
@@ -63,6 +65,27 @@ HWND ButtonWithText(HWND parent, const wchar_t* text) {
 }
 
 const TString kTitle = L"Nimbar Command Editor  -  [ ";
+
+// The width of the images of another process's tree: its first item's text
+// starts right after its image, which starts one indent in (lines at root).
+int TreeImageWidth(HANDLE process, HWND tree) {
+    const auto item =
+        reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    if (!item)
+        return -1;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    if (!remote)
+        return -1;
+    // The message takes the item in the rectangle's place.
+    int width = -1;
+    RECT rect = {};
+    if (WriteProcessMemory(process, remote, &item, sizeof item, nullptr) &&
+        SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote)) &&
+        ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr))
+        width = rect.left - static_cast<int>(SendMessageW(tree, TVM_GETINDENT, 0, 0));
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return width;
+}
 
 } // namespace
 
@@ -171,4 +194,33 @@ TEST(EditorEndToEnd, LauncherEditStartsTheEditorAndTheSavedChangeReachesTheMenu)
     ASSERT_TRUE(run.ran) << "the entry saved by the editor ran";
     EXPECT_EQ(run.crtArgs, std::vector<TString>{L"edited"}) << Narrow(run.commandLine);
     EXPECT_TRUE(launcher.Running());
+}
+
+TEST(EditorEndToEnd, TreeImagesHaveTheSmallIconSizeOfTheScreensScale) {
+    const struct {
+        DWORD dpi;
+        int imageWidth;
+    } scales[] = {{96, 16}, {144, 24}, {192, 32}};
+    for (const auto& scale : scales) {
+        const std::string percent = std::to_string(scale.dpi * 100 / 96);
+        SCOPED_TRACE(percent + " %");
+        ScreenDpiSetting setting(scale.dpi);
+        ASSERT_TRUE(setting.Set());
+        ProgramFolderCopy folder;
+        ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\NBMenuCfg.exe").c_str(),
+                              (folder / L"NBMenuCfg.exe").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\nbcmd.example").c_str(),
+                              (folder / L"NBCmd.txt").c_str(), FALSE));
+        EditorProcess editor(folder.Path(), L"");
+        ASSERT_TRUE(editor.Started());
+        HWND window = WaitForEditor(kTitle + L"NBCmd.txt ]");
+        ASSERT_TRUE(window);
+        const std::vector<HWND> trees = ChildrenOfClass(window, L"SysTreeView32");
+        ASSERT_EQ(trees.size(), 1u);
+        PumpMessages(500);
+        EXPECT_EQ(TreeImageWidth(editor.Handle(), trees[0]), scale.imageWidth);
+        SaveScreenshot(L"editor-scale-" + std::wstring(percent.begin(), percent.end()));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(editor.WaitForExit(20000));
+    }
 }

@@ -141,6 +141,24 @@ TEST(SkinFiles, MissingFolderGivesNoPieces) {
     EXPECT_EQ(LoadSkinBitmaps(dir.Path() + L"\\nothing\\").Count(), 0);
 }
 
+TEST(SkinFiles, ColorsFileSetsTheColoursItNamesAndNothingElse) {
+    nbtest::TempDir dir;
+    const TString folder = dir.Path() + L"\\";
+    EXPECT_EQ(LoadSkinColors(folder), DefaultMenuColors()) << "no file: the built-in colours";
+    ASSERT_TRUE(nbtest::WriteUtf16(folder + L"colors.ini",
+                                   L"[colors]\r\n"
+                                   L"Text = #F0e1D2\r\n"
+                                   L"selectedtext = #0a0B0c\r\n"
+                                   L"grayedtext = 123456\r\n"  // no '#'
+                                   L"titletext = #12345\r\n"   // too short
+                                   L"background = #12345g\r\n" // not hex
+                                   L"shadow = #ffffff\r\n"));  // no such colour
+    MenuColorTable expected = DefaultMenuColors();
+    expected[static_cast<size_t>(MenuColor::Text)] = RGB(0xF0, 0xE1, 0xD2);
+    expected[static_cast<size_t>(MenuColor::SelectedText)] = RGB(0x0A, 0x0B, 0x0C);
+    EXPECT_EQ(LoadSkinColors(folder), expected);
+}
+
 // The colour of a bitmap's pixel.
 COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
     UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
@@ -151,7 +169,7 @@ COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
 TEST(ShippedSkins, CompleteAndPaintedAsDrawn) {
     const wchar_t* icons[] = {L"open",     L"close",  L"unknown",   L"edit", L"refresh", L"skin",
                               L"language", L"mclick", L"autostart", L"run",  L"about",   L"exit"};
-    for (const wchar_t* name : {L"Daylight", L"Graphite"}) {
+    for (const wchar_t* name : {L"Daylight", L"Graphite", L"Midnight"}) {
         SCOPED_TRACE(nbtest::Narrow(name));
         const TString folder = nbtest::ProgramDir() + L"\\skin\\" + name + L"\\";
         SkinBitmaps skin = LoadSkinBitmaps(folder);
@@ -232,13 +250,12 @@ TEST(MenuContrast, TextStandsOutInEveryLookAndShippedSkin) {
     struct Look {
         const char* name;
         MenuColorTable colors;
-        const wchar_t* skin; // none for the built-in colours
+        const wchar_t* skin; // none for the built-in colours; a skin has its own
     };
     const Look looks[] = {
-        {"light", DefaultMenuColors(), nullptr},
-        {"dark", DarkMenuColors(), nullptr},
-        {"Daylight skin", DefaultMenuColors(), L"Daylight"},
-        {"Graphite skin", DefaultMenuColors(), L"Graphite"},
+        {"light", DefaultMenuColors(), nullptr}, {"dark", DarkMenuColors(), nullptr},
+        {"Daylight skin", {}, L"Daylight"},      {"Graphite skin", {}, L"Graphite"},
+        {"Midnight skin", {}, L"Midnight"},
     };
     for (const Look& look : looks) {
         COwnerDrawMenu menu(nullptr, 6);
@@ -246,9 +263,11 @@ TEST(MenuContrast, TextStandsOutInEveryLookAndShippedSkin) {
         menu.SetColors(look.colors);
         SkinBitmaps skin;
         if (look.skin) {
-            skin = LoadSkinBitmaps(nbtest::ProgramDir() + L"\\skin\\" + look.skin + L"\\");
+            const TString folder = nbtest::ProgramDir() + L"\\skin\\" + look.skin + L"\\";
+            skin = LoadSkinBitmaps(folder);
             ASSERT_EQ(skin.Count(), 11) << look.name;
             ApplySkinBitmaps(menu, skin);
+            menu.SetColors(LoadSkinColors(folder));
         }
         for (UINT state : {0u, static_cast<UINT>(ODS_SELECTED)}) {
             const double ratio = PaintedTextContrast(menu, state);

@@ -1,6 +1,7 @@
 // The real Nimbar.exe under Wine: first start, single instance, the main
 // window's close and session end, tray clicks, the command file watch and the
 // middle-click hook.
+#include <cstdio>
 #include <windows.h>
 #include <shellapi.h>
 #include <gtest/gtest.h>
@@ -531,6 +532,53 @@ TEST(LauncherEndToEnd, SkinFromTheSettingsFile) {
         ASSERT_TRUE(CloseMenu(launcher, menu));
         EndSession(launcher, window);
         EXPECT_EQ(SettingValue(folder / L"NB.ini", L"general", L"skin"), c.stored);
+    }
+}
+
+TEST(LauncherEndToEnd, DarkPaletteAndDarkSkinFromTheSettingsFile) {
+    // The built-in dark palette, and the dark skin with the light texts its
+    // colors.ini names, on the example commands: the menu lies mostly on the
+    // look's background, its texts in the look's text colour.
+    ProgramFolderCopy folder;
+    ASSERT_TRUE(CopyTree(ProgramDir() + L"\\skin\\Midnight", folder / L"skin\\Midnight"));
+    ASSERT_TRUE(
+        CopyFileW((folder / L"nbcmd.example").c_str(), (folder / L"NBCmd.txt").c_str(), FALSE));
+    struct Look {
+        const wchar_t* settings;
+        COLORREF background;
+        COLORREF text;
+        const wchar_t* screenshot;
+    };
+    const Look looks[] = {
+        {L"theme = dark\r\nskin =\r\n", RGB(43, 43, 43), RGB(242, 242, 242), L"launcher-dark-menu"},
+        {L"theme = light\r\nskin = Midnight\r\n", BitmapCentre(folder / L"skin\\Midnight\\bk.bmp"),
+         RGB(0xEE, 0xF0, 0xF4), L"launcher-midnight-menu"},
+    };
+    int run = 0;
+    for (const Look& look : looks) {
+        SCOPED_TRACE(Narrow(look.screenshot));
+        WriteUtf16(folder / L"NB.ini", TString(L"[general]\r\n") + look.settings);
+        LauncherProcess launcher(folder, L"--sid=dark" + std::to_wstring(run++));
+        HWND window = launcher.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        LeftTrayClick(launcher, window, POINT{200, 200});
+        HWND menu = launcher.WaitForMenu();
+        ASSERT_TRUE(menu);
+        PumpMessages(300);
+        SaveScreenshot(look.screenshot);
+        RECT r = {};
+        GetWindowRect(menu, &r);
+        const int area = (r.right - r.left) * (r.bottom - r.top);
+        EXPECT_GT(CountScreenPixels(r, look.background, 12), area * 2 / 5)
+            << "the look's background";
+        // The texts' column: right of the icons (whose light parts could pass
+        // for text), left of the submenu arrows.
+        const RECT texts = {r.left + (r.right - r.left) / 4, r.top, r.right - 24, r.bottom};
+        EXPECT_GT(CountScreenPixels(texts, look.text, 12), 50) << "the texts in the look's colour";
+        std::printf("%ls: menu at %ld,%ld-%ld,%ld\n", look.screenshot, r.left, r.top, r.right,
+                    r.bottom);
+        ASSERT_TRUE(CloseMenu(launcher, menu));
+        EndSession(launcher, window);
     }
 }
 

@@ -13,39 +13,6 @@ using namespace nbtest;
 
 namespace {
 
-const wchar_t* const kDesktopKey = L"Control Panel\\Desktop";
-
-// Sets the screen DPI that programs started from now on see (Wine reads
-// HKCU\Control Panel\Desktop\LogPixels when a program starts) and restores the
-// value that was there, or its absence, when it goes.
-class ScreenDpiSetting {
-public:
-    explicit ScreenDpiSetting(DWORD dpi) {
-        DWORD size = sizeof m_old;
-        m_had = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD,
-                             nullptr, &m_old, &size) == ERROR_SUCCESS;
-        m_set = Write(dpi);
-    }
-    ~ScreenDpiSetting() {
-        if (m_had)
-            Write(m_old);
-        else
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
-    }
-    ScreenDpiSetting(const ScreenDpiSetting&) = delete;
-    ScreenDpiSetting& operator=(const ScreenDpiSetting&) = delete;
-    bool Set() const { return m_set; }
-
-private:
-    static bool Write(DWORD value) {
-        return RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &value,
-                               sizeof value) == ERROR_SUCCESS;
-    }
-    bool m_had = false;
-    bool m_set = false;
-    DWORD m_old = 0;
-};
-
 SIZE WindowSize(HWND window) {
     RECT r = {};
     GetWindowRect(window, &r);

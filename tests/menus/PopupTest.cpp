@@ -1,12 +1,14 @@
 // The main menu as the user meets it: a real TrackPopupMenuEx popup under the X
 // server, driven by posted keys or closed by EndMenu from a timer, with a
 // screenshot; and handle hygiene over many load, show and discard cycles.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include "MenuTestSupport.h"
+#include "LauncherHarness.h"
 #include "MenuWithIcon.h"
 #include "TestSupport.h"
 
@@ -129,6 +131,105 @@ TEST(MainMenuPopup, CancelledMenuRunsNothing) {
     EXPECT_TRUE(script.popupVisible);
     EXPECT_EQ(menu.Selected(), -1);
     EXPECT_FALSE(VisiblePopup());
+}
+
+// --- High contrast -------------------------------------------------------------------
+
+// Wine has no high contrast switch: the system colours of a high contrast
+// scheme (white and cyan on black) are set while the guard lives, and the
+// choice is handed to the open menu.
+class HighContrastColours {
+public:
+    HighContrastColours() {
+        for (size_t i = 0; i < kCount; ++i)
+            m_old[i] = GetSysColor(kElements[i]);
+        m_set = SetSysColors(static_cast<int>(kCount), kElements, kScheme) != FALSE;
+    }
+    ~HighContrastColours() { SetSysColors(static_cast<int>(kCount), kElements, m_old); }
+    HighContrastColours(const HighContrastColours&) = delete;
+    HighContrastColours& operator=(const HighContrastColours&) = delete;
+    bool Set() const { return m_set; }
+
+    static constexpr size_t kCount = 5;
+    static constexpr int kElements[kCount] = {COLOR_MENU, COLOR_MENUTEXT, COLOR_HIGHLIGHT,
+                                              COLOR_HIGHLIGHTTEXT, COLOR_GRAYTEXT};
+    static constexpr COLORREF kScheme[kCount] = {RGB(0, 0, 0), RGB(255, 255, 255),
+                                                 RGB(26, 235, 255), RGB(0, 0, 0), RGB(63, 242, 63)};
+
+private:
+    COLORREF m_old[kCount] = {};
+    bool m_set = false;
+};
+
+struct HighContrastScript {
+    CMenuWithIcon* menu = nullptr;
+    int tick = 0;
+    RECT popup = {};
+    int menuPixels = 0; // pixels of the scheme's menu colour across the second item
+    int textPixels = 0; // and of its text colour in the item's text
+    TString screenshot;
+};
+HighContrastScript* g_contrast = nullptr;
+
+void CALLBACK OnContrastTick(HWND, UINT, UINT_PTR, DWORD) {
+    HighContrastScript& s = *g_contrast;
+    HWND popup = VisiblePopup();
+    ++s.tick;
+    if (s.tick == 1 && popup) {
+        s.menu->SetHighContrast(true);
+        PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0); // the first entry selected, and drawn again
+        InvalidateRect(popup, nullptr, TRUE);
+    } else if (s.tick == 2 && popup) {
+        GetWindowRect(popup, &s.popup);
+        RECT item = {};
+        GetMenuItemRect(nullptr, s.menu->Handle(), 1, &item);
+        const int middle = (item.top + item.bottom) / 2;
+        s.menuPixels = nbtest::CountScreenPixels(RECT{item.left, middle, item.right, middle + 1},
+                                                 HighContrastColours::kScheme[0]);
+        // Its text, right of the icon (white paper) and left of where an arrow goes.
+        const RECT text = {item.left + (item.right - item.left) / 4, item.top, item.right - 24,
+                           item.bottom};
+        s.textPixels = nbtest::CountScreenPixels(text, HighContrastColours::kScheme[1]);
+        s.screenshot = nbtest::SaveScreenshot(L"menus-high-contrast");
+        EndMenu();
+    } else {
+        EndMenu();
+    }
+}
+
+TEST(MainMenuPopup, HighContrastDrawsInTheSystemColoursWithoutTheSkin) {
+    TempDir dir;
+    TString path = dir / L"NBCmd.txt";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"Notepad = notepad.exe\r\n"
+                                         L"Calculator = calc.exe\r\n"
+                                         L"Command Prompt = cmd.exe\r\n"
+                                         L"\r\n"
+                                         L">Tools\r\n\tRegistry Editor = regedit.exe\r\n<\r\n"
+                                         L"Windows Folder = %windir%\r\n"));
+    CMenuWithIcon menu(ShellIcon(4), ShellIcon(3), ShellIcon(2));
+    ASSERT_EQ(menu.LoadCommands(path, kFirst), 5);
+    // A skin whose every piece would hide the system colours: green bitmaps.
+    HBITMAP piece = menutest::MakeSolidBitmap(RGB(0, 160, 0), 6, 22);
+    menu.SetSkinBitmaps(piece, piece, piece, piece, piece, piece, piece, piece, piece, piece,
+                        piece);
+    HighContrastColours colours;
+    ASSERT_TRUE(colours.Set());
+
+    HighContrastScript script;
+    script.menu = &menu;
+    g_contrast = &script;
+    UINT_PTR timer = SetTimer(nullptr, 0, 700, &OnContrastTick);
+    menu.Show(40, 40, nullptr, 0);
+    KillTimer(nullptr, timer);
+    g_contrast = nullptr;
+    DeleteObject(piece);
+
+    EXPECT_FALSE(script.screenshot.empty());
+    const int width = script.popup.right - script.popup.left;
+    EXPECT_GT(script.menuPixels, width / 2) << "the item lies on the system's menu colour";
+    EXPECT_GT(script.textPixels, 20) << "its text in the system's menu text colour";
+    std::printf("high contrast menu at %ld,%ld-%ld,%ld\n", script.popup.left, script.popup.top,
+                script.popup.right, script.popup.bottom);
 }
 
 // --- Handle hygiene ----------------------------------------------------------------

@@ -38,7 +38,7 @@ TEST(PortableRelease, TheZipStartsFromAnEmptyFolder) {
 #endif
     ASSERT_EQ(Names(folder), expected) << "exactly what ships: no settings, no command file";
     EXPECT_EQ(Names(folder + L"\\Lng"), (std::set<TString>{L"de.lng", L"fr.lng"}));
-    EXPECT_EQ(Names(folder + L"\\skin"), (std::set<TString>{L"Daylight", L"Graphite"}));
+    EXPECT_EQ(Names(folder + L"\\skin"), (std::set<TString>{L"Daylight", L"Graphite", L"Midnight"}));
 
     LauncherProcess launcher(folder, L"--sid=portable");
     HWND window = launcher.WaitForMainWindow(); // a tray click opened its menu

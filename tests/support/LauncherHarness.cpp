@@ -1,5 +1,6 @@
 #include "LauncherHarness.h"
 
+#include <cstdlib>
 #include <shellapi.h>
 #include <gtest/gtest.h>
 
@@ -297,6 +298,19 @@ std::vector<std::uint32_t> ScreenPixels(RECT area) {
     return pixels;
 }
 
+int CountScreenPixels(RECT area, COLORREF colour, int tolerance) {
+    int count = 0;
+    for (std::uint32_t pixel : ScreenPixels(area)) {
+        const int red = static_cast<int>((pixel >> 16) & 0xFF);
+        const int green = static_cast<int>((pixel >> 8) & 0xFF);
+        const int blue = static_cast<int>(pixel & 0xFF);
+        count += abs(red - GetRValue(colour)) <= tolerance &&
+                 abs(green - GetGValue(colour)) <= tolerance &&
+                 abs(blue - GetBValue(colour)) <= tolerance;
+    }
+    return count;
+}
+
 std::vector<std::uint32_t> WindowPixels(HWND window) {
     RECT r = {};
     if (!GetWindowRect(window, &r))
@@ -323,6 +337,31 @@ bool LauncherTest::Start(const TString& arguments, int commands) {
     launcher.Start(folder.Path(), arguments);
     window = launcher.WaitForMainWindow();
     return window != nullptr;
+}
+
+namespace {
+
+const wchar_t* const kDesktopKey = L"Control Panel\\Desktop";
+
+bool WriteLogPixels(DWORD value) {
+    return RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &value,
+                           sizeof value) == ERROR_SUCCESS;
+}
+
+} // namespace
+
+ScreenDpiSetting::ScreenDpiSetting(DWORD dpi) {
+    DWORD size = sizeof m_old;
+    m_had = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr,
+                         &m_old, &size) == ERROR_SUCCESS;
+    m_set = WriteLogPixels(dpi);
+}
+
+ScreenDpiSetting::~ScreenDpiSetting() {
+    if (m_had)
+        WriteLogPixels(m_old);
+    else
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
 }
 
 } // namespace nbtest

@@ -157,6 +157,9 @@ int MenuHeight(HWND menu);
 // The pixels of a part of the screen as it shows now, row by row (0x00RRGGBB
 // as a 32-bit DIB holds them); empty when they cannot be read.
 std::vector<std::uint32_t> ScreenPixels(RECT area);
+// How many pixels of a part of the screen show `colour`, each channel within
+// `tolerance`.
+int CountScreenPixels(RECT area, COLORREF colour, int tolerance = 0);
 // The pixels of a window as the screen shows it.
 std::vector<std::uint32_t> WindowPixels(HWND window);
 
@@ -170,6 +173,23 @@ void ChooseMenuEntry(HWND menu, int position);
 
 // A command file of `count` commands, with or without the byte order mark.
 void WriteCommandFile(const TString& path, int count, bool bom);
+
+// Sets the screen DPI that programs started from now on see (Wine reads
+// HKCU\Control Panel\Desktop\LogPixels when a program starts) and restores the
+// value that was there, or its absence, when it goes.
+class ScreenDpiSetting {
+public:
+    explicit ScreenDpiSetting(DWORD dpi);
+    ~ScreenDpiSetting();
+    ScreenDpiSetting(const ScreenDpiSetting&) = delete;
+    ScreenDpiSetting& operator=(const ScreenDpiSetting&) = delete;
+    bool Set() const { return m_set; }
+
+private:
+    bool m_had = false;
+    bool m_set = false;
+    DWORD m_old = 0;
+};
 
 // A test with a launcher of its own: a fresh program folder to prepare, then
 // Start. The launcher ends before its folder goes.

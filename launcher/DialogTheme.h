@@ -1,11 +1,12 @@
 #pragma once
-// The run box in light or dark, as the launcher's theme asks: its title bar
-// through the window manager's dark mode attribute, its background and
-// controls through the WM_CTLCOLOR* messages. Light leaves the system's look.
+// The launcher's dialogs (the run box and the About box) in light or dark, as
+// the launcher's theme asks: their title bar through the window manager's dark
+// mode attribute, their background and controls through the WM_CTLCOLOR*
+// messages. Light leaves the system's look.
 #include <windows.h>
 
 // Whether dialogs made or shown from now on are dark; the launcher sets it
-// before it shows the run box.
+// before it shows the run box or the About box.
 void SetDarkDialogs(bool dark);
 bool DarkDialogs();
 
