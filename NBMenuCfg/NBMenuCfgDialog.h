@@ -78,7 +78,10 @@ private:
     void AttachDropTargets();
 
     void AddMenuToTree(const CMenuData& menu, const wxTreeItemId& item);
-    void AddItemToTree(const CItem& entry, const wxTreeItemId& item);
+    // Appends `entry` under `parent` with its label, image and payload.
+    void AddItemToTree(const CItem& entry, const wxTreeItemId& parent);
+    // The image of an item with these texts: its icon's slot or a fallback.
+    int ImageOf(const ItemTexts& texts, bool hasChildren);
     void TreeToMenu(const wxTreeItemId& item, CMenuData& menu);
     MenuItemData* Payload(const wxTreeItemId& item) const;
     void DeleteItem(const wxTreeItemId& item);

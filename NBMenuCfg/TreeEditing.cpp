@@ -178,10 +178,18 @@ wxTreeItemId NBMenuCfgDialog::CopySubtree(const wxTreeItemId& src, const wxTreeI
     WalkSubtree(
         tree, src,
         [&](const wxTreeItemId& child) {
-            const wxTreeItemId item = m_TreeMenu->AppendItem(parents.back(), wxEmptyString);
-            copyItem(child, item);
-            if (HasChildren(*m_TreeMenu, child))
+            // Text, image and payload go in with the item: one insertion per
+            // entry of a submenu that may hold thousands.
+            const MenuItemData* data = Payload(child);
+            const wxTreeItemId item = m_TreeMenu->AppendItem(
+                parents.back(), m_TreeMenu->GetItemText(child), m_TreeMenu->GetItemImage(child), -1,
+                data ? new MenuItemData(data->Texts()) : nullptr);
+            if (HasChildren(*m_TreeMenu, child)) {
+                m_TreeMenu->SetItemImage(item,
+                                         m_TreeMenu->GetItemImage(child, wxTreeItemIcon_Expanded),
+                                         wxTreeItemIcon_Expanded);
                 parents.push_back(item);
+            }
         },
         [&](const wxTreeItemId& child) {
             if (!HasChildren(*m_TreeMenu, child))

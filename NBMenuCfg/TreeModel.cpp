@@ -76,23 +76,56 @@ void NBMenuCfgDialog::AddMenuToTree(const CMenuData& menu, const wxTreeItemId& i
         }
         const size_t pos = level.next++;
         const CItem* child = level.menu->Item(pos);
-        const wxTreeItemId childItem = m_TreeMenu->AppendItem(level.item, TString(child->Name()));
         if (const CMenuData* submenu = level.menu->Menu(pos)) {
+            const wxTreeItemId childItem =
+                m_TreeMenu->AppendItem(level.item, TString(child->Name()));
             m_TreeMenu->SetItemData(childItem,
                                     new MenuItemData(ItemTextsFromMenu(TString(submenu->Name()),
                                                                        TString(submenu->Target()),
                                                                        TString(submenu->Icon()))));
             levels.push_back(Level{submenu, childItem, 0});
         } else {
-            AddItemToTree(*child, childItem);
+            AddItemToTree(*child, level.item);
         }
     }
 }
 
-void NBMenuCfgDialog::AddItemToTree(const CItem& entry, const wxTreeItemId& item) {
-    m_TreeMenu->SetItemData(
-        item, new MenuItemData(ItemTextsFromEntry(TString(entry.Name()), TString(entry.Target()))));
-    RefreshItem(item);
+void NBMenuCfgDialog::AddItemToTree(const CItem& entry, const wxTreeItemId& parent) {
+    // Label, image and payload go in with the item: one insertion instead of
+    // an insertion and three changes, for each of thousands of entries.
+    auto* data =
+        new MenuItemData(ItemTextsFromEntry(TString(entry.Name()), TString(entry.Target())));
+    const ItemTexts texts = data->Texts();
+    m_TreeMenu->AppendItem(parent, ItemLabel(texts, GetText(STR_MyComputer)), ImageOf(texts, false),
+                           -1, data);
+}
+
+int NBMenuCfgDialog::ImageOf(const ItemTexts& texts, bool hasChildren) {
+    if (!m_TreeMenu->GetImageList())
+        return -1;
+    if (IsWildcardTarget(texts.target))
+        return m_imgWildcard;
+    int width = 16, height = 16;
+    if (!m_imageList->GetSize(0, width, height))
+        width = height = 16;
+    const int size = std::min(width, height);
+    const bool ownIcon = !texts.icon.empty();
+    // Entries that name the same icon text share its slot, so editing an entry
+    // never changes another one's image and the list grows only with new texts.
+    const int slot = ItemIconSlot(ownIcon ? texts.icon : texts.target, ownIcon ? 0 : 1, size, size);
+    if (slot != -1)
+        return slot;
+    switch (FallbackImageOf(hasChildren, texts)) {
+    case FallbackImage::Folder:
+        return m_imgFolder;
+    case FallbackImage::Unknown:
+        return m_imgUnknown;
+    case FallbackImage::Separator:
+        return m_imgSeparator;
+    case FallbackImage::Title:
+        return m_imgTitle;
+    }
+    return m_imgUnknown;
 }
 
 void NBMenuCfgDialog::RefreshItem(const wxTreeItemId& item) {
@@ -102,38 +135,9 @@ void NBMenuCfgDialog::RefreshItem(const wxTreeItemId& item) {
     m_TreeMenu->SetItemText(item, ItemLabel(texts, GetText(STR_MyComputer)));
     if (!m_TreeMenu->GetImageList())
         return;
-    if (IsWildcardTarget(texts.target)) {
-        m_TreeMenu->SetItemImage(item, m_imgWildcard);
-        return;
-    }
-    int width = 16, height = 16;
-    if (!m_imageList->GetSize(0, width, height))
-        width = height = 16;
-    const int size = std::min(width, height);
-    const bool ownIcon = !texts.icon.empty();
-    // Entries that name the same icon text share its slot, so editing an entry
-    // never changes another one's image and the list grows only with new texts.
-    const int slot = ItemIconSlot(ownIcon ? texts.icon : texts.target, ownIcon ? 0 : 1, size, size);
     const bool hasChildren = HasChildren(*m_TreeMenu, item);
-    if (slot != -1) {
-        m_TreeMenu->SetItemImage(item, slot);
-    } else {
-        switch (FallbackImageOf(hasChildren, texts)) {
-        case FallbackImage::Folder:
-            m_TreeMenu->SetItemImage(item, m_imgFolder);
-            break;
-        case FallbackImage::Unknown:
-            m_TreeMenu->SetItemImage(item, m_imgUnknown);
-            break;
-        case FallbackImage::Separator:
-            m_TreeMenu->SetItemImage(item, m_imgSeparator);
-            break;
-        case FallbackImage::Title:
-            m_TreeMenu->SetItemImage(item, m_imgTitle);
-            break;
-        }
-    }
-    if (hasChildren)
+    m_TreeMenu->SetItemImage(item, ImageOf(texts, hasChildren));
+    if (hasChildren && !IsWildcardTarget(texts.target))
         m_TreeMenu->SetItemImage(item, m_imgFolderOpen, wxTreeItemIcon_Expanded);
 }
 
