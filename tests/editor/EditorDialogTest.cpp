@@ -271,6 +271,9 @@ TEST_F(DialogTest, LoadsEveryKindAndWritesTheFixedLayout) {
     EXPECT_EQ(tree->GetItemImage(Item({"Title"})), -1);
     EXPECT_EQ(tree->GetItemImage(Item({"Tools", "*.txt"})), -1);
     EXPECT_NE(tree->GetItemImage(Item({"Tools"})), -1);
+    // Programs show their icon, an icon that cannot be found the unknown image.
+    EXPECT_NE(tree->GetItemImage(Item({"Notepad"})), -1);
+    EXPECT_NE(tree->GetItemImage(Item({"Calc"})), -1);
 
     // Apply without a change writes nothing.
     Click("ID_BUTTON7");
