@@ -11,27 +11,13 @@ using namespace nbtest;
 
 namespace {
 
-constexpr int kRunCombo = 131;
-constexpr WPARAM kRunHotkey = 3;
-
 // Opens the run box with its hotkey, types `text` into it and presses Enter.
 void EnterInRunBox(LauncherProcess& launcher, HWND window, const TString& text) {
-    PostMessageW(window, WM_HOTKEY, kRunHotkey, 0);
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (HWND dialog : ProcessWindows(launcher.Id(), L"#32770")) {
-                if (GetDlgItem(dialog, kRunCombo))
-                    box = dialog;
-            }
-            return box != nullptr;
-        },
-        5000));
-    HWND edit = FindWindowExW(GetDlgItem(box, kRunCombo), nullptr, L"Edit", nullptr);
-    for (wchar_t c : text)
-        PostMessageW(edit, WM_CHAR, c, 1);
-    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
-    PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
+    PostMessageW(window, WM_HOTKEY, kRunBoxHotkey, 0);
+    HWND box = WaitForRunBox(launcher);
+    ASSERT_TRUE(box);
+    TypeInRunBox(box, text);
+    PressRunBoxKey(box, VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
 }
 
