@@ -9,7 +9,8 @@
 # with their preview) and closes it, and the others open and close the
 # internal menu. The command file is reloaded every hundred cycles. Fails on
 # growth or when actions fail.
-# Usage: scripts/soak.sh [CYCLES]   (default 10000)
+# Usage: scripts/soak.sh [CYCLES [ACTION]]   (default 10000; ACTION, one of
+# main, internal, runbox, about and switch, repeats that action alone)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${NIMBAR_BUILD_DIR:-$ROOT/build}/x64"
@@ -25,6 +26,6 @@ cmake --build "$BUILD" --target nbsoak
 # shellcheck source=xvfb-display.sh
 source "$ROOT/scripts/xvfb-display.sh"
 mkdir -p "$BUILD/soak"
-"$ROOT/scripts/wine-run.sh" "$BUILD/wineprefix" x86_64 "$BUILD/bin/nbsoak.exe" "$CYCLES" \
+"$ROOT/scripts/wine-run.sh" "$BUILD/wineprefix" x86_64 "$BUILD/bin/nbsoak.exe" "$CYCLES" ${2:+"$2"} \
   | tee "$BUILD/soak/last.txt"
 exit "${PIPESTATUS[0]}"

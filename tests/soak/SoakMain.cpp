@@ -1,8 +1,10 @@
 // nbsoak: drives the real launcher through many cycles of what a user does
 // (the main menu with a folder submenu, the internal menu, the run box typed
 // into, the About box, skin and language switches, command file reloads) and
-// fails when its handles, GDI objects or memory grow. Usage: nbsoak [cycles]
-// (default 10000). Run by scripts/soak.sh.
+// fails when its handles, GDI objects or memory grow. Usage: nbsoak [cycles
+// [action]]: 10000 cycles of the mix by default; an action (main, internal,
+// runbox, about or switch) is repeated alone, to pin a leak to it. Run by
+// scripts/soak.sh.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -215,6 +217,42 @@ void Print(const char* label, const ProcessCounts& c) {
     fflush(stdout);
 }
 
+enum class Action { MainMenu, InternalMenu, RunBox, AboutBox, Switch, Mix };
+
+// The mix, by cycle number: the odd cycles open the main menu with a folder
+// submenu; of the even ones, the 50th of each hundred switches the skin and
+// the language, the 76th of every second hundred opens the About box, the
+// 10th the run box, the others the internal menu.
+Action MixedAction(int cycle) {
+    if (cycle % 2 == 1)
+        return Action::MainMenu;
+    if (cycle % 100 == 50)
+        return Action::Switch;
+    if (cycle % 200 == 76)
+        return Action::AboutBox;
+    if (cycle % 100 == 10)
+        return Action::RunBox;
+    return Action::InternalMenu;
+}
+
+// The action named on the command line, to repeat alone when a leak is to be
+// pinned to one; the mix when none or an unknown one is named.
+Action NamedAction(const wchar_t* name) {
+    const struct {
+        const wchar_t* name;
+        Action action;
+    } names[] = {{L"main", Action::MainMenu},
+                 {L"internal", Action::InternalMenu},
+                 {L"runbox", Action::RunBox},
+                 {L"about", Action::AboutBox},
+                 {L"switch", Action::Switch}};
+    for (const auto& entry : names) {
+        if (name && wcscmp(name, entry.name) == 0)
+            return entry.action;
+    }
+    return Action::Mix;
+}
+
 // How often each action ran, how often it failed, and how long it took.
 struct Tally {
     const char* name;
@@ -239,6 +277,7 @@ int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     const int cycles = argc > 1 ? _wtoi(argv[1]) : 10000;
+    const Action only = NamedAction(argc > 2 ? argv[2] : nullptr);
     LocalFree(argv);
     if (!CountingWorks())
         return 2;
@@ -289,37 +328,45 @@ int main() {
         return 1;
     }
 
-    // The mix, by cycle number: the odd cycles open the main menu with a
-    // folder submenu; of the even ones, the 50th of each hundred switches the
-    // skin and the language, the 76th of every second hundred opens the About
-    // box, the 10th the run box (in turn a menu entry's name and a folder
-    // path), the others the internal menu. Every 100th also reloads the
-    // command file, which the main menu of the next cycle shows.
+    // The mix (see MixedAction), or one action alone. The command file is
+    // reloaded every 100th cycle; the main menu of the next cycle shows it.
     ProcessCounts first = CountProcess(process);
     Print("start", first);
     DWORD started = GetTickCount();
     int lastHeight = 0;
+    bool reloaded = false;
     for (int i = 1; i <= cycles; ++i) {
-        if (i % 2 == 1) {
+        switch (only == Action::Mix ? MixedAction(i) : only) {
+        case Action::MainMenu: {
             int height = -1;
             Run(mainMenus, [&] { return (height = Cycle(launcher, window)) >= 0; });
-            // The entry added or removed by the reload shows.
-            if (i % 100 == 1 && i > 1 && height > 0 && lastHeight > 0)
+            // The first main menu after a reload shows the entry it added or
+            // removed.
+            if (reloaded && height > 0 && lastHeight > 0)
                 Run(reloads, [&] { return height != lastHeight; });
+            reloaded = false;
             if (height > 0)
                 lastHeight = height;
-        } else if (i % 100 == 50) {
+            break;
+        }
+        case Action::Switch:
             Run(switches,
                 [&] { return SwitchSkinAndLanguage(launcher, window, ini, switchCount); });
-        } else if (i % 200 == 76) {
+            break;
+        case Action::AboutBox:
             Run(aboutBoxes, [&] { return AboutBox(launcher, window); });
-        } else if (i % 100 == 10) {
-            Run(runBoxes, [&] { return RunBox(launcher, window, i % 200 == 110); });
-        } else {
+            break;
+        case Action::RunBox:
+            Run(runBoxes, [&] { return RunBox(launcher, window, runBoxes.runs % 2 == 1); });
+            break;
+        default:
             Run(internalMenus, [&] { return InternalMenu(launcher, window); });
+            break;
         }
-        if (i % 100 == 0)
+        if (i % 100 == 0) {
             reload();
+            reloaded = true;
+        }
         if (i % 1000 == 0) {
             char label[32];
             snprintf(label, sizeof label, "%d", i);
