@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
+#include "AtomicFile.h"
 #include "EditorSettings.h"
 #include "NBMenuCfgDialog.h"
 #include "SingleInstance.h"
@@ -35,6 +36,8 @@ bool NBMenuCfgApp::OnInit() {
     for (const wxString& text : texts)
         arguments.push_back(text.wc_str());
     ParseEditorArguments(static_cast<int>(arguments.size()), arguments.data());
+    // Saves cut short before this start left their temporaries behind.
+    RemoveLeftOverTemporaries(CommandFileFrom(GetSettings()));
 
     auto* dialog = new NBMenuCfgDialog(nullptr, wxID_ANY);
     SetTopWindow(dialog);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <dbt.h>
+#include "AtomicFile.h"
 #include "FileStrFnc.h"
 #include "FileText.h"
 #include "LauncherState.h"
@@ -38,7 +39,8 @@ void InitCommandFilePath() {
         return;
     }
     g_commandFile = path;
-    CopyFileW(L".\\nbcmd.example", g_commandFile.c_str(), TRUE);
+    // Complete or not there at all, also when the launcher is ended meanwhile.
+    CopyToNewFileAtomically(L".\\nbcmd.example", g_commandFile);
 }
 
 namespace {

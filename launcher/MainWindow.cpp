@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AtomicFile.h"
 #include "Autostart.h"
 #include "CommandFile.h"
 #include "HookLibrary.h"
@@ -60,6 +61,9 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM lParam) {
     ApplyLanguage(ReadGeneral(ini, L"language"));
     SetMainMenuShowHidden(ReadOnOffSetting(ini, L"showhidden"));
     InitCommandFilePath();
+    // Saves cut short before this start left their temporaries behind.
+    RemoveLeftOverTemporaries(ini.Path());
+    RemoveLeftOverTemporaries(CommandFilePath());
     LoadCommandFileAtStart();
     CheckInternalMenuEntry(IDM_START_WITH_OS, Autostart(AUTOSTART_QUERY) == 1);
     CreateHotkeys(window);

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# The soak: 2,000 openings of the real launcher's main menu (each also opens a
-# folder submenu, which is filled and discarded), the command file reloaded
-# every hundred, with the launcher's handles, GDI objects and memory counted at
-# the start and the end. Fails on growth.
-# Usage: scripts/soak.sh [CYCLES]   (default 2000)
+# The soak: 10,000 cycles of the real launcher as a user drives it, with its
+# handles, GDI objects and memory counted at the start, every thousand cycles
+# and the end. Odd cycles open the main menu and a folder submenu (filled and
+# discarded); of the even ones, one in a hundred switches the skin and the
+# language (stored and read back), one in two hundred shows the About box for
+# a second, one in a hundred opens the run box, types into it (a menu entry's
+# name completed inline, or a folder path opening the completion list; both
+# with their preview) and closes it, and the others open and close the
+# internal menu. The command file is reloaded every hundred cycles. Fails on
+# growth or when actions fail.
+# Usage: scripts/soak.sh [CYCLES [ACTION]]   (default 10000; ACTION, one of
+# main, internal, runbox, about and switch, repeats that action alone)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${NIMBAR_BUILD_DIR:-$ROOT/build}/x64"
-CYCLES="${1:-2000}"
+CYCLES="${1:-10000}"
 
 # The dependencies come from scripts/install-deps.sh (run by scripts/test.sh).
 if [ ! -f "$BUILD/build.ninja" ]; then
@@ -19,6 +26,6 @@ cmake --build "$BUILD" --target nbsoak
 # shellcheck source=xvfb-display.sh
 source "$ROOT/scripts/xvfb-display.sh"
 mkdir -p "$BUILD/soak"
-"$ROOT/scripts/wine-run.sh" "$BUILD/wineprefix" x86_64 "$BUILD/bin/nbsoak.exe" "$CYCLES" \
+"$ROOT/scripts/wine-run.sh" "$BUILD/wineprefix" x86_64 "$BUILD/bin/nbsoak.exe" "$CYCLES" ${2:+"$2"} \
   | tee "$BUILD/soak/last.txt"
 exit "${PIPESTATUS[0]}"

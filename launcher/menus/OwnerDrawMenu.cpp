@@ -737,8 +737,12 @@ void COwnerDrawMenu::LabelForScreenReaders(HMENU popup) {
         if (SetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &data))
             names.push_back(std::move(name));
     }
-    // The items point at the new names now; the old ones can go.
+    // The items point at the new names now; the old ones can go, and so can
+    // those of popups destroyed since (a recreated popup, discarded folder
+    // submenus), which would otherwise pile up for as long as the menu lives.
     m_accessibleNames[popup] = std::move(names);
+    for (auto it = m_accessibleNames.begin(); it != m_accessibleNames.end();)
+        it = IsMenu(it->first) ? std::next(it) : m_accessibleNames.erase(it);
 }
 
 void COwnerDrawMenu::ClearItems() {

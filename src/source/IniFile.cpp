@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -103,6 +104,11 @@ bool CIniFile::Reload() {
 }
 
 std::vector<CIniFile::Section> CIniFile::Parse(const TString& text) {
+    // Blank lines at the end of a section only separate it from the next one.
+    const auto dropTrailingBlankLines = [](std::vector<Line>& lines) {
+        while (!lines.empty() && !lines.back().isKey && lines.back().text.empty())
+            lines.pop_back();
+    };
     std::vector<Section> sections(1);
     TString raw;
     size_t pos = 0;
@@ -110,24 +116,43 @@ std::vector<CIniFile::Section> CIniFile::Parse(const TString& text) {
         bool more = ReadLine(text, pos, raw);
         // A last line without a line break is read like any other.
         TString line = Trim(raw);
-        if (!line.empty()) {
-            if (line[0] == L'[') {
-                size_t close = line.find(L']');
-                if (close != TString::npos) {
-                    Section section;
-                    section.name = Trim(line.substr(1, close - 1));
-                    sections.push_back(std::move(section));
-                }
-            } else {
-                size_t eq = line.find(L'=');
-                if (eq != TString::npos && eq != 0)
-                    sections.back().keys[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
-            }
+        size_t close = line.empty() || line[0] != L'[' ? TString::npos : line.find(L']');
+        size_t eq = line.find(L'=');
+        if (close != TString::npos) {
+            dropTrailingBlankLines(sections.back().lines);
+            Section section;
+            section.name = Trim(line.substr(1, close - 1));
+            sections.push_back(std::move(section));
+        } else if (!line.empty() && line[0] != L'[' && eq != TString::npos && eq != 0) {
+            PutKey(sections.back(), Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), true);
+        } else {
+            // A comment, a blank line or anything else the format does not
+            // know stays as it is (a blank one without its white space).
+            sections.back().lines.push_back({false, line.empty() ? TString() : raw});
         }
         if (!more)
             break;
     }
+    dropTrailingBlankLines(sections.back().lines);
     return sections;
+}
+
+void CIniFile::PutKey(Section& section, const TString& key, const TString& value, bool overwrite) {
+    auto pair = section.keys.find(key);
+    if (pair != section.keys.end()) {
+        if (overwrite)
+            pair->second = value;
+        return;
+    }
+    section.keys.emplace(key, value);
+    section.lines.push_back({true, key});
+}
+
+void CIniFile::ClearKeys(Section& section) {
+    section.keys.clear();
+    auto& lines = section.lines;
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const Line& l) { return l.isKey; }),
+                lines.end());
 }
 
 CIniFile::Seen CIniFile::SeenText(TStringView text) {
@@ -165,7 +190,7 @@ void CIniFile::Apply(std::vector<Section>& sections, const Change& change) {
     }
     if (change.kind == Kind::ClearSection) {
         if (found)
-            found->keys.clear();
+            ClearKeys(*found);
         return;
     }
     if (!found) {
@@ -174,10 +199,8 @@ void CIniFile::Apply(std::vector<Section>& sections, const Change& change) {
         sections.push_back(std::move(section));
         found = &sections.back();
     }
-    if (change.kind == Kind::SetValue)
-        found->keys[change.key] = change.value;
-    else if (change.kind == Kind::AddValue)
-        found->keys.emplace(change.key, change.value);
+    if (change.kind == Kind::SetValue || change.kind == Kind::AddValue)
+        PutKey(*found, change.key, change.value, change.kind == Kind::SetValue);
 }
 
 bool CIniFile::TakeInChangesOnDisk() {
@@ -210,8 +233,23 @@ TString CIniFile::Serialize() const {
         // join the section before it.
         if (i > 0 || !section.name.empty())
             text += L"[" + section.name + L"]" + kCrLf;
-        for (const auto& pair : section.keys)
-            text += pair.first + L" = " + WritableValue(pair.second) + kCrLf;
+        // Up to its last line that is not blank, then one blank line: blank
+        // lines left before keys that were cleared are not written either.
+        size_t end = text.size();
+        for (const Line& line : section.lines) {
+            if (line.isKey) {
+                auto pair = section.keys.find(line.text);
+                if (pair == section.keys.end())
+                    continue;
+                text += pair->first + L" = " + WritableValue(pair->second);
+            } else {
+                text += line.text;
+            }
+            text += kCrLf;
+            if (!line.text.empty())
+                end = text.size();
+        }
+        text.resize(end);
         text += kCrLf;
     }
     return text;
@@ -266,7 +304,7 @@ bool CIniFile::Set(const TString& section, const TString& key, const TString& va
         if (!addIfMissing)
             return false;
         // Added with an empty value, it is not counted as a change.
-        found->keys.emplace(key, value);
+        PutKey(*found, key, value, false);
         Record({Change::Kind::AddValue, section, key, value});
         if (!value.empty())
             m_modified = true;
@@ -295,7 +333,7 @@ bool CIniFile::ClearSection(const TString& name) {
     Section* found = FindSection(name);
     if (!found)
         return false;
-    found->keys.clear();
+    ClearKeys(*found);
     Record({Change::Kind::ClearSection, name, TString(), TString()});
     m_modified = true;
     return true;

@@ -14,8 +14,11 @@
 //  - a section cleared here is cleared there (keys added to it by hand go with
 //    the cleared ones), then gets the keys set here since;
 //  - a section added here is added when the file lacks it.
-// Lines that are neither a section header nor a key (without '=') are not part
-// of the format: no save keeps them.
+// Every other line (a comment such as "; note" or "# note", a blank line, any
+// line without '=') is kept where it stands in its section, and the keys that
+// were read stay in the order of the file; a key added here follows the last
+// line of its section. Blank lines at the end of a section are
+// not kept: each section is written with one blank line after it.
 #include <map>
 #include <vector>
 #include "TString.h"
@@ -78,10 +81,17 @@ public:
     const TString& Path() const { return m_path; }
 
 private:
+    // One line of a section as it was read: a key (its value is in the
+    // section's map) or any other line, written back as it was.
+    struct Line {
+        bool isKey;
+        TString text; // the key, or the whole line
+    };
     // Keys are ordered by UTF-16 code unit, case-sensitive.
     struct Section {
         TString name;
         std::map<TString, TString> keys;
+        std::vector<Line> lines; // after the header, in file order; one per key
     };
 
     // A change made here since the file was last read or written.
@@ -101,6 +111,11 @@ private:
     Section* FindSection(const TString& name);
     const Section* FindSection(const TString& name) const;
     TString Serialize() const;
+    // A key's value, added with its line when the key is new; without
+    // `overwrite` an existing key keeps its value.
+    static void PutKey(Section& section, const TString& key, const TString& value, bool overwrite);
+    // Removes the keys and their lines; the other lines stay.
+    static void ClearKeys(Section& section);
     static std::vector<Section> Parse(const TString& text);
     static Seen SeenText(TStringView text);
     // Remembers a change; an earlier one that it makes void is dropped.

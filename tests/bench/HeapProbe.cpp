@@ -4,29 +4,12 @@
 // itself. The measure runs on a thread of its own, outside the loader lock.
 #include <windows.h>
 
+#include "HeapBytes.h"
+
 namespace {
 
-ULONGLONG BytesInUse() {
-    HANDLE heaps[256];
-    DWORD count = GetProcessHeaps(ARRAYSIZE(heaps), heaps);
-    if (count > ARRAYSIZE(heaps))
-        count = ARRAYSIZE(heaps);
-    ULONGLONG total = 0;
-    for (DWORD i = 0; i < count; ++i) {
-        if (!HeapLock(heaps[i]))
-            continue;
-        PROCESS_HEAP_ENTRY entry = {};
-        while (HeapWalk(heaps[i], &entry)) {
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                total += entry.cbData;
-        }
-        HeapUnlock(heaps[i]);
-    }
-    return total;
-}
-
 DWORD WINAPI Measure(LPVOID module) {
-    ULONGLONG bytes = BytesInUse();
+    ULONGLONG bytes = nbtest::HeapBytesInUse();
     wchar_t folder[MAX_PATH];
     DWORD length = GetTempPathW(MAX_PATH, folder);
     if (length > 0 && length < MAX_PATH) {

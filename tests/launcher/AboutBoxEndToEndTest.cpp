@@ -14,37 +14,6 @@ using namespace nbtest;
 
 namespace {
 
-constexpr wchar_t kAboutCaption[] = L"About Nimbar";
-
-HWND FindAboutBox(LauncherProcess& launcher, bool visibleOnly = true) {
-    for (HWND box : ProcessWindows(launcher.Id(), L"#32770", visibleOnly)) {
-        wchar_t caption[64] = {};
-        GetWindowTextW(box, caption, 64);
-        if (TString(caption) == kAboutCaption)
-            return box;
-    }
-    return nullptr;
-}
-
-HWND WaitForAboutBox(LauncherProcess& launcher, DWORD ms = 5000) {
-    HWND box = nullptr;
-    WaitUntil([&] { return (box = FindAboutBox(launcher)) != nullptr; }, ms);
-    return box;
-}
-
-// Closing hides the box before its modal loop ends, and triggers stay ignored
-// until that loop has ended and the box is destroyed: gone means destroyed.
-bool AboutBoxGone(LauncherProcess& launcher) {
-    return WaitUntil([&] { return FindAboutBox(launcher, false) == nullptr; }, 5000);
-}
-
-// Chooses About in the internal menu.
-HWND OpenAboutBox(LauncherProcess& launcher, HWND window) {
-    if (!ChooseInternalEntry(launcher, window, kDownToAbout))
-        return nullptr;
-    return WaitForAboutBox(launcher);
-}
-
 bool SendToBox(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(box, message, wParam, lParam, SMTO_BLOCK, 5000, &result) != 0;

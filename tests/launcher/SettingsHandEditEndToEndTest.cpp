@@ -1,6 +1,6 @@
 // The settings file of the real Nimbar.exe edited by hand while the launcher
-// runs: at each moment the launcher saves, the hand edit and the launcher's
-// own change are both in the file.
+// runs: at each moment the launcher saves, the hand edit (keys, a section and
+// a comment) and the launcher's own change are all in the file.
 #include <functional>
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -11,27 +11,13 @@ using namespace nbtest;
 
 namespace {
 
-constexpr int kRunCombo = 131;
-constexpr WPARAM kRunHotkey = 3;
-
 // Opens the run box with its hotkey, types `text` into it and presses Enter.
 void EnterInRunBox(LauncherProcess& launcher, HWND window, const TString& text) {
-    PostMessageW(window, WM_HOTKEY, kRunHotkey, 0);
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (HWND dialog : ProcessWindows(launcher.Id(), L"#32770")) {
-                if (GetDlgItem(dialog, kRunCombo))
-                    box = dialog;
-            }
-            return box != nullptr;
-        },
-        5000));
-    HWND edit = FindWindowExW(GetDlgItem(box, kRunCombo), nullptr, L"Edit", nullptr);
-    for (wchar_t c : text)
-        PostMessageW(edit, WM_CHAR, c, 1);
-    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
-    PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
+    PostMessageW(window, WM_HOTKEY, kRunBoxHotkey, 0);
+    HWND box = WaitForRunBox(launcher);
+    ASSERT_TRUE(box);
+    TypeInRunBox(box, text);
+    PressRunBoxKey(box, VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
 }
 
@@ -66,7 +52,9 @@ TEST(SettingsHandEditEndToEnd, HandEditsAndTheLaunchersChangesBothReachTheFile) 
     };
     const TString before = L"[general]\r\nconfirm_exit = 0\r\nmidclick = 0\r\nshowhidden = 0\r\n"
                            L"[history]\r\n01 = old\r\n";
-    const TString byHand = L"[general]\r\nconfirm_exit = 0\r\nmidclick = 0\r\nshowhidden = 1\r\n"
+    const TString comment = L"; shown hidden files, by hand";
+    const TString byHand = L"[general]\r\nconfirm_exit = 0\r\nmidclick = 0\r\n" + comment +
+                           L"\r\nshowhidden = 1\r\n"
                            L"[history]\r\n01 = old\r\n"
                            L"[mine]\r\nnote = by hand\r\n";
     int run = 0;
@@ -95,5 +83,9 @@ TEST(SettingsHandEditEndToEnd, HandEditsAndTheLaunchersChangesBothReachTheFile) 
             << "the launcher's change";
         EXPECT_EQ(SettingValue(ini, L"general", L"showhidden"), L"1") << "the key edited by hand";
         EXPECT_EQ(SettingValue(ini, L"mine", L"note"), L"by hand") << "the section added by hand";
+        const TString around = L"midclick = " + SettingValue(ini, L"general", L"midclick") +
+                               L"\r\n" + comment + L"\r\nshowhidden = 1\r\n";
+        EXPECT_NE(ReadUtf16(ini).find(around), TString::npos)
+            << "the comment written by hand, in its place";
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <gtest/gtest.h>
 
+#include "HeapBytes.h"
 #include "MenuTestSupport.h"
 #include "OwnerDrawMenu.h"
 #include "SharedBitmap.h"
@@ -511,6 +512,25 @@ TEST(OwnerDrawRegistry, RecreateKeepsOrderCheckedStateAndSubmenus) {
     for (int pos = 0; pos < 4; ++pos)
         EXPECT_TRUE(ItemType(fresh, pos) & MFT_OWNERDRAW) << pos;
     EXPECT_EQ(*menu.ItemText(2), L"Two");
+}
+
+// A language switch labels the internal menu for screen readers and recreates
+// it, again and again: the names of a popup that is gone go with it.
+TEST(OwnerDrawRegistry, NamesOfDestroyedPopupsAreLetGo) {
+    COwnerDrawMenu menu(nullptr, 0);
+    for (UINT id = 1; id <= 10; ++id)
+        menu.InsertItem(id, L"An entry with a name of some length " + std::to_wstring(id));
+    const auto labelAndRecreate = [&] {
+        menu.LabelForScreenReaders(menu.Handle());
+        ASSERT_TRUE(menu.RecreateOwnerDrawn());
+    };
+    for (int i = 0; i < 20; ++i)
+        labelAndRecreate();
+    const ULONGLONG before = nbtest::HeapBytesInUse();
+    for (int i = 0; i < 300; ++i)
+        labelAndRecreate();
+    const ULONGLONG after = nbtest::HeapBytesInUse();
+    EXPECT_LT(after, before + 16 * 1024) << "300 switches held " << (after - before) << " bytes";
 }
 
 TEST(OwnerDrawRegistry, ResetForgetsTextsIconsAndThePopup) {

@@ -42,16 +42,22 @@ void PrintTo(const Entry& e, std::ostream* os) {
 
 } // namespace
 
-TEST(IniFile, ReadsAndWritesBackInKeyOrder) {
+// Keys are looked up and listed in key order; the file is written back in its
+// own order with every line that is not a key (comments, blank lines inside a
+// section, lines the format does not know) where it stood.
+TEST(IniFile, ReadsAndWritesBackWithEveryOtherLine) {
     TempDir dir;
     const TString path = dir / L"NB.ini";
-    ASSERT_TRUE(nbtest::WriteUtf16(path, L"top=1\r\n"
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"; my settings\r\n"
+                                         L"top=1\r\n"
                                          L"[ general ] trailing\r\n"
                                          L"key=value\r\n"
                                          L"  spaced  =  value  \r\n"
+                                         L"  # note, indented \r\n"
                                          L"a = b = c\r\n"
                                          L"=x\r\n"
                                          L"empty =\r\n"
+                                         L" \t \r\n"
                                          L"no equals sign\r\n"
                                          L"[broken\r\n"
                                          L"alpha = 1\n"
@@ -59,6 +65,7 @@ TEST(IniFile, ReadsAndWritesBackInKeyOrder) {
                                          L";semi = colon\r\n"
                                          L"dup = first\r\n"
                                          L"dup = last\r\n"
+                                         L"\r\n"
                                          L"\r\n"
                                          L"[hotkey]\r\n"
                                          L"ShowMenu = x\r\n"
@@ -93,17 +100,23 @@ TEST(IniFile, ReadsAndWritesBackInKeyOrder) {
     EXPECT_EQ(value, L"");
 
     ASSERT_TRUE(ini.Save(dir / L"copy.ini"));
-    EXPECT_EQ(nbtest::ReadUtf16(dir / L"copy.ini"), kBom + L"top = 1\r\n"
+    EXPECT_EQ(nbtest::ReadUtf16(dir / L"copy.ini"), kBom + L"; my settings\r\n"
+                                                           L"top = 1\r\n"
                                                            L"\r\n"
                                                            L"[general]\r\n"
-                                                           L";semi = colon\r\n"
-                                                           L"Zeta = 2\r\n"
-                                                           L"a = b = c\r\n"
-                                                           L"alpha = 1\r\n"
-                                                           L"dup = last\r\n"
-                                                           L"empty = \r\n"
                                                            L"key = value\r\n"
                                                            L"spaced = value\r\n"
+                                                           L"  # note, indented \r\n"
+                                                           L"a = b = c\r\n"
+                                                           L"=x\r\n"
+                                                           L"empty = \r\n"
+                                                           L"\r\n"
+                                                           L"no equals sign\r\n"
+                                                           L"[broken\r\n"
+                                                           L"alpha = 1\r\n"
+                                                           L"Zeta = 2\r\n"
+                                                           L";semi = colon\r\n"
+                                                           L"dup = last\r\n"
                                                            L"\r\n"
                                                            L"[hotkey]\r\n"
                                                            L"ShowMenu = x\r\n"
@@ -223,6 +236,14 @@ TEST(IniFile, WhatIsSavedReadsBackAndSavesTheSame) {
          [](CIniFile& ini) {
              ini.AddSection(L"general");
              ini.Set(L"general", L"language", L"de.lng", true);
+         }},
+        {"comments and blank lines, a section cleared and set",
+         L"; top\r\n\r\n[a]\r\n# c\r\n\r\nk = 1\r\n\r\n\r\n; end\r\n \r\n\r\n[b]\r\n  "
+         L"\r\nx=1\r\n\r\n",
+         [](CIniFile& ini) {
+             ini.ClearSection(L"a");
+             ini.Set(L"a", L"new", L"2", true);
+             ini.ClearSection(L"b");
          }},
         {"a value with line breaks", L"[general]\r\n[hotkey]\r\nShowMenu = Alt + LWin\r\n",
          [](CIniFile& ini) {
@@ -426,8 +447,13 @@ TEST(IniFile, HandEditsMadeSinceTheFileWasReadAreKept) {
     };
     // The hand edit: after [general], a changed key and a new one; a key added
     // to [history]; a new section.
-    const TString editedAfterGeneral = L"language = fr.lng\r\n;remark = kept\r\nmidclick = 0\r\n"
-                                       L"[history]\r\n01 = old\r\n02 = by hand\r\n"
+    // Comments written by hand stay, also in a section cleared here.
+    const TString noteInGeneral = L"; a note by hand", noteInHistory = L"# runs";
+    const TString editedAfterGeneral = L"language = fr.lng\r\n;remark = kept\r\n" + noteInGeneral +
+                                       L"\r\nmidclick = 0\r\n"
+                                       L"[history]\r\n" +
+                                       noteInHistory +
+                                       L"\r\n01 = old\r\n02 = by hand\r\n"
                                        L"[mine]\r\nnote = by hand\r\n";
     const TString edited = L"[general]\r\n" + editedAfterGeneral;
     const Case cases[] = {
@@ -485,6 +511,13 @@ TEST(IniFile, HandEditsMadeSinceTheFileWasReadAreKept) {
         c.change(ini);
         ASSERT_TRUE(nbtest::WriteUtf16(path, c.handEdit));
         ASSERT_TRUE(ini.SaveIfModified());
+        const TString saved = nbtest::ReadUtf16(path);
+        for (const TString& note : {noteInGeneral, noteInHistory}) {
+            if (c.handEdit.find(note) != TString::npos) {
+                EXPECT_NE(saved.find(L"\n" + note + L"\r\n"), TString::npos)
+                    << nbtest::Narrow(note);
+            }
+        }
         for (const CIniFile* seen :
              {static_cast<const CIniFile*>(&ini), static_cast<const CIniFile*>(nullptr)}) {
             CIniFile onDisk(path, false);
@@ -513,7 +546,7 @@ TEST(IniFile, HandEditsMadeSinceTheFileWasReadAreKept) {
     ini.Set(L"general", L"language", L"fr.lng", true);
     ASSERT_TRUE(ini.SaveIfModified());
     EXPECT_EQ(nbtest::ReadUtf16(path),
-              kBom + L"\r\n[general]\r\nlanguage = fr.lng\r\nmidclick = 0\r\n\r\n");
+              kBom + L"\r\n[general]\r\nmidclick = 0\r\nlanguage = fr.lng\r\n\r\n");
 }
 
 // The file as the save finds it: gone (written whole again), or there but

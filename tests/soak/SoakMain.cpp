@@ -1,8 +1,12 @@
-// nbsoak: opens and closes the real launcher's main menu many times, with a
-// folder submenu filled on every opening and the command file reloaded every
-// hundred cycles, and fails when the launcher's handles, GDI objects or memory
-// grow. Usage: nbsoak [cycles] (default 2000). Run by scripts/soak.sh.
+// nbsoak: drives the real launcher through many cycles of what a user does
+// (the main menu with a folder submenu, the internal menu, the run box typed
+// into, the About box, skin and language switches, command file reloads) and
+// fails when its handles, GDI objects or memory grow. Usage: nbsoak [cycles
+// [action]]: 10000 cycles of the mix by default; an action (main, internal,
+// runbox, about or switch) is repeated alone, to pin a leak to it. Run by
+// scripts/soak.sh.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -110,10 +114,161 @@ int Cycle(LauncherProcess& launcher, HWND window) {
     return sub ? height : -1;
 }
 
+// The internal menu opened with a right click and closed with Escape.
+bool InternalMenu(LauncherProcess& launcher, HWND window) {
+    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONDOWN);
+    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
+    HWND menu = launcher.WaitForMenu(10000);
+    return menu && CloseMenu(launcher, menu);
+}
+
+// The run box opened with its hotkey, typed into and closed with Escape.
+// `path`: a folder path that opens the completion list; else the start of
+// a menu entry's name, completed inline. Both show a preview.
+bool RunBox(LauncherProcess& launcher, HWND window, bool path) {
+    PostMessageW(window, WM_HOTKEY, kRunBoxHotkey, 0);
+    HWND box = WaitForRunBox(launcher);
+    if (!box)
+        return false;
+    HWND combo = GetDlgItem(box, kRunBoxCombo);
+    // What the last box left (its history's text) goes first.
+    SendMessageW(RunBoxEdit(box), EM_SETSEL, 0, -1);
+    PressRunBoxKey(box, VK_DELETE);
+    TypeInRunBox(box, path ? L"C:\\windows\\sy" : L"notep");
+    bool shown = WaitUntil(
+        [&] {
+            const bool completed = path ? SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0
+                                        : WindowText(RunBoxEdit(box)) == L"Notepad";
+            return completed && !WindowText(GetDlgItem(box, kRunBoxPreview)).empty();
+        },
+        5000);
+    // The first Escape may only close the completion list.
+    for (int i = 0; i < 2 && IsWindowVisible(box); ++i) {
+        PressRunBoxKey(box, VK_ESCAPE);
+        WaitUntil([&] { return !IsWindowVisible(box); }, 1000);
+    }
+    return shown && !IsWindowVisible(box);
+}
+
+// Opens the internal menu and sends it `keys` at once (its loop takes them in
+// turn); null when it did not open.
+HWND InternalMenuKeys(LauncherProcess& launcher, HWND window, int downs, WPARAM last) {
+    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONDOWN);
+    PostMessageW(window, WM_TRAY_CALLBACK, 10, WM_RBUTTONUP);
+    HWND menu = launcher.WaitForMenu(10000);
+    if (!menu)
+        return nullptr;
+    for (int i = 0; i < downs; ++i)
+        Key(menu, VK_DOWN);
+    Key(menu, last);
+    return menu;
+}
+
+// The About box opened from the internal menu, shown for a second, closed
+// with Escape.
+bool AboutBox(LauncherProcess& launcher, HWND window) {
+    if (!InternalMenuKeys(launcher, window, kDownToAbout, VK_RETURN))
+        return false;
+    HWND box = WaitForAboutBox(launcher);
+    if (!box)
+        return false;
+    Sleep(1000);
+    PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(box, WM_KEYUP, VK_ESCAPE, 0);
+    return AboutBoxGone(launcher);
+}
+
+// Chooses the entry `downs` rows below the first of the internal menu's
+// submenu `submenu` (the skins or the languages).
+bool ChooseInSubmenu(LauncherProcess& launcher, HWND window, int submenu, int downs) {
+    HWND menu = InternalMenuKeys(launcher, window, submenu, VK_RIGHT);
+    if (!menu || !WaitUntil([&] { return OpenMenus(launcher) == 2; }, 5000))
+        return false;
+    for (int i = 0; i < downs; ++i)
+        Key(menu, VK_DOWN);
+    Key(menu, VK_RETURN);
+    return NoMenuOpen(launcher);
+}
+
+// The skins and languages the soak switches between, in the order the
+// submenus list them: the built-in one and one it copies into the program
+// folder. Every second switch returns to the state of the start, so the
+// figures of every thousand cycles are taken in the same state.
+const wchar_t* const kSkins[] = {L"", L"Graphite"};
+const wchar_t* const kLanguages[] = {L"", L"de.lng"};
+
+// Switches to the next skin and the next language, has the launcher save its
+// settings (as at the session's end) and reads back what it stored.
+bool SwitchSkinAndLanguage(LauncherProcess& launcher, HWND window, const TString& ini,
+                           int& switches) {
+    ++switches;
+    const int skin = switches % 2, language = switches % 2;
+    if (!ChooseInSubmenu(launcher, window, kDownToSkins, skin) ||
+        !ChooseInSubmenu(launcher, window, kDownToLanguages, language) ||
+        !launcher.Send(window, WM_ENDSESSION, TRUE, 0))
+        return false;
+    return SettingValue(ini, L"general", L"skin") == kSkins[skin] &&
+           SettingValue(ini, L"general", L"language") == kLanguages[language];
+}
+
 void Print(const char* label, const ProcessCounts& c) {
     printf("%-10s handles %5lu   GDI objects %5lu   private %8.1f KB   working set %8.1f KB\n",
            label, c.handles, c.gdiObjects, c.privateBytes / 1024.0, c.workingSet / 1024.0);
     fflush(stdout);
+}
+
+enum class Action { MainMenu, InternalMenu, RunBox, AboutBox, Switch, Mix };
+
+// The mix, by cycle number: the odd cycles open the main menu with a folder
+// submenu; of the even ones, the 50th of each hundred switches the skin and
+// the language, the 76th of every second hundred opens the About box, the
+// 10th the run box, the others the internal menu.
+Action MixedAction(int cycle) {
+    if (cycle % 2 == 1)
+        return Action::MainMenu;
+    if (cycle % 100 == 50)
+        return Action::Switch;
+    if (cycle % 200 == 76)
+        return Action::AboutBox;
+    if (cycle % 100 == 10)
+        return Action::RunBox;
+    return Action::InternalMenu;
+}
+
+// The action named on the command line, to repeat alone when a leak is to be
+// pinned to one; the mix when none or an unknown one is named.
+Action NamedAction(const wchar_t* name) {
+    const struct {
+        const wchar_t* name;
+        Action action;
+    } names[] = {{L"main", Action::MainMenu},
+                 {L"internal", Action::InternalMenu},
+                 {L"runbox", Action::RunBox},
+                 {L"about", Action::AboutBox},
+                 {L"switch", Action::Switch}};
+    for (const auto& entry : names) {
+        if (name && wcscmp(name, entry.name) == 0)
+            return entry.action;
+    }
+    return Action::Mix;
+}
+
+// How often each action ran, how often it failed, and how long it took.
+struct Tally {
+    const char* name;
+    int runs = 0, failures = 0;
+    DWORD ms = 0;
+};
+
+// Runs an action and counts it.
+bool Run(Tally& tally, const std::function<bool()>& action) {
+    const DWORD start = GetTickCount();
+    const bool ok = action();
+    tally.ms += GetTickCount() - start;
+    ++tally.runs;
+    if (!ok)
+        ++tally.failures;
+    return ok;
 }
 
 } // namespace
@@ -121,8 +276,8 @@ void Print(const char* label, const ProcessCounts& c) {
 int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    const int cycles = argc > 1 ? _wtoi(argv[1]) : 2000;
-    const int reloadEvery = 100;
+    const int cycles = argc > 1 ? _wtoi(argv[1]) : 10000;
+    const Action only = NamedAction(argc > 2 ? argv[2] : nullptr);
     LocalFree(argv);
     if (!CountingWorks())
         return 2;
@@ -130,7 +285,10 @@ int main() {
     TempDir data;
     MakeFolderToBrowse(data.Path());
     ProgramFolderCopy folder;
-    const TString commandFile = folder / L"NBCmd.txt";
+    CopyTree(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\Graphite");
+    MakeDirs(folder / L"Lng");
+    CopyFileW((ProgramDir() + L"\\Lng\\de.lng").c_str(), (folder / L"Lng\\de.lng").c_str(), FALSE);
+    const TString commandFile = folder / L"NBCmd.txt", ini = folder / L"NB.ini";
     WriteUtf16(commandFile, Commands(data.Path(), false));
     LauncherProcess launcher(folder, L"--sid=soak");
     HWND window = launcher.WaitForMainWindow(60000);
@@ -143,43 +301,83 @@ int main() {
     }
 
     bool extra = false;
-    int heights[2] = {0, 0};
     auto reload = [&] {
         extra = !extra;
         WriteUtf16(commandFile, Commands(data.Path(), extra));
     };
-    // Warm-up: the icon cache and the system's own first-use allocations.
+    Tally mainMenus{"main menu with folder submenu"}, internalMenus{"internal menu"},
+        runBoxes{"run box typed into"}, aboutBoxes{"About box for a second"},
+        switches{"skin and language switch"}, reloads{"command file reload seen"};
+    int switchCount = 0;
+    // Warm-up: the icon cache, the skin and the languages, the boxes and the
+    // system's own first-use allocations.
     for (int i = 0; i < 50; ++i) {
         if (i == 25)
             reload();
-        int height = Cycle(launcher, window);
-        if (height < 0) {
+        if (Cycle(launcher, window) < 0) {
             fprintf(stderr, "warm-up cycle %d: the menu or its folder submenu did not open\n", i);
             return 1;
         }
-        heights[extra] = height;
     }
+    bool warm = InternalMenu(launcher, window) && RunBox(launcher, window, false) &&
+                RunBox(launcher, window, true) && AboutBox(launcher, window);
+    for (int i = 0; i < 6 && warm; ++i)
+        warm = SwitchSkinAndLanguage(launcher, window, ini, switchCount);
+    if (!warm) {
+        fprintf(stderr, "warm-up: an internal menu, run box, About box or switch failed\n");
+        return 1;
+    }
+
+    // The mix (see MixedAction), or one action alone. The command file is
+    // reloaded every 100th cycle; the main menu of the next cycle shows it.
     ProcessCounts first = CountProcess(process);
     Print("start", first);
     DWORD started = GetTickCount();
-    int failures = 0;
+    int lastHeight = 0;
+    bool reloaded = false;
     for (int i = 1; i <= cycles; ++i) {
-        int height = Cycle(launcher, window);
-        if (height < 0 && ++failures > 3) {
-            fprintf(stderr, "cycle %d: the menu or its folder submenu did not open\n", i);
-            return 1;
+        switch (only == Action::Mix ? MixedAction(i) : only) {
+        case Action::MainMenu: {
+            int height = -1;
+            Run(mainMenus, [&] { return (height = Cycle(launcher, window)) >= 0; });
+            // The first main menu after a reload shows the entry it added or
+            // removed.
+            if (reloaded && height > 0 && lastHeight > 0)
+                Run(reloads, [&] { return height != lastHeight; });
+            reloaded = false;
+            if (height > 0)
+                lastHeight = height;
+            break;
         }
-        // The entry added or removed by the last reload shows.
-        if (height > 0 && i % reloadEvery == 1 && heights[!extra] != 0 &&
-            height == heights[!extra]) {
-            fprintf(stderr, "cycle %d: the command file was not reloaded\n", i);
-            return 1;
+        case Action::Switch:
+            Run(switches,
+                [&] { return SwitchSkinAndLanguage(launcher, window, ini, switchCount); });
+            break;
+        case Action::AboutBox:
+            Run(aboutBoxes, [&] { return AboutBox(launcher, window); });
+            break;
+        case Action::RunBox:
+            Run(runBoxes, [&] { return RunBox(launcher, window, runBoxes.runs % 2 == 1); });
+            break;
+        default:
+            Run(internalMenus, [&] { return InternalMenu(launcher, window); });
+            break;
         }
-        if (i % reloadEvery == 0) {
+        if (i % 100 == 0) {
+            reload();
+            reloaded = true;
+        }
+        if (i % 1000 == 0) {
             char label[32];
             snprintf(label, sizeof label, "%d", i);
             Print(label, CountProcess(process));
-            reload();
+        }
+        const int failures = mainMenus.failures + internalMenus.failures + runBoxes.failures +
+                             aboutBoxes.failures + switches.failures + reloads.failures;
+        if (failures > 5 || !launcher.Running()) {
+            fprintf(stderr, "cycle %d: %d actions failed, launcher %s\n", i, failures,
+                    launcher.Running() ? "running" : "gone");
+            return 1;
         }
     }
     ProcessCounts last = CountProcess(process);
@@ -189,10 +387,13 @@ int main() {
     long gdiGrowth = static_cast<long>(last.gdiObjects) - static_cast<long>(first.gdiObjects);
     long long memoryGrowth =
         static_cast<long long>(last.privateBytes) - static_cast<long long>(first.privateBytes);
-    printf("%d cycles in %.0f s; growth: handles %+ld, GDI objects %+ld, private memory %+.1f KB; "
-           "%d cycles without their submenu\n",
+    printf("%d cycles in %.0f s; growth: handles %+ld, GDI objects %+ld, private memory %+.1f KB\n",
            cycles, (GetTickCount() - started) / 1000.0, handleGrowth, gdiGrowth,
-           memoryGrowth / 1024.0, failures);
+           memoryGrowth / 1024.0);
+    for (const Tally* tally :
+         {&mainMenus, &internalMenus, &runBoxes, &aboutBoxes, &switches, &reloads})
+        printf("  %-30s %6d times, %d failed, %6.0f ms each\n", tally->name, tally->runs,
+               tally->failures, tally->runs ? static_cast<double>(tally->ms) / tally->runs : 0.0);
     bool ok = alive && last.ok && handleGrowth <= kHandleSlack && gdiGrowth <= kGdiSlack &&
               memoryGrowth <= kMemorySlack;
     printf("%s\n", ok ? "soak passed" : "soak FAILED");

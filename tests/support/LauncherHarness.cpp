@@ -324,6 +324,69 @@ int MenuHeight(HWND menu) {
     return r.bottom - r.top;
 }
 
+HWND WaitForRunBox(LauncherProcess& launcher, DWORD ms) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND window : ProcessWindows(launcher.Id(), L"#32770")) {
+                if (GetDlgItem(window, kRunBoxCombo))
+                    found = window;
+            }
+            return found != nullptr;
+        },
+        ms);
+    return found;
+}
+
+HWND RunBoxEdit(HWND box) {
+    return FindWindowExW(GetDlgItem(box, kRunBoxCombo), nullptr, L"Edit", nullptr);
+}
+
+void TypeInRunBox(HWND box, const TString& text) {
+    HWND edit = RunBoxEdit(box);
+    for (wchar_t c : text)
+        PostMessageW(edit, WM_CHAR, c, 1);
+}
+
+void PressRunBoxKey(HWND box, WPARAM key) {
+    HWND edit = RunBoxEdit(box);
+    PostMessageW(edit, WM_KEYDOWN, key, 1);
+    PostMessageW(edit, WM_KEYUP, key, 0xC0000001);
+}
+
+TString WindowText(HWND window) {
+    wchar_t text[2048] = {};
+    SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000,
+                        nullptr);
+    return text;
+}
+
+HWND FindAboutBox(LauncherProcess& launcher, bool visibleOnly) {
+    for (HWND box : ProcessWindows(launcher.Id(), L"#32770", visibleOnly)) {
+        wchar_t caption[64] = {};
+        GetWindowTextW(box, caption, 64);
+        if (TString(caption) == L"About Nimbar")
+            return box;
+    }
+    return nullptr;
+}
+
+HWND WaitForAboutBox(LauncherProcess& launcher, DWORD ms) {
+    HWND box = nullptr;
+    WaitUntil([&] { return (box = FindAboutBox(launcher)) != nullptr; }, ms);
+    return box;
+}
+
+HWND OpenAboutBox(LauncherProcess& launcher, HWND window) {
+    if (!ChooseInternalEntry(launcher, window, kDownToAbout))
+        return nullptr;
+    return WaitForAboutBox(launcher);
+}
+
+bool AboutBoxGone(LauncherProcess& launcher) {
+    return WaitUntil([&] { return FindAboutBox(launcher, false) == nullptr; }, 5000);
+}
+
 void WriteCommandFile(const TString& path, int count, bool bom) {
     TString text;
     for (int i = 0; i < count; ++i)

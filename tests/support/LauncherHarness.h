@@ -154,6 +154,33 @@ bool TrayIconShown(HWND window, const TString& tip);
 // Height of a popup menu window.
 int MenuHeight(HWND menu);
 
+// The run box: its hotkey's number, its combo box and its preview line.
+constexpr WPARAM kRunBoxHotkey = 3;
+constexpr int kRunBoxCombo = 131;
+constexpr int kRunBoxPreview = 133;
+// The visible run box of a launcher (its dialog with the combo box), polled
+// for up to `ms`; null if none.
+HWND WaitForRunBox(LauncherProcess& launcher, DWORD ms = 5000);
+// The edit field of the run box's combo box.
+HWND RunBoxEdit(HWND box);
+// Types into the box's edit field as keystrokes would arrive there.
+void TypeInRunBox(HWND box, const TString& text);
+// A key pressed and released in the box's edit field.
+void PressRunBoxKey(HWND box, WPARAM key);
+// A window's text, asked across processes (at most 2047 units).
+TString WindowText(HWND window);
+
+// The launcher's About box (a dialog captioned "About Nimbar"), hidden ones
+// too unless `visibleOnly`; null if none.
+HWND FindAboutBox(LauncherProcess& launcher, bool visibleOnly = true);
+// The visible About box, polled for up to `ms`; null if none.
+HWND WaitForAboutBox(LauncherProcess& launcher, DWORD ms = 5000);
+// Chooses About in the internal menu; the box that opens, or null.
+HWND OpenAboutBox(LauncherProcess& launcher, HWND window);
+// Closing hides the box before its modal loop ends, and triggers stay ignored
+// until that loop has ended and the box is destroyed: waits until it is gone.
+bool AboutBoxGone(LauncherProcess& launcher);
+
 // The pixels of a part of the screen as it shows now, row by row (0x00RRGGBB
 // as a 32-bit DIB holds them); empty when they cannot be read.
 std::vector<std::uint32_t> ScreenPixels(RECT area);
