@@ -20,13 +20,6 @@ UniqueIcon IconOf(const IconPath& candidate) {
                                  : FindIconForPath(candidate.path, 0, true);
 }
 
-// Posts `object` to the dialog; frees it with `free` when the dialog is gone.
-template <typename T, typename Free>
-void PostOrFree(HWND dialog, UINT message, WPARAM wParam, T* object, Free free) {
-    if (!PostMessageW(dialog, message, wParam, reinterpret_cast<LPARAM>(object)))
-        free(object);
-}
-
 } // namespace
 
 UniqueIcon FindFirstIcon(const IconPaths& candidates) {
@@ -38,18 +31,25 @@ UniqueIcon FindFirstIcon(const IconPaths& candidates) {
 }
 
 struct PreviewWorker::Shared {
-    HWND dialog = nullptr;
     std::mutex lock;
     std::condition_variable wake;
-    bool stop = false;
-    bool pending = false;
+    HWND dialog = nullptr;
+    // Requests.
+    bool lookupsWanted = false;
+    bool forgetIcons = false;
+    bool iconWanted = false;
     unsigned number = 0;
     IconPaths candidates;
+    // Answers not taken yet.
+    std::unique_ptr<LookupSnapshot> lookups;
+    bool answered = false;
+    unsigned answerNumber = 0;
+    UniqueIcon answer;
 };
 
 namespace {
 
-// The icons found so far, by candidate, for as long as the box is open: typing
+// The icons found so far, by candidates, for the dialog being served: typing
 // on after a program's name asks for its icon again at every key.
 class KeptIcons {
 public:
@@ -63,6 +63,7 @@ public:
         }
         return UniqueIcon(kept->second ? CopyIcon(kept->second.get()) : nullptr);
     }
+    void Clear() { m_icons.clear(); }
 
 private:
     static TString KeyOf(const IconPaths& candidates) {
@@ -76,26 +77,48 @@ private:
 
 } // namespace
 
-PreviewWorker::~PreviewWorker() {
+bool PreviewWorker::Attach(HWND dialog) {
+    if (!m_shared) {
+        auto shared = std::make_shared<Shared>();
+        try {
+            std::thread(Serve, shared).detach();
+        } catch (...) {
+            return false;
+        }
+        m_shared = std::move(shared);
+    }
+    std::lock_guard<std::mutex> hold(m_shared->lock);
+    m_shared->dialog = dialog;
+    m_shared->lookupsWanted = true;
+    m_shared->forgetIcons = true;
+    m_shared->iconWanted = false;
+    m_shared->lookups.reset();
+    m_shared->answered = false;
+    m_shared->answer.reset();
+    m_shared->wake.notify_one();
+    return true;
+}
+
+void PreviewWorker::Detach() {
     if (!m_shared)
         return;
     std::lock_guard<std::mutex> hold(m_shared->lock);
-    m_shared->stop = true;
+    m_shared->dialog = nullptr;
+    m_shared->forgetIcons = true;
+    m_shared->lookupsWanted = false;
+    m_shared->iconWanted = false;
+    m_shared->candidates.clear();
+    m_shared->lookups.reset();
+    m_shared->answered = false;
+    m_shared->answer.reset();
     m_shared->wake.notify_one();
 }
 
-bool PreviewWorker::Start(HWND dialog) {
-    if (m_shared)
-        return true;
-    auto shared = std::make_shared<Shared>();
-    shared->dialog = dialog;
-    try {
-        std::thread(Serve, shared).detach();
-    } catch (...) {
+bool PreviewWorker::Serving() const {
+    if (!m_shared)
         return false;
-    }
-    m_shared = std::move(shared);
-    return true;
+    std::lock_guard<std::mutex> hold(m_shared->lock);
+    return m_shared->dialog != nullptr;
 }
 
 void PreviewWorker::RequestIcon(unsigned number, IconPaths candidates) {
@@ -104,32 +127,79 @@ void PreviewWorker::RequestIcon(unsigned number, IconPaths candidates) {
     std::lock_guard<std::mutex> hold(m_shared->lock);
     m_shared->number = number;
     m_shared->candidates = std::move(candidates);
-    m_shared->pending = true;
+    m_shared->iconWanted = true;
     m_shared->wake.notify_one();
+}
+
+bool PreviewWorker::TakeIcon(unsigned& number, UniqueIcon& icon) {
+    if (!m_shared)
+        return false;
+    std::lock_guard<std::mutex> hold(m_shared->lock);
+    if (!m_shared->answered)
+        return false;
+    m_shared->answered = false;
+    number = m_shared->answerNumber;
+    icon = std::move(m_shared->answer);
+    return true;
+}
+
+std::unique_ptr<LookupSnapshot> PreviewWorker::TakeLookups() {
+    if (!m_shared)
+        return nullptr;
+    std::lock_guard<std::mutex> hold(m_shared->lock);
+    return std::move(m_shared->lookups);
 }
 
 void PreviewWorker::Serve(std::shared_ptr<Shared> shared) {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     ComApartment com; // the shell's icon look-ups want one
-    PostOrFree(shared->dialog, WM_RUN_LOOKUPS_READY, 0, LookupSnapshot::Take().release(),
-               [](LookupSnapshot* snapshot) { delete snapshot; });
     KeptIcons kept;
     for (;;) {
+        bool readLookups = false;
         unsigned number = 0;
         IconPaths candidates;
         {
             std::unique_lock<std::mutex> hold(shared->lock);
-            shared->wake.wait(hold, [&] { return shared->stop || shared->pending; });
-            if (shared->stop)
-                return;
-            shared->pending = false;
-            number = shared->number;
-            candidates = std::move(shared->candidates);
+            shared->wake.wait(hold, [&] {
+                return shared->lookupsWanted || shared->iconWanted || shared->forgetIcons;
+            });
+            if (shared->forgetIcons) {
+                shared->forgetIcons = false;
+                kept.Clear();
+            }
+            if (!shared->lookupsWanted && !shared->iconWanted)
+                continue;
+            if (shared->lookupsWanted) {
+                shared->lookupsWanted = false;
+                readLookups = true;
+            } else {
+                shared->iconWanted = false;
+                number = shared->number;
+                candidates = std::move(shared->candidates);
+            }
         }
-        PostOrFree(shared->dialog, WM_RUN_PREVIEW_ICON, number, kept.Find(candidates).release(),
-                   [](HICON icon) {
-                       if (icon)
-                           DestroyIcon(icon);
-                   });
+        // The work itself, without the lock; what it finds for a dialog that
+        // closed meanwhile waits in the slot until the next one replaces it.
+        std::unique_ptr<LookupSnapshot> lookups;
+        UniqueIcon icon;
+        if (readLookups)
+            lookups = LookupSnapshot::Take();
+        else
+            icon = kept.Find(candidates);
+        HWND notify = nullptr;
+        UINT message = readLookups ? WM_RUN_LOOKUPS_READY : WM_RUN_PREVIEW_ICON;
+        {
+            std::lock_guard<std::mutex> hold(shared->lock);
+            if (readLookups) {
+                shared->lookups = std::move(lookups);
+            } else {
+                shared->answered = true;
+                shared->answerNumber = number;
+                shared->answer = std::move(icon);
+            }
+            notify = shared->dialog;
+        }
+        if (notify)
+            PostMessageW(notify, message, 0, 0);
     }
 }

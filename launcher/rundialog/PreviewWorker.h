@@ -2,10 +2,10 @@
 // The run box's second thread. The shell's icons take milliseconds each (more
 // on a sleeping drive), and the look-ups that stay the same while the box is
 // open are worth reading once: both happen here, so that a keystroke costs the
-// box no more than resolving its text. The thread reads a LookupSnapshot when it
-// starts and posts it to the dialog; then it looks up the icons the dialog asks
-// for, newest request first (older ones are dropped), and posts each found icon
-// back. Nothing is shared with the dialog but the request slot.
+// box no more than resolving its text. When a dialog opens, the thread reads a
+// LookupSnapshot for it; then it looks up the icons the dialog asks for, the
+// newest request only, and tells the dialog by a message when an answer is
+// ready. Requests and answers wait in one slot each, under a lock.
 #include <memory>
 #include <vector>
 #include <windows.h>
@@ -28,32 +28,41 @@ using IconPaths = std::vector<IconPath>;
 // The first icon found, at the large icon size; none when no candidate has one.
 UniqueIcon FindFirstIcon(const IconPaths& candidates);
 
-// Posted to the dialog with a LookupSnapshot* in lParam; the dialog takes it over.
+// Posted to the dialog when the look-ups read at its opening are ready
+// (PreviewWorker::TakeLookups).
 constexpr UINT WM_RUN_LOOKUPS_READY = WM_APP + 1;
-// Posted to the dialog with the request number in wParam and the HICON in
-// lParam (null: no candidate has one); the dialog takes the icon over.
+// Posted to the dialog when an icon it asked for is found or known to be
+// missing (PreviewWorker::TakeIcon).
 constexpr UINT WM_RUN_PREVIEW_ICON = WM_APP + 2;
-// Posted by the dialog to itself when it opens: the thread starts (and the
-// rest that can wait is done) once the dialog is there, so that it does not
-// hold up the opening.
+// Posted by the dialog to itself when it opens: the thread is asked for the
+// look-ups (and the rest that can wait is done) once the dialog is there, so
+// that it does not hold up the opening.
 constexpr UINT WM_RUN_OPENED = WM_APP + 3;
 
 class PreviewWorker {
 public:
     PreviewWorker() = default;
-    // Never waits for the thread: a look-up on a sleeping drive may take
-    // seconds. The thread ends after its current look-up; what it posts then
-    // to a dialog that is gone is freed.
-    ~PreviewWorker();
+    // The thread lives as long as the process; it waits without cost while no
+    // dialog is open.
+    ~PreviewWorker() = default;
     PreviewWorker(const PreviewWorker&) = delete;
     PreviewWorker& operator=(const PreviewWorker&) = delete;
 
-    // Starts the thread for `dialog`, below the dialog's priority; false when
-    // it could not start (the dialog then looks its icons up itself).
-    bool Start(HWND dialog);
-    bool Running() const { return static_cast<bool>(m_shared); }
+    // Serves `dialog` from now on: forgets what it found for an earlier one and
+    // reads the look-ups anew. Starts the thread, below the dialog's priority,
+    // the first time; false when it could not start (the dialog then looks its
+    // icons up itself).
+    bool Attach(HWND dialog);
+    // Serves no dialog: requests and answers not taken are dropped.
+    void Detach();
+    bool Serving() const;
+
     // Asks for the icon of request `number`, replacing any request not begun.
     void RequestIcon(unsigned number, IconPaths candidates);
+    // The answer posted last, once. The answers and the look-ups stay here
+    // until taken, so a message lost with a closing dialog loses nothing.
+    bool TakeIcon(unsigned& number, UniqueIcon& icon);
+    std::unique_ptr<LookupSnapshot> TakeLookups();
 
 private:
     struct Shared;

@@ -42,7 +42,7 @@ INT_PTR OnInitDialog(HWND dialog) {
     SetDlgItemTextW(dialog, IDC_RUN_EXECUTE, title.c_str());
     SetWindowTextW(combo, state.m_savedText.c_str());
     state.m_lookups.reset();
-    state.m_worker = std::make_unique<PreviewWorker>();
+    state.m_iconsOnThisThread = false;
     PostMessageW(dialog, WM_RUN_OPENED, 0, 0);
     ResolveCommand(dialog);
     POINT at = RunDialogPosition();
@@ -89,17 +89,6 @@ INT_PTR OnMoving(HWND dialog, const RECT* proposed) {
     return Result(dialog, TRUE);
 }
 
-// What the preview thread posted and the dialog will not see any more.
-void FreeUndeliveredAnswers(HWND dialog) {
-    MSG message;
-    while (PeekMessageW(&message, dialog, WM_RUN_LOOKUPS_READY, WM_RUN_OPENED, PM_REMOVE)) {
-        if (message.message == WM_RUN_LOOKUPS_READY)
-            delete reinterpret_cast<LookupSnapshot*>(message.lParam);
-        else if (message.message == WM_RUN_PREVIEW_ICON && message.lParam)
-            DestroyIcon(reinterpret_cast<HICON>(message.lParam));
-    }
-}
-
 INT_PTR OnDestroy(HWND dialog) {
     RunDialogState& state = RunState();
     DragAcceptFiles(dialog, FALSE);
@@ -107,9 +96,8 @@ INT_PTR OnDestroy(HWND dialog) {
     state.m_savedText = WindowText(Combo(dialog));
     state.m_previewIcon.reset();
     state.m_tooltip.reset();
-    state.m_worker.reset();
+    state.m_worker.Detach();
     state.m_lookups.reset();
-    FreeUndeliveredAnswers(dialog);
     if (RunDialogWindow() == dialog)
         SetRunDialogWindow(nullptr);
     return FALSE;
@@ -184,18 +172,17 @@ INT_PTR OnUpdatePreview(HWND dialog) {
 // What can wait until the dialog is open: the preview's tooltip and thread.
 INT_PTR OnOpened(HWND dialog) {
     RunDialogState& state = RunState();
-    if (!state.m_worker || state.m_worker->Running())
-        return TRUE;
     AddPreviewTooltip(dialog);
-    if (!state.m_worker->Start(dialog))
-        state.m_worker.reset();
+    state.m_iconsOnThisThread = !state.m_worker.Attach(dialog);
     // The icon of the text the dialog opened with.
     ResolveCommand(dialog);
     return TRUE;
 }
 
-INT_PTR OnLookupsReady(LookupSnapshot* snapshot) {
-    RunState().m_lookups.reset(snapshot);
+INT_PTR OnLookupsReady() {
+    RunDialogState& state = RunState();
+    if (std::unique_ptr<LookupSnapshot> lookups = state.m_worker.TakeLookups())
+        state.m_lookups = std::move(lookups);
     return TRUE;
 }
 
@@ -252,9 +239,9 @@ INT_PTR CALLBACK RunDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_RUN_OPENED:
         return OnOpened(dialog);
     case WM_RUN_LOOKUPS_READY:
-        return OnLookupsReady(reinterpret_cast<LookupSnapshot*>(lParam));
+        return OnLookupsReady();
     case WM_RUN_PREVIEW_ICON:
-        OnPreviewIconFound(dialog, static_cast<unsigned>(wParam), reinterpret_cast<HICON>(lParam));
+        OnPreviewIconFound(dialog);
         return TRUE;
     default:
         return OnOtherMessage(dialog);

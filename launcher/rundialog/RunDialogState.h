@@ -27,10 +27,11 @@ struct RunDialogState {
     bool m_previewPending = false;
     // The icon of the current preview, owned here.
     UniqueIcon m_previewIcon;
-    // The thread that looks up the preview's icons, while the dialog is open;
-    // the number of the last icon asked of it.
-    std::unique_ptr<PreviewWorker> m_worker;
+    // The thread that looks up the preview's icons and reads the look-ups;
+    // the number of the last icon asked of it; set when it could not start.
+    PreviewWorker m_worker;
     unsigned m_iconRequest = 0;
+    bool m_iconsOnThisThread = false;
     // The look-ups read once when the dialog opened, once the thread has them.
     std::unique_ptr<LookupSnapshot> m_lookups;
     // The preview's tooltip window and the text it shows.
@@ -60,8 +61,8 @@ void SelectAllTypedText(HWND dialog);
 // RunPreview.cpp: resolves the combo text and shows the command at once and
 // its icon when the preview thread has found it.
 void ResolveCommand(HWND dialog);
-// An icon the preview thread found for request `request` (owned from here on).
-void OnPreviewIconFound(HWND dialog, unsigned request, HICON found);
+// Shows the icon the preview thread found, if it is for the current text.
+void OnPreviewIconFound(HWND dialog);
 
 // RunCompletion.cpp: the combo box's notifications and the suggestion list.
 void OnComboNotification(HWND dialog, int code);

@@ -145,15 +145,17 @@ void ResolveCommand(HWND dialog) {
     const unsigned request = ++state.m_iconRequest;
     if (lookups.IconCandidates().empty())
         ShowPreviewIcon(dialog, UniqueIcon());
-    else if (!state.m_worker)
+    else if (state.m_iconsOnThisThread)
         ShowPreviewIcon(dialog, lookups.TakeIcon()); // the thread could not start
-    else if (state.m_worker->Running())
-        state.m_worker->RequestIcon(request, lookups.IconCandidates());
-    // else the thread is about to start and asks again
+    else if (state.m_worker.Serving())
+        state.m_worker.RequestIcon(request, lookups.IconCandidates());
+    // else the dialog is still opening and asks again when it is open
 }
 
-void OnPreviewIconFound(HWND dialog, unsigned request, HICON found) {
-    UniqueIcon icon(found);
-    if (request == RunState().m_iconRequest)
+void OnPreviewIconFound(HWND dialog) {
+    RunDialogState& state = RunState();
+    unsigned request = 0;
+    UniqueIcon icon;
+    if (state.m_worker.TakeIcon(request, icon) && request == state.m_iconRequest)
         ShowPreviewIcon(dialog, std::move(icon));
 }
