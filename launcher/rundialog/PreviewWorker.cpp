@@ -44,7 +44,10 @@ struct PreviewWorker::Shared {
     std::unique_ptr<LookupSnapshot> lookups;
     bool answered = false;
     unsigned answerNumber = 0;
-    UniqueIcon answer;
+    // Held by the thread's KeptIcons. Icons are made and destroyed on the
+    // thread that made them (Wine lets only that thread destroy one), so the
+    // dialog takes a copy of its own.
+    HICON answer = nullptr;
 };
 
 namespace {
@@ -53,16 +56,15 @@ namespace {
 // on after a program's name asks for its icon again at every key.
 class KeptIcons {
 public:
-    UniqueIcon Find(const IconPaths& candidates) {
+    // The icon stays held here until Clear.
+    HICON Find(const IconPaths& candidates) {
         const TString key = KeyOf(candidates);
         auto kept = m_icons.find(key);
-        if (kept == m_icons.end()) {
-            if (m_icons.size() >= kMaxKeptIcons)
-                m_icons.clear();
+        if (kept == m_icons.end())
             kept = m_icons.emplace(key, FindFirstIcon(candidates)).first;
-        }
-        return UniqueIcon(kept->second ? CopyIcon(kept->second.get()) : nullptr);
+        return kept->second.get();
     }
+    bool Full() const { return m_icons.size() >= kMaxKeptIcons; }
     void Clear() { m_icons.clear(); }
 
 private:
@@ -94,7 +96,7 @@ bool PreviewWorker::Attach(HWND dialog) {
     m_shared->iconWanted = false;
     m_shared->lookups.reset();
     m_shared->answered = false;
-    m_shared->answer.reset();
+    m_shared->answer = nullptr;
     m_shared->wake.notify_one();
     return true;
 }
@@ -110,7 +112,7 @@ void PreviewWorker::Detach() {
     m_shared->candidates.clear();
     m_shared->lookups.reset();
     m_shared->answered = false;
-    m_shared->answer.reset();
+    m_shared->answer = nullptr;
     m_shared->wake.notify_one();
 }
 
@@ -139,7 +141,7 @@ bool PreviewWorker::TakeIcon(unsigned& number, UniqueIcon& icon) {
         return false;
     m_shared->answered = false;
     number = m_shared->answerNumber;
-    icon = std::move(m_shared->answer);
+    icon.reset(m_shared->answer ? CopyIcon(m_shared->answer) : nullptr);
     return true;
 }
 
@@ -163,8 +165,10 @@ void PreviewWorker::Serve(std::shared_ptr<Shared> shared) {
             shared->wake.wait(hold, [&] {
                 return shared->lookupsWanted || shared->iconWanted || shared->forgetIcons;
             });
-            if (shared->forgetIcons) {
+            if (shared->forgetIcons || kept.Full()) {
                 shared->forgetIcons = false;
+                shared->answered = false;
+                shared->answer = nullptr;
                 kept.Clear();
             }
             if (!shared->lookupsWanted && !shared->iconWanted)
@@ -181,7 +185,7 @@ void PreviewWorker::Serve(std::shared_ptr<Shared> shared) {
         // The work itself, without the lock; what it finds for a dialog that
         // closed meanwhile waits in the slot until the next one replaces it.
         std::unique_ptr<LookupSnapshot> lookups;
-        UniqueIcon icon;
+        HICON icon = nullptr;
         if (readLookups)
             lookups = LookupSnapshot::Take();
         else
@@ -195,7 +199,7 @@ void PreviewWorker::Serve(std::shared_ptr<Shared> shared) {
             } else {
                 shared->answered = true;
                 shared->answerNumber = number;
-                shared->answer = std::move(icon);
+                shared->answer = icon;
             }
             notify = shared->dialog;
         }
