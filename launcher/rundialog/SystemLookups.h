@@ -6,7 +6,7 @@
 #include "CommandResolution.h"
 #include "WinHandles.h"
 #include "Launch.h"
-#include "PreviewWorker.h"
+#include "PreviewIcons.h"
 
 class CMenuWithIcon;
 class LookupSnapshot;

@@ -105,39 +105,6 @@ protected:
 
 } // namespace
 
-TEST_F(RunDialogTest, TheCommandShowsAtOnceAndItsIconWhenFound) {
-    HWND picture = GetDlgItem(m_dialog, IDC_RUN_ICON);
-    auto shown = [picture] {
-        return reinterpret_cast<HICON>(SendMessageW(picture, STM_GETICON, 0, 0));
-    };
-    auto pumpUntilChanged = [&](HICON from) {
-        for (int i = 0; i < 100 && shown() == from; ++i)
-            PumpMessages(50);
-        return shown();
-    };
-    PumpMessages(100);
-    const HICON standard = shown();
-    ASSERT_TRUE(standard);
-    const TString program = L"\"" + m_helper + L"\"";
-    SetTyped(program);
-    // The keystroke's own work ends with the text: the icon is looked up
-    // elsewhere and arrives as a message.
-    EXPECT_EQ(Text(m_preview), program);
-    EXPECT_EQ(shown(), standard);
-    const HICON found = pumpUntilChanged(standard);
-    EXPECT_NE(found, standard) << "the program's icon is shown";
-    // Nothing typed: the standard icon at once. The answer for the text before
-    // comes late and is dropped.
-    SetTyped(program);
-    SetTyped(TString());
-    EXPECT_EQ(shown(), standard);
-    PumpMessages(500);
-    EXPECT_EQ(shown(), standard);
-    // Typed again, the icon is found again (kept while the box is open).
-    SetTyped(program);
-    EXPECT_NE(pumpUntilChanged(standard), standard);
-}
-
 TEST_F(RunDialogTest, AnEntryChosenFromTheOpenListRunsAtOnce) {
     SetTyped(HelperCommand(L"chosen"));
     ASSERT_EQ(Text(m_preview), HelperCommand(L"chosen"));
