@@ -81,8 +81,17 @@ KillFigures KillWhileSaving(const TString& folder, const TString& file, const TS
         const TString readyName = L"Local\\NBSaveReady-" + std::to_wstring(GetCurrentProcessId()) +
                                   L"-" + std::to_wstring(i);
         UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, readyName.c_str()));
+        // A start can fail now and then on a busy machine; a few tries tell
+        // that from a program that cannot start at all.
         ChildProcess child;
-        if (!child.Launch(L"\"" + ChildPath() + L"\" " + arguments + L" " + readyName, folder)) {
+        bool started = false;
+        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+            started =
+                child.Launch(L"\"" + ChildPath() + L"\" " + arguments + L" " + readyName, folder);
+            if (!started)
+                Sleep(200);
+        }
+        if (!started) {
             ADD_FAILURE() << "savechild did not start";
             break;
         }
