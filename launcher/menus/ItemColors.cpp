@@ -64,15 +64,8 @@ bool ParseHexColor(const TString& text, COLORREF& color) {
         return false;
     int channels[3] = {};
     for (size_t i = 1; i < 7; ++i) {
-        const wchar_t c = text[i];
-        int digit = 0;
-        if (c >= L'0' && c <= L'9')
-            digit = c - L'0';
-        else if (c >= L'a' && c <= L'f')
-            digit = c - L'a' + 10;
-        else if (c >= L'A' && c <= L'F')
-            digit = c - L'A' + 10;
-        else
+        const int digit = HexDigitValue(text[i]);
+        if (digit < 0)
             return false;
         channels[(i - 1) / 2] = channels[(i - 1) / 2] * 16 + digit;
     }

@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "FileStrFnc.h"
+
 #include <vector>
 #include <windows.h>
 
@@ -43,17 +45,10 @@ bool ParseHex8(const TString& text, size_t pos, DWORD& value) {
         return false;
     value = 0;
     for (size_t i = pos; i < pos + kHexDigits; ++i) {
-        const wchar_t c = text[i];
-        DWORD digit;
-        if (c >= L'0' && c <= L'9')
-            digit = c - L'0';
-        else if (c >= L'a' && c <= L'f')
-            digit = c - L'a' + 10;
-        else if (c >= L'A' && c <= L'F')
-            digit = c - L'A' + 10;
-        else
+        const int digit = HexDigitValue(text[i]);
+        if (digit < 0)
             return false;
-        value = value << 4 | digit;
+        value = value << 4 | static_cast<DWORD>(digit);
     }
     return true;
 }

@@ -190,3 +190,13 @@ bool StampsDiffer(const FileStamp& a, const FileStamp& b) {
     return a.size != b.size || CompareFileTime(&a.creation, &b.creation) != 0 ||
            CompareFileTime(&a.lastWrite, &b.lastWrite) != 0;
 }
+
+int HexDigitValue(wchar_t c) {
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    return -1;
+}

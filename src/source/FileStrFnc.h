@@ -34,6 +34,8 @@ TString Trim(const TString& text);
 bool TrimChars(TString& text, const TString& set);
 TString& DoubleChar(TString& text, wchar_t c);
 bool EndsWith(const TString& text, const TString& suffix, bool caseSensitive);
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(wchar_t c);
 // The times of an existing file (not a folder); any pointer may be null. Read
 // without opening the file, so that no other program is kept from writing it.
 bool GetFileTimes(const TString& path, FILETIME* creation, FILETIME* lastAccess,
