@@ -5,6 +5,7 @@
 // [action]]: 10000 cycles of the mix by default; an action (main, internal,
 // runbox, about or switch) is repeated alone, to pin a leak to it. Run by
 // scripts/soak.sh.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -319,8 +320,11 @@ int main() {
             return 1;
         }
     }
-    bool warm = InternalMenu(launcher, window) && RunBox(launcher, window, false) &&
-                RunBox(launcher, window, true) && AboutBox(launcher, window);
+    bool warm = InternalMenu(launcher, window) && AboutBox(launcher, window);
+    // The run box's first openings fill caches that last
+    // (under Wine up to 16 GDI objects, then flat at the same ceiling).
+    for (int i = 0; i < 30 && warm; ++i)
+        warm = RunBox(launcher, window, i % 2 == 1);
     for (int i = 0; i < 6 && warm; ++i)
         warm = SwitchSkinAndLanguage(launcher, window, ini, switchCount);
     if (!warm) {
@@ -333,6 +337,9 @@ int main() {
     ProcessCounts first = CountProcess(process);
     Print("start", first);
     DWORD started = GetTickCount();
+    // Every thousand cycles; ten times in a shorter run, to see whether a
+    // growth is steady or a single step.
+    const int reportEvery = std::max(1, std::min(1000, cycles / 10));
     int lastHeight = 0;
     bool reloaded = false;
     for (int i = 1; i <= cycles; ++i) {
@@ -367,7 +374,7 @@ int main() {
             reload();
             reloaded = true;
         }
-        if (i % 1000 == 0) {
+        if (i % reportEvery == 0 && i < cycles) {
             char label[32];
             snprintf(label, sizeof label, "%d", i);
             Print(label, CountProcess(process));
