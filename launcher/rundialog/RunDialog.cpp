@@ -42,6 +42,7 @@ INT_PTR OnInitDialog(HWND dialog) {
     SetDlgItemTextW(dialog, IDC_RUN_EXECUTE, title.c_str());
     SetWindowTextW(combo, state.m_savedText.c_str());
     state.m_lookups.reset();
+    state.m_iconsOnThisThread = false;
     PostMessageW(dialog, WM_RUN_OPENED, 0, 0);
     ResolveCommand(dialog);
     POINT at = RunDialogPosition();
@@ -95,6 +96,7 @@ INT_PTR OnDestroy(HWND dialog) {
     state.m_savedText = WindowText(Combo(dialog));
     state.m_previewIcon.reset();
     state.m_tooltip.reset();
+    state.m_worker.Detach();
     state.m_lookups.reset();
     if (RunDialogWindow() == dialog)
         SetRunDialogWindow(nullptr);
@@ -167,11 +169,20 @@ INT_PTR OnUpdatePreview(HWND dialog) {
     return TRUE;
 }
 
-// What can wait until the dialog is open: the preview's tooltip and the
-// look-ups read once.
+// What can wait until the dialog is open: the preview's tooltip and thread.
 INT_PTR OnOpened(HWND dialog) {
+    RunDialogState& state = RunState();
     AddPreviewTooltip(dialog);
-    RunState().m_lookups = LookupSnapshot::Take();
+    state.m_iconsOnThisThread = !state.m_worker.Attach(dialog);
+    // The icon of the text the dialog opened with.
+    ResolveCommand(dialog);
+    return TRUE;
+}
+
+INT_PTR OnLookupsReady() {
+    RunDialogState& state = RunState();
+    if (std::unique_ptr<LookupSnapshot> lookups = state.m_worker.TakeLookups())
+        state.m_lookups = std::move(lookups);
     return TRUE;
 }
 
@@ -227,6 +238,11 @@ INT_PTR CALLBACK RunDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         return OnExecuteSelection(dialog);
     case WM_RUN_OPENED:
         return OnOpened(dialog);
+    case WM_RUN_LOOKUPS_READY:
+        return OnLookupsReady();
+    case WM_RUN_PREVIEW_ICON:
+        OnPreviewIconFound(dialog);
+        return TRUE;
     default:
         return OnOtherMessage(dialog);
     }

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "LookupSnapshot.h"
-#include "PreviewIcons.h"
+#include "PreviewWorker.h"
 #include "TString.h"
 #include "WinHandles.h"
 
@@ -27,7 +27,12 @@ struct RunDialogState {
     bool m_previewPending = false;
     // The icon of the current preview, owned here.
     UniqueIcon m_previewIcon;
-    // The look-ups read once when the dialog opened.
+    // The thread that looks up the preview's icons and reads the look-ups;
+    // the number of the last icon asked of it; set when it could not start.
+    PreviewWorker m_worker;
+    unsigned m_iconRequest = 0;
+    bool m_iconsOnThisThread = false;
+    // The look-ups read once when the dialog opened, once the thread has them.
     std::unique_ptr<LookupSnapshot> m_lookups;
     // The preview's tooltip window and the text it shows.
     UniqueWindow m_tooltip;
@@ -53,8 +58,11 @@ void SelectAllTypedText(HWND dialog);
 
 // --- Pieces of the dialog (one file each) ------------------------------------
 
-// RunPreview.cpp: resolves the combo text and shows the command and its icon.
+// RunPreview.cpp: resolves the combo text and shows the command at once and
+// its icon when the preview thread has found it.
 void ResolveCommand(HWND dialog);
+// Shows the icon the preview thread found, if it is for the current text.
+void OnPreviewIconFound(HWND dialog);
 
 // RunCompletion.cpp: the combo box's notifications and the suggestion list.
 void OnComboNotification(HWND dialog, int code);

@@ -136,10 +136,26 @@ void ShowPreviewIcon(HWND dialog, UniqueIcon icon) {
 
 void ResolveCommand(HWND dialog) {
     RunDialogState& state = RunState();
-    // A typed "D:\\" of an empty disc drive shows no system error box.
+    // A typed "D:\" of an empty disc drive shows no system error box.
     CriticalErrorModeScope quietDrives;
     SystemLookups lookups(MainMenu(), state.m_lookups.get());
     const TString command = ResolveTypedCommand(ItemText(dialog, IDC_RUN_COMBO), lookups);
     SetDlgItemTextW(dialog, IDC_RUN_PREVIEW, command.c_str());
-    ShowPreviewIcon(dialog, lookups.TakeIcon());
+    // An answer to an earlier request that arrives late is dropped.
+    const unsigned request = ++state.m_iconRequest;
+    if (lookups.IconCandidates().empty())
+        ShowPreviewIcon(dialog, UniqueIcon());
+    else if (state.m_iconsOnThisThread)
+        ShowPreviewIcon(dialog, lookups.TakeIcon()); // the thread could not start
+    else if (state.m_worker.Serving())
+        state.m_worker.RequestIcon(request, lookups.IconCandidates());
+    // else the dialog is still opening and asks again when it is open
+}
+
+void OnPreviewIconFound(HWND dialog) {
+    RunDialogState& state = RunState();
+    unsigned request = 0;
+    UniqueIcon icon;
+    if (state.m_worker.TakeIcon(request, icon) && request == state.m_iconRequest)
+        ShowPreviewIcon(dialog, std::move(icon));
 }

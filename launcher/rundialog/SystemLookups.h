@@ -6,7 +6,7 @@
 #include "CommandResolution.h"
 #include "WinHandles.h"
 #include "Launch.h"
-#include "PreviewIcons.h"
+#include "PreviewWorker.h"
 
 class CMenuWithIcon;
 class LookupSnapshot;

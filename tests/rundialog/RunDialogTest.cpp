@@ -4,12 +4,14 @@
 #include <shlobj.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 #include <gtest/gtest.h>
 
 #include "DialogTheme.h"
 #include "LauncherState.h"
 #include "RunDialog.h"
 #include "RunDialogLink.h"
+#include "PreviewWorker.h"
 #include "RunDialogState.h"
 #include "RunHistory.h"
 #include "Settings.h"
@@ -104,6 +106,39 @@ protected:
 };
 
 } // namespace
+
+TEST_F(RunDialogTest, TheCommandShowsAtOnceAndItsIconWhenFound) {
+    HWND picture = GetDlgItem(m_dialog, IDC_RUN_ICON);
+    auto shown = [picture] {
+        return reinterpret_cast<HICON>(SendMessageW(picture, STM_GETICON, 0, 0));
+    };
+    auto pumpUntilChanged = [&](HICON from) {
+        for (int i = 0; i < 100 && shown() == from; ++i)
+            PumpMessages(50);
+        return shown();
+    };
+    PumpMessages(100);
+    const HICON standard = shown();
+    ASSERT_TRUE(standard);
+    const TString program = L"\"" + m_helper + L"\"";
+    SetTyped(program);
+    // The keystroke's own work ends with the text: the icon is looked up
+    // elsewhere and arrives as a message.
+    EXPECT_EQ(Text(m_preview), program);
+    EXPECT_EQ(shown(), standard);
+    const HICON found = pumpUntilChanged(standard);
+    EXPECT_NE(found, standard) << "the program's icon is shown";
+    // Nothing typed: the standard icon at once. The answer for the text before
+    // comes late and is dropped.
+    SetTyped(program);
+    SetTyped(TString());
+    EXPECT_EQ(shown(), standard);
+    PumpMessages(500);
+    EXPECT_EQ(shown(), standard);
+    // Typed again, the icon is found again (kept while the box is open).
+    SetTyped(program);
+    EXPECT_NE(pumpUntilChanged(standard), standard);
+}
 
 TEST_F(RunDialogTest, AnEntryChosenFromTheOpenListRunsAtOnce) {
     SetTyped(HelperCommand(L"chosen"));
@@ -315,4 +350,35 @@ TEST_F(RunDialogTest, ADarkBoxColoursItsBackgroundAndFieldsAndALightOneLeavesThe
         }
     }
     SetDarkDialogs(false);
+}
+
+namespace {
+
+size_t ThreadsOfThisProcess() {
+    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry = {sizeof entry};
+    size_t count = 0;
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more;
+         more = Thread32Next(snapshot.get(), &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    return count;
+}
+
+} // namespace
+
+// A thread left running at the process's end can be cut off holding a lock
+// that the end needs; the preview's thread stops with its owner, even when
+// it is busy.
+TEST(PreviewWorkerTest, ItsThreadEndsWithIt) {
+    const size_t before = ThreadsOfThisProcess();
+    UniqueWindow window(
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(window);
+    {
+        PreviewWorker worker;
+        ASSERT_TRUE(worker.Attach(window.get()));
+        worker.RequestIcon(1, {IconPath{ProgramDir() + L"\\recordargs.exe", false}});
+        EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+    }
+    EXPECT_EQ(ThreadsOfThisProcess(), before);
 }
