@@ -16,8 +16,9 @@ TString WithoutTrailingBackslash(TString folder) {
     return folder;
 }
 
-// The file names of a folder, long and short, lower-case. False when the
-// folder exists but cannot be listed: its files may still be reachable by name.
+// The names in a folder, of files and subfolders (a search for a name finds
+// both), long and short, lower-case. False when the folder exists but cannot
+// be listed: its files may still be reachable by name.
 bool ListFiles(const TString& folder, std::set<TString>& names) {
     WIN32_FIND_DATAW data;
     HANDLE found = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoStandard, &data,
@@ -29,8 +30,6 @@ bool ListFiles(const TString& folder, std::set<TString>& names) {
     }
     UniqueFindHandle guard(found);
     do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
         names.insert(Lowered(data.cFileName));
         if (data.cAlternateFileName[0])
             names.insert(Lowered(data.cAlternateFileName));
@@ -59,6 +58,27 @@ void AddSubkeys(HKEY hive, const TString& prefix, std::set<TString>& keys) {
     }
 }
 
+// The folders that the system searches for a bare name before the PATH.
+std::vector<TString> SystemSearchFolders() {
+    std::vector<TString> folders;
+    wchar_t buffer[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH + 1);
+    if (length > 0 && length <= MAX_PATH) {
+        const TString program(buffer, length);
+        folders.push_back(program.substr(0, program.rfind(L'\\') + 1));
+    }
+    length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+    if (length > 0 && length <= MAX_PATH)
+        folders.emplace_back(buffer, length);
+    length = GetSystemDirectoryW(buffer, MAX_PATH + 1);
+    if (length > 0 && length <= MAX_PATH)
+        folders.emplace_back(buffer, length);
+    length = GetWindowsDirectoryW(buffer, MAX_PATH + 1);
+    if (length > 0 && length <= MAX_PATH)
+        folders.emplace_back(buffer, length);
+    return folders;
+}
+
 bool StartsWithLowered(const TString& lowered, const wchar_t* prefix) {
     const TString lowerPrefix = Lowered(prefix);
     return lowered.compare(0, lowerPrefix.size(), lowerPrefix) == 0;
@@ -78,14 +98,17 @@ std::unique_ptr<LookupSnapshot> LookupSnapshot::Take() {
             snapshot->m_hasPath = true;
         }
     }
+    std::vector<TString> folders = SystemSearchFolders();
     if (snapshot->m_hasPath) {
-        for (const TString& candidate : PathCandidates(snapshot->m_pathValue, L"x.exe")) {
-            const TString folder =
-                Lowered(WithoutTrailingBackslash(candidate.substr(0, candidate.rfind(L'\\') + 1)));
-            std::set<TString> names;
-            if (!snapshot->m_folders.count(folder) && ListFiles(folder, names))
-                snapshot->m_folders[folder] = std::move(names);
-        }
+        for (const TString& candidate : PathCandidates(snapshot->m_pathValue, L"x.exe"))
+            folders.push_back(candidate.substr(0, candidate.rfind(L'\\') + 1));
+    }
+    for (const TString& each : folders) {
+        const TString folder = Lowered(WithoutTrailingBackslash(each));
+        std::set<TString> names;
+        if (!snapshot->m_folders.count(folder) && ListFiles(folder, names))
+            snapshot->m_folders[folder] = std::move(names);
+        snapshot->m_searchFolders.push_back(folder);
     }
     AddSubkeys(HKEY_CURRENT_USER, kAppPathsKey, snapshot->m_registeredKeys);
     AddSubkeys(HKEY_LOCAL_MACHINE, kAppPathsKey, snapshot->m_registeredKeys);
@@ -102,8 +125,9 @@ LookupSnapshot::Make(const TString* pathValue, const std::map<TString, std::set<
         snapshot->m_pathValue = *pathValue;
     }
     for (const auto& folder : folders) {
-        std::set<TString>& names =
-            snapshot->m_folders[Lowered(WithoutTrailingBackslash(folder.first))];
+        const TString lowered = Lowered(WithoutTrailingBackslash(folder.first));
+        snapshot->m_searchFolders.push_back(lowered);
+        std::set<TString>& names = snapshot->m_folders[lowered];
         for (const TString& name : folder.second)
             names.insert(Lowered(name));
     }
@@ -131,6 +155,21 @@ bool LookupSnapshot::MayBeRegistered(const TString& key) const {
     if (!StartsWithLowered(lowered, kAppPathsKey) && !StartsWithLowered(lowered, kImageOptionsKey))
         return true;
     return m_registeredKeys.count(lowered) != 0;
+}
+
+bool LookupSnapshot::MayBeFoundBySearch(const TString& name) const {
+    // A path or a pattern is the system's to interpret.
+    if (name.empty() || name.find_first_of(L"\\/:*?\"") != TString::npos)
+        return true;
+    const TString file = Lowered(name);
+    const TString program = file + L".exe";
+    for (const TString& folder : m_searchFolders) {
+        auto listed = m_folders.find(folder);
+        if (listed == m_folders.end() || listed->second.count(file) ||
+            listed->second.count(program))
+            return true;
+    }
+    return false;
 }
 
 bool LookupSnapshot::KnownAssociation(const TString& name, bool& found, TString& executable) const {

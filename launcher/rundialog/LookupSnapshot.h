@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 #include <windows.h>
 
 #include "TString.h"
@@ -25,6 +26,10 @@ public:
     // False when `key` is an App Paths or Image File Execution Options key of a
     // program that is registered in neither hive; true otherwise.
     bool MayBeRegistered(const TString& key) const;
+    // False when no folder that the system searches for a bare name (the
+    // program's, the current, the system and Windows folders, then the PATH
+    // folders) held `name` or `name.exe`: a search for it cannot succeed.
+    bool MayBeFoundBySearch(const TString& name) const;
 
     // The program the system has registered for `name` as asked before while
     // the box is open: typing arguments after a name asks for it again at
@@ -33,7 +38,7 @@ public:
     void RememberAssociation(const TString& name, bool found, const TString& executable);
 
     // Built from given parts, for tests: `folders` maps each folder (as it
-    // stands in the PATH value) to its file names.
+    // stands in the PATH value) to its file names; all of them are searched.
     static std::unique_ptr<LookupSnapshot> Make(const TString* pathValue,
                                                 const std::map<TString, std::set<TString>>& folders,
                                                 const std::set<TString>& registeredKeys);
@@ -43,6 +48,8 @@ private:
     TString m_pathValue;
     // Lower-case folder (no trailing backslash) -> lower-case file names.
     std::map<TString, std::set<TString>> m_folders;
+    // Lower-case folders that a search for a bare name looks in.
+    std::vector<TString> m_searchFolders;
     // Lower-case full keys (prefix + program name) that exist.
     std::set<TString> m_registeredKeys;
     // Lower-case names -> registered program (empty: none).

@@ -92,7 +92,11 @@ bool SystemLookups::AssociatedExecutable(const TString& name, TString& executabl
     bool found = false;
     if (m_snapshot && m_snapshot->KnownAssociation(name, found, executable))
         return found;
-    found = GetAssociatedExecutable(name, executable);
+    // The system's search for the name is skipped when the folders it searches
+    // held no such file when the box opened.
+    found = m_snapshot && !m_snapshot->MayBeFoundBySearch(name)
+                ? GetExecutableByName(name, executable)
+                : GetAssociatedExecutable(name, executable);
     if (m_snapshot)
         m_snapshot->RememberAssociation(name, found, executable);
     return found;

@@ -125,15 +125,20 @@ DWORD GetOsMajorVersion() {
     return info.dwMajorVersion;
 }
 
-bool GetAssociatedExecutable(const TString& name, TString& executable) {
+bool GetExecutableByName(const TString& name, TString& executable) {
     wchar_t buffer[kPathUnits] = {};
     DWORD size = kPathUnits;
-    if (SUCCEEDED(AssocQueryStringW(ASSOCF_INIT_BYEXENAME, ASSOCSTR_EXECUTABLE, name.c_str(),
-                                    nullptr, buffer, &size))) {
-        executable = buffer;
+    if (FAILED(AssocQueryStringW(ASSOCF_INIT_BYEXENAME, ASSOCSTR_EXECUTABLE, name.c_str(), nullptr,
+                                 buffer, &size)))
+        return false;
+    executable = buffer;
+    return true;
+}
+
+bool GetAssociatedExecutable(const TString& name, TString& executable) {
+    if (GetExecutableByName(name, executable))
         return true;
-    }
-    buffer[0] = L'\0';
+    wchar_t buffer[kPathUnits] = {};
     HINSTANCE found = FindExecutableW(name.c_str(), nullptr, buffer);
     if (reinterpret_cast<INT_PTR>(found) > 32 && buffer[0] != L'\0') {
         executable = buffer;

@@ -33,7 +33,11 @@ DWORD GetOsMajorVersion();
 
 void SplitCommandLine(const TString& command, TString& program, TString& arguments);
 bool IsExecutableFile(const TString& path);
+// The program registered for `name`: by its program name, else for the file
+// that the system's search for the name finds (FindExecutableW).
 bool GetAssociatedExecutable(const TString& name, TString& executable);
+// Its first step alone: the program registered by program name.
+bool GetExecutableByName(const TString& name, TString& executable);
 bool MakeFullPath(TString& path);
 bool Launch(const TString& target, const wchar_t* verb, HWND owner, bool expandEnvironment);
 bool LaunchTarget(const TString& target, const wchar_t* verb, bool expandEnvironment);

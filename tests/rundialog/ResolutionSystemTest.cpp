@@ -196,15 +196,28 @@ TEST(ResolutionOnTheSystem, ARegisteredDebuggerReplacesTheProgram) {
               Quoted(fx.dir / L"p2\\nbcalc.exe") + L" a b");
     EXPECT_EQ(ResolveTypedCommand(L"nbcalc a b", reopened),
               Quoted(fx.dir / L"dbg\\dbg.exe") + L" a b");
-    // The program the system finds for a name is asked once while the box is
-    // open, however many arguments are typed after it.
-    const TString found = Quoted(fx.dir / L"p2\\nbnew.exe");
-    EXPECT_EQ(ResolveTypedCommand(L"nbnew", kept), found) << "found by the system's own search";
-    ASSERT_TRUE(DeleteFileW((fx.dir / L"p2\\nbnew.exe").c_str()));
-    EXPECT_EQ(ResolveTypedCommand(L"NBNEW a", kept), found + L" a");
-    const std::unique_ptr<LookupSnapshot> next = LookupSnapshot::Take();
-    SystemLookups later(nullptr, next.get());
-    EXPECT_EQ(ResolveTypedCommand(L"nbnew a", later), L"\"nbnew a\"");
+    EXPECT_EQ(ResolveTypedCommand(L"nbnew", kept), L"\"nbnew\"") << "installed after the opening";
+    EXPECT_EQ(ResolveTypedCommand(L"nbnew", reopened), Quoted(fx.dir / L"p2\\nbnew.exe"));
+    {
+        // The system's own search for a name also looks in the current folder,
+        // off the PATH. The run box asks it once while it is open, however
+        // many arguments are typed after the name, and not at all for a name
+        // that none of the folders it searches held when the box opened.
+        CurrentDir inTools(fx.dir / L"tools");
+        CopyHelper(fx.dir / L"tools\\nbhere.exe");
+        const std::unique_ptr<LookupSnapshot> opened = LookupSnapshot::Take();
+        SystemLookups atOpening(nullptr, opened.get()), direct(nullptr);
+        const TString found = Quoted(fx.dir / L"tools\\nbhere.exe");
+        EXPECT_EQ(ResolveTypedCommand(L"nbhere", atOpening), found);
+        ASSERT_TRUE(DeleteFileW((fx.dir / L"tools\\nbhere.exe").c_str()));
+        EXPECT_EQ(ResolveTypedCommand(L"NBHERE a", atOpening), found + L" a");
+        EXPECT_EQ(ResolveTypedCommand(L"nbhere a", direct), L"\"nbhere a\"");
+        CopyHelper(fx.dir / L"tools\\nblate.exe");
+        EXPECT_EQ(ResolveTypedCommand(L"nblate", direct), Quoted(fx.dir / L"tools\\nblate.exe"))
+            << "found by the system's own search";
+        EXPECT_EQ(ResolveTypedCommand(L"nblate", atOpening), L"\"nblate\"")
+            << "not there when the box opened";
+    }
     // A debugger registered with variables in its path.
     EnvironmentValue fixtureVariable(L"NBTESTDIR", fx.dir.Path());
     RegistryValue expanding(TString(kImageOptionsKey) + L"nbcalc.exe", L"Debugger",
