@@ -14,12 +14,15 @@ enum class PopupItem : unsigned char {
     Separator, // a line between items
 };
 
-// Items a popup holds at most, its "More" item included. Building a popup
-// costs more per item the more items it holds already (each insertion copies
-// the popup's whole item array under Wine, and older Windows behaves alike);
-// up to this size the cost per item stays within twice that of a small popup,
-// as measured by menu_bench, and a popup this long is still one a user scrolls.
-constexpr size_t kPopupItemLimit = 1000;
+// Items a popup holds at most, its "More" item included. Each item added to
+// a popup costs more the more items it holds already (under Wine every
+// insertion copies the popup's whole item array, and older Windows behaves
+// alike). menu_bench measures the bare cost of the next item: about 0.4 us
+// at 100 items, 0.5 us at 250, 0.8 us at 500, 1.6 us at 1,000, 11 us at
+// 5,000 and 2 ms at 10,000 (Wine 8, x86_64). It passes twice the small
+// popup's at 500 items, where the limit is set; a popup that long is still
+// one a user scrolls through.
+constexpr size_t kPopupItemLimit = 500;
 
 // Where a full popup ends when one more item comes to it.
 struct PopupSplit {
