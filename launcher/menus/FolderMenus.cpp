@@ -91,8 +91,7 @@ int CMenuWithIcon::ExpandFolder(HMENU menu, const TString& patternText, const TS
     }
 
     if (!files.empty() && mode == EXPAND_ON_OPEN && !folders.empty())
-        InsertMenuW(menu, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION | MF_OWNERDRAW, 0,
-                    nullptr);
+        AddSeparator(menu);
     // Items inside folder submenus take their icons from the system image list
     // when drawn; only the entry's own level extracts icons now.
     const int iconMode = (!nested && mode != EXPAND_ON_OPEN) ? 1 : 0;
@@ -115,16 +114,17 @@ void CMenuWithIcon::AddTreeSubfolders(HMENU menu, const TString& pattern,
             AddBrowseSubmenu(menu, folder, filterText);
             continue;
         }
-        UniqueMenu submenu(CreatePopupMenu());
+        HMENU submenu = AttachNewSubmenu(menu);
         if (!submenu)
             continue;
         const TString subPattern = SubPattern(folder.path);
-        ExpandFolder(submenu.get(), subPattern, filterText, filters, EXPAND_TREE, true);
-        if (GetMenuItemCount(submenu.get()) <= 0)
-            continue; // empty folders are left out
-        HMENU handle = submenu.release();
-        RegisterFolder(handle, FolderKind::Tree, subPattern, -1);
-        AddSubmenu(menu, handle, folder.name, folder.path, 1, TextOrigin::Listing);
+        ExpandFolder(submenu, subPattern, filterText, filters, EXPAND_TREE, true);
+        if (GetMenuItemCount(submenu) <= 0) {
+            DropEmptySubmenu(menu, submenu); // empty folders are left out
+            continue;
+        }
+        RegisterFolder(submenu, FolderKind::Tree, subPattern, -1);
+        NameSubmenu(submenu, folder.name, folder.path, 1, TextOrigin::Listing);
     }
 }
 

@@ -146,7 +146,7 @@ void CMenuWithIcon::ResolveCommandIcon(CommandRecord& record, HMENU container) {
     }
     // Items inside folder submenus without an icon of their own show the
     // system image list's.
-    if (!record.icon.icon && IsFolderPopup(container))
+    if (!record.icon.icon && IsFolderPopup(HeadOf(container)))
         record.icon.image = CachedImage(record.target, true, record.origin == TextOrigin::Listing);
 }
 
@@ -232,7 +232,7 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
     if (command) {
         if (command->target.empty())
             return true; // titles show no icon
-        if (IsFolderPopup(container)) {
+        if (IsFolderPopup(HeadOf(container))) {
             DrawImage(command->icon.image, dis->hDC, x, y);
         } else if (HICON generic = StateIconFor(StateIcon::Generic)) {
             DrawIconEx(dis->hDC, x, y, generic, size, size, 0, nullptr, DI_NORMAL | DI_COMPAT);

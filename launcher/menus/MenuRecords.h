@@ -43,4 +43,8 @@ struct PopupRecord {
     TString pattern; // folder path followed by "\*"
     int filter = -1; // index of the filter text, -1 for none
     IconSlot icon;
+    // A "More" popup: the menu whose items it continues, and the popup whose
+    // last item opens it. Null for every other popup.
+    HMENU head = nullptr;
+    HMENU before = nullptr;
 };

@@ -24,6 +24,7 @@ constexpr size_t kMaxLookupLength = 259;
 // which a process has a limited number, and each open level is a window.
 constexpr size_t kMaxMenuDepth = 25;
 const wchar_t* const kDefaultEmptyText = L"Empty";
+const wchar_t* const kDefaultMoreText = L"More";
 } // namespace
 
 CMenuWithIcon::CMenuWithIcon(HICON iconOpen, HICON iconClosed, HICON iconGeneric,
@@ -145,6 +146,7 @@ void CMenuWithIcon::ClearCommands() {
     m_popups.clear();
     m_openedPopups.clear();
     m_overflowMenus.clear();
+    m_chainEnds.clear();
     m_nameIndex.clear();
     m_strings.clear();
     m_nextId = m_loadedEndId = m_firstId;
@@ -202,7 +204,7 @@ int CMenuWithIcon::Build(std::vector<BuildStep> steps, HMENU parent) {
         const HMENU menu = menus.back();
         switch (step.kind) {
         case BuildStep::Kind::Open: {
-            HMENU submenu = CreatePopupMenu();
+            HMENU submenu = AttachNewSubmenu(menu);
             if (submenu)
                 menus.push_back(submenu);
             else
@@ -212,12 +214,13 @@ int CMenuWithIcon::Build(std::vector<BuildStep> steps, HMENU parent) {
         case BuildStep::Kind::Close: {
             if (menus.size() < 2)
                 continue; // an end without a beginning: `parent` is not ours to close
-            UniqueMenu submenu(menu);
             menus.pop_back();
-            if (m_dropEmptySubmenus && GetMenuItemCount(submenu.get()) <= 0)
-                continue; // destroyed with the wrapper
+            if (m_dropEmptySubmenus && GetMenuItemCount(menu) <= 0) {
+                DropEmptySubmenu(menus.back(), menu);
+                continue;
+            }
             // The header's target text is the submenu's icon text.
-            AddSubmenu(menus.back(), submenu.release(), step.name, step.target, 1);
+            NameSubmenu(menu, step.name, step.target, 1, TextOrigin::CommandFile);
             continue;
         }
         case BuildStep::Kind::Overflow:
@@ -240,8 +243,7 @@ int CMenuWithIcon::Build(std::vector<BuildStep> steps, HMENU parent) {
             break;
         }
         case EntryKind::Separator:
-            InsertMenuW(menu, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION | MF_OWNERDRAW, 0,
-                        nullptr);
+            AddSeparator(menu);
             break;
         case EntryKind::Title:
             count += AddCommand(menu, std::move(step.name), TString(), 1, TString());
@@ -264,7 +266,8 @@ int CMenuWithIcon::AddCommand(HMENU menu, TString name, TString target, int icon
     // A title is disabled but not grayed, and painted as such. It is inserted
     // disabled: changing it afterwards by command searches the whole menu.
     const UINT state = target.empty() ? MF_DISABLED : 0;
-    InsertMenuW(menu, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | state, id, nullptr);
+    HMENU into = PopupForNext(menu, target.empty() ? PopupItem::Title : PopupItem::Entry);
+    InsertMenuW(into, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | state, id, nullptr);
     m_commands.emplace_back();
     CommandRecord& record = m_commands.back();
     if (!target.empty()) {
@@ -285,21 +288,146 @@ void CMenuWithIcon::AddOverflowItem(HMENU menu) {
     if (!m_overflowMenus.insert(menu).second)
         return;
     m_itemText[kOverflowId] = kOverflowText;
-    InsertMenuW(menu, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | MF_DISABLED,
-                kOverflowId, nullptr);
+    InsertMenuW(PopupForNext(menu, PopupItem::Entry), static_cast<UINT>(-1),
+                MF_BYPOSITION | MF_OWNERDRAW | MF_DISABLED, kOverflowId, nullptr);
+}
+
+void CMenuWithIcon::AddSeparator(HMENU menu) {
+    if (HMENU into = PopupForNext(menu, PopupItem::Separator))
+        InsertMenuW(into, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION | MF_OWNERDRAW, 0,
+                    nullptr);
 }
 
 void CMenuWithIcon::AddSubmenu(HMENU menu, HMENU submenu, const TString& name,
                                const TString& iconText, int withIcon, TextOrigin origin) {
+    InsertMenuW(PopupForNext(menu, PopupItem::Entry), static_cast<UINT>(-1),
+                MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu),
+                nullptr);
+    NameSubmenu(submenu, name, iconText, withIcon, origin);
+}
+
+void CMenuWithIcon::NameSubmenu(HMENU submenu, const TString& name, const TString& iconText,
+                                int withIcon, TextOrigin origin) {
     m_submenuText[submenu] = name;
-    InsertMenuW(menu, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP,
-                reinterpret_cast<UINT_PTR>(submenu), nullptr);
     PopupRecord* record = FindPopup(submenu);
     if (!record)
         record = &m_popups[submenu];
     record->iconText = withIcon != 0 ? iconText : TString();
     record->origin = origin;
     record->icon = IconSlot();
+}
+
+HMENU CMenuWithIcon::AttachNewSubmenu(HMENU menu) {
+    UniqueMenu submenu(CreatePopupMenu());
+    if (!submenu)
+        return nullptr;
+    if (!InsertMenuW(PopupForNext(menu, PopupItem::Entry), static_cast<UINT>(-1),
+                     MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP,
+                     reinterpret_cast<UINT_PTR>(submenu.get()), nullptr))
+        return nullptr;
+    return submenu.release();
+}
+
+void CMenuWithIcon::DropEmptySubmenu(HMENU menu, HMENU submenu) {
+    // Nothing went into `menu` since the submenu did: it is the last item of
+    // the chain's last popup.
+    auto chained = m_chainEnds.find(menu);
+    HMENU end = chained == m_chainEnds.end() ? menu : chained->second;
+    const int count = GetMenuItemCount(end);
+    if (count > 0 && GetSubMenu(end, count - 1) == submenu)
+        RemoveMenu(end, static_cast<UINT>(count - 1), MF_BYPOSITION);
+    DestroyMenu(submenu);
+    if (end == menu || GetMenuItemCount(end) > 0)
+        return;
+    // The "More" popup began with the dropped submenu: it goes too.
+    const PopupRecord* record = FindPopup(end);
+    HMENU before = record ? record->before : nullptr;
+    if (!before)
+        return;
+    RemoveMenu(before, static_cast<UINT>(GetMenuItemCount(before) - 1), MF_BYPOSITION);
+    DestroyMenu(end);
+    m_submenuText.erase(end);
+    m_popups.erase(end);
+    m_openedPopups.erase(end);
+    if (before == menu)
+        m_chainEnds.erase(menu);
+    else
+        m_chainEnds[menu] = before;
+}
+
+HMENU CMenuWithIcon::HeadOf(HMENU popup) const {
+    const PopupRecord* record = FindPopup(popup);
+    return record && record->head ? record->head : popup;
+}
+
+HMENU CMenuWithIcon::PopupForNext(HMENU menu, PopupItem item) {
+    auto chained = m_chainEnds.find(menu);
+    HMENU last = chained == m_chainEnds.end() ? menu : chained->second;
+    const int count = GetMenuItemCount(last);
+    if (count < 0 || static_cast<size_t>(count) < kPopupItemLimit)
+        return last;
+    const PopupSplit split = SplitFullPopup(PopupItemsOf(last), item);
+    if (!split.splits)
+        return nullptr;
+    HMENU more = ContinueInMore(menu, last, split.keep);
+    // Without a new popup the full one grows rather than lose the item.
+    return more ? more : last;
+}
+
+std::vector<PopupItem> CMenuWithIcon::PopupItemsOf(HMENU popup) const {
+    std::vector<PopupItem> items;
+    const int count = GetMenuItemCount(popup);
+    for (int pos = 0; pos < count; ++pos) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
+        GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info);
+        const CommandRecord* command = info.hSubMenu ? nullptr : FindCommandRecord(info.wID);
+        if (info.fType & MFT_SEPARATOR)
+            items.push_back(PopupItem::Separator);
+        else if (command && command->target.empty())
+            items.push_back(PopupItem::Title);
+        else
+            items.push_back(PopupItem::Entry);
+    }
+    return items;
+}
+
+HMENU CMenuWithIcon::ContinueInMore(HMENU menu, HMENU full, size_t first) {
+    UniqueMenu more(CreatePopupMenu());
+    if (!more)
+        return nullptr;
+    // The items that move on, read before any goes, then taken off from the
+    // end, so that no item is shifted more than once.
+    std::vector<MENUITEMINFOW> moving;
+    const int count = GetMenuItemCount(full);
+    for (int pos = static_cast<int>(first); pos < count; ++pos) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+        GetMenuItemInfoW(full, static_cast<UINT>(pos), TRUE, &info);
+        if (!(info.fType & MFT_SEPARATOR))
+            moving.push_back(info);
+    }
+    for (int pos = count - 1; pos >= static_cast<int>(first); --pos)
+        RemoveMenu(full, static_cast<UINT>(pos), MF_BYPOSITION);
+    // "More" is added while its popup is empty, like every submenu.
+    const TString& text = GetText(STR_More);
+    InsertMenuW(full, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP,
+                reinterpret_cast<UINT_PTR>(more.get()), nullptr);
+    for (const MENUITEMINFOW& info : moving)
+        InsertMenuItemW(more.get(), static_cast<UINT>(-1), TRUE, &info);
+    // The popups of a folder filled on open are forgotten with it.
+    const PopupRecord* headRecord = FindPopup(menu);
+    const bool transient = headRecord && (headRecord->folder == FolderKind::Browse ||
+                                          headRecord->folder == FolderKind::Opened);
+    HMENU handle = more.release();
+    PopupRecord& record = transient ? m_openedPopups[handle] : m_popups[handle];
+    record.head = menu;
+    record.before = full;
+    m_submenuText[handle] = text.empty() ? TString(kDefaultMoreText) : text;
+    m_chainEnds[menu] = handle;
+    return handle;
 }
 
 // --- Showing and running -------------------------------------------------------------
@@ -339,6 +467,7 @@ void CMenuWithIcon::DiscardExpanded() {
         m_submenuIcon.erase(folder.first);
         m_submenuText.erase(folder.first);
         m_overflowMenus.erase(folder.first);
+        m_chainEnds.erase(folder.first);
     }
     // Emptying the browse folders also destroys the nested submenus made on
     // open. Items go from the end: removing the first one moves all the others.
@@ -348,6 +477,7 @@ void CMenuWithIcon::DiscardExpanded() {
         for (int pos = GetMenuItemCount(popup.first) - 1; pos >= 0; --pos)
             DeleteMenu(popup.first, static_cast<UINT>(pos), MF_BYPOSITION);
         m_overflowMenus.erase(popup.first);
+        m_chainEnds.erase(popup.first);
     }
     m_openedPopups.clear();
     m_nextId = m_loadedEndId;

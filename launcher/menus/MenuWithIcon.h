@@ -18,6 +18,7 @@
 #include "MenuRecords.h"
 #include "MenuData.h"
 #include "OwnerDrawMenu.h"
+#include "PopupChain.h"
 #include "TString.h"
 #include "WinHandles.h"
 
@@ -52,6 +53,14 @@ public:
                    TextOrigin origin = TextOrigin::CommandFile);
     void AddSubmenu(HMENU menu, HMENU submenu, const TString& name, const TString& iconText,
                     int withIcon, TextOrigin origin = TextOrigin::CommandFile);
+    // Every insertion into `menu` goes through here: the popup the next item
+    // goes into, `menu` itself or the last popup of its "More" chain; when
+    // that is full, a new "More" popup at its end, which the item and the
+    // full popup's last items go into. Null when the item is left out (a
+    // separator at a popup's edge).
+    HMENU PopupForNext(HMENU menu, PopupItem item);
+    // The menu a "More" popup continues; any other popup itself.
+    HMENU HeadOf(HMENU popup) const;
     // Looks up the icons of the items of `popup` that have not been looked up
     // yet; the menu calls it before a popup is shown.
     void PrepareIcons(HMENU popup);
@@ -156,6 +165,8 @@ protected:
     std::map<HMENU, PopupRecord> m_popups, m_openedPopups;
     // Menus that already show the overflow item.
     std::set<HMENU> m_overflowMenus;
+    // The last popup of each menu that continues in "More" popups.
+    std::unordered_map<HMENU, HMENU> m_chainEnds;
     CIconCache m_icons;
     UINT m_loadedEndId = 0;
     bool m_dropEmptySubmenus = true;
@@ -168,6 +179,25 @@ private:
     void RebuildNameIndex();
     // The disabled overflow item, once per menu.
     void AddOverflowItem(HMENU menu);
+    // An owner-drawn separator at the end of `menu`.
+    void AddSeparator(HMENU menu);
+    // The submenu's text and record; the item is in its menu already.
+    void NameSubmenu(HMENU submenu, const TString& name, const TString& iconText, int withIcon,
+                     TextOrigin origin);
+    // A new empty popup as the last item of `menu`, to be filled and then
+    // named, or taken back with DropEmptySubmenu; null when none could be
+    // made. A popup is attached while empty, so that no tree deeper than the
+    // system takes is ever attached, however long its "More" chains.
+    HMENU AttachNewSubmenu(HMENU menu);
+    // Takes back the last item of `menu`, `submenu`, and destroys it; a "More"
+    // popup left empty by that goes too.
+    void DropEmptySubmenu(HMENU menu, HMENU submenu);
+    // What each item of `popup` is, for splitting it.
+    std::vector<PopupItem> PopupItemsOf(HMENU popup) const;
+    // Starts a "More" popup at the end of `full`, the last popup of `menu`,
+    // and moves the items from `first` on over to it (separators among them
+    // are left out); the new popup, or null when none could be made.
+    HMENU ContinueInMore(HMENU menu, HMENU full, size_t first);
     // Takes apart the popup's submenu tree level by level, so a deep one needs
     // no recursion to be destroyed.
     void DestroyMenuTree();

@@ -63,6 +63,7 @@ const wchar_t* const kTextIdNames[kTextIdCount] = {
     L"STR_Cmd_File_No_Access",
     L"STR_Cmd_File_Not_Opened",
     L"STR_Ask_Replace_Cmd_File",
+    L"STR_More",
 };
 
 const TextPair kDefaultTexts[kTextIdCount] = {
@@ -130,6 +131,7 @@ const TextPair kDefaultTexts[kTextIdCount] = {
     {STR_Ask_Replace_Cmd_File,
      L"The command file could not be read when the editor started. Replace everything in "
      L"it with the tree shown here?"},
+    {STR_More, L"More"},
 };
 
 namespace {

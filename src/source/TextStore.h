@@ -69,10 +69,11 @@ enum TextId : int {
     STR_Cmd_File_No_Access,
     STR_Cmd_File_Not_Opened,
     STR_Ask_Replace_Cmd_File,
+    STR_More,
 };
 
 constexpr int kFirstTextId = MENU_Exit;
-constexpr size_t kTextIdCount = 56;
+constexpr size_t kTextIdCount = 57;
 
 // One entry of a text table: identifier number and its text.
 struct TextPair {

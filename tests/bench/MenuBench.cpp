@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <vector>
 #include <windows.h>
 #include <shellapi.h>
@@ -11,6 +12,7 @@
 #include "BenchSupport.h"
 #include "MenuData.h"
 #include "MenuWithIcon.h"
+#include "PopupChain.h"
 #include "TestSupport.h"
 #include "WinHandles.h"
 
@@ -44,6 +46,72 @@ void BareLoad(const TString& path) {
     DestroyMenu(menus.front());
 }
 
+// Milliseconds to build one popup of `count` owner-drawn items, added with
+// InsertMenuW at the end, or with AppendMenuW.
+double BuildPopup(int count, bool append) {
+    HMENU popup = CreatePopupMenu();
+    const double start = Now();
+    for (int i = 0; i < count; ++i) {
+        const UINT id = 3500 + static_cast<UINT>(i);
+        if (append)
+            AppendMenuW(popup, MF_OWNERDRAW, id, nullptr);
+        else
+            InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW, id, nullptr);
+    }
+    const double took = Now() - start;
+    DestroyMenu(popup);
+    return took;
+}
+
+// Microseconds per item of the 100 items added to a popup that holds `count`.
+double NextHundred(int count) {
+    HMENU popup = CreatePopupMenu();
+    for (int i = 0; i < count; ++i)
+        InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW,
+                    3500 + static_cast<UINT>(i), nullptr);
+    const double start = Now();
+    for (int i = 0; i < 100; ++i)
+        InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW,
+                    3500 + static_cast<UINT>(count + i), nullptr);
+    const double took = Now() - start;
+    DestroyMenu(popup);
+    return took * 1000.0 / 100;
+}
+
+// The bare cost of an item as a popup grows, from which the popup item limit
+// is chosen: the size up to which an item costs no more than twice what it
+// costs in a small popup.
+void ReportPopupGrowth(int runs) {
+    std::printf("Bare cost per item as one popup grows (owner-drawn items; medians of %d)\n", runs);
+    std::printf("%8s %18s %18s %22s\n", "items", "InsertMenuW us", "AppendMenuW us",
+                "next 100 at size us");
+    const int sizes[] = {100, 250, 500, 1000, 2000, 5000, 10000};
+    double small = 0;
+    int climbs = 0;
+    for (int size : sizes) {
+        std::vector<double> insert, append, next;
+        for (int run = 0; run < runs; ++run) {
+            insert.push_back(BuildPopup(size, false) * 1000.0 / size);
+            append.push_back(BuildPopup(size, true) * 1000.0 / size);
+            next.push_back(NextHundred(size));
+        }
+        const double marginal = MedianOf(next);
+        std::printf("%8d %18.2f %18.2f %22.2f\n", size, MedianOf(insert), MedianOf(append),
+                    marginal);
+        if (size == sizes[0])
+            small = marginal;
+        else if (!climbs && marginal > 2 * small)
+            climbs = size;
+    }
+    if (climbs)
+        std::printf("An item costs more than twice a small popup's from %d items on.\n", climbs);
+    else
+        std::printf("An item costs no more than twice a small popup's up to %d items.\n",
+                    sizes[std::size(sizes) - 1]);
+    std::printf("Popup item limit (kPopupItemLimit): %d items, \"More\" included.\n\n",
+                static_cast<int>(kPopupItemLimit));
+}
+
 } // namespace
 
 int main() {
@@ -60,6 +128,8 @@ int main() {
     nbtest::WriteUtf16(nested10k, NestedFile(docs, 100));
     nbtest::WriteUtf16(nested20k, NestedFile(docs, 200));
     nbtest::WriteUtf16(flat1k, FlatFile(docs, 1000));
+    const TString flat10k = dir / L"flat10k.txt";
+    nbtest::WriteUtf16(flat10k, FlatFile(docs, 10000));
     nbtest::WriteUtf16(small, FlatFile(docs, 200));
     const TString browse = dir / L"Browse";
     MakeFiles(browse + L"\\Big1250", 1250);
@@ -67,6 +137,7 @@ int main() {
     const TString folders = dir / L"folders.txt";
     nbtest::WriteUtf16(folders, L" = " + browse + L"\\**\r\n");
 
+    ReportPopupGrowth(kRuns);
     Header();
 
     CMenuWithIcon menu(nullptr, nullptr, nullptr);
@@ -81,6 +152,10 @@ int main() {
     const MedianPair load1k = MediansInTurn(
         kRuns, [&] { menu.LoadCommands(flat1k, 3500); }, [&] { BareLoad(flat1k); });
     Row("Load, flat 1,000 entries", load1k.first, load1k.second, "<= 2x");
+    const MedianPair loadFlat10k = MediansInTurn(
+        kRuns, [&] { menu.LoadCommands(flat10k, 3500); }, [&] { BareLoad(flat10k); });
+    Row("Load, flat 10,000 entries (bare: one popup)", loadFlat10k.first, loadFlat10k.second,
+        "<= 2x");
     const MedianPair load20k = MediansInTurn(
         kRuns, [&] { menu.LoadCommands(nested20k, 3500); },
         [&] { menu.LoadCommands(nested10k, 3500); });

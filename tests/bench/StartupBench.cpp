@@ -223,6 +223,12 @@ int main() {
     const TString nested10k = dir / L"nested10k.txt";
     nbtest::WriteUtf16(small, FlatFile(docs, 200));
     nbtest::WriteUtf16(nested10k, NestedFile(docs, 100));
+    // Flat files, made here rather than kept: one menu of 10,000 and of
+    // 100,000 entries.
+    const TString flat10k = dir / L"flat10k.txt";
+    const TString flat100k = dir / L"flat100k.txt";
+    nbtest::WriteUtf16(flat10k, FlatFile(docs, 10000));
+    nbtest::WriteUtf16(flat100k, FlatFile(docs, 100000));
 
     // The launcher runs from a program folder of its own, as installed.
     const TString bin = nbtest::ProgramDir();
@@ -249,6 +255,9 @@ int main() {
         {"bare 200", baseline(small), L"", true, true, {}},
         {"Nimbar 10k", launcher, nested10k, true, true, {}},
         {"bare 10k", baseline(nested10k), L"", true, true, {}},
+        {"Nimbar flat 10k", launcher, flat10k, true, true, {}},
+        {"bare flat 10k", baseline(flat10k), L"", true, true, {}},
+        {"Nimbar flat 100k", launcher, flat100k, true, true, {}},
     };
     // One start of each first, untimed, to warm the file cache and Wine; then
     // the runs of all programs interleaved, so that the machine's load falls
@@ -270,6 +279,9 @@ int main() {
     const Figures& bare200 = configs[2].figures;
     const Figures& ours10k = configs[3].figures;
     const Figures& bare10k = configs[4].figures;
+    const Figures& oursFlat10k = configs[5].figures;
+    const Figures& bareFlat10k = configs[6].figures;
+    const Figures& oursFlat100k = configs[7].figures;
     Header();
     Row("Start to main window and tray icon, 200-entry file", Figures::Of(ours200.window),
         Figures::Of(bare.window), "<= 1.2x");
@@ -277,6 +289,12 @@ int main() {
         Figures::Of(bare200.ready), "<= 1.3x");
     Row("Start to ready, 10,000 entries (100 x 100)", Figures::Of(ours10k.ready),
         Figures::Of(bare10k.ready), "<= 1.3x");
+    Row("Start to ready, flat 10,000 entries", Figures::Of(oursFlat10k.ready),
+        Figures::Of(bareFlat10k.ready), "<= 1.3x");
+    Row("Start to ready, flat 100,000 against flat 10,000", Figures::Of(oursFlat100k.ready),
+        Figures::Of(oursFlat10k.ready), "<= 2x");
+    Row("Start to ready, flat 100,000 against 10,000 (100 x 100)", Figures::Of(oursFlat100k.ready),
+        Figures::Of(ours10k.ready), "<= 2x");
     Row("Heap in use after start, 200 entries (HeapWalk)", Figures::Of(ours200.heapKb),
         Figures::Of(bare200.heapKb), "<= 1.5x", "KB");
     Row("Heap in use after start, 10,000 entries (HeapWalk)", Figures::Of(ours10k.heapKb),
@@ -289,9 +307,13 @@ int main() {
     } else {
         std::printf("(GDI objects not counted: the handle table could not be read)\n");
     }
+    Row("Heap in use after start, flat 100,000 against flat 10,000",
+        Figures::Of(oursFlat100k.heapKb), Figures::Of(oursFlat10k.heapKb), "", "KB");
     std::printf("\nBaselines: a window and a tray icon (start to main window); the same holding\n"
                 "the file as bare owner-drawn items, with one icon looked up per distinct source\n"
-                "when a popup opens (all other rows). Heap and GDI objects are measured once the\n"
+                "when a popup opens (the rows against bare figures); Nimbar itself on a smaller\n"
+                "file (the rows against 10,000 entries: no bare program builds a popup of\n"
+                "100,000 items in reasonable time). Heap and GDI objects are measured once the\n"
                 "first tray click was answered and its menu closed.\n");
     return 0;
 }

@@ -196,6 +196,70 @@ TEST_F(FolderMenus, BrowseFillsOnSelectAndForgetsAfterShowing) {
     menu.DiscardExpanded();
 }
 
+TEST_F(FolderMenus, LongListingsContinueInMorePopupsForgottenAfterShowing) {
+    // Just over one popup of files, listed at load and filled on open.
+    const int files = static_cast<int>(kPopupItemLimit) + 5;
+    const TString big = dir / L"Root\\Big";
+    for (int i = 0; i < files; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"\\f%05d.txt", i);
+        ASSERT_TRUE(MakeFile(big + name));
+    }
+    // The file names in order, from popup to popup along the "More" chain;
+    // the number of popups.
+    auto walk = [&](HMENU popup, std::vector<TString>& names) {
+        int popups = 0;
+        for (; popup; ++popups) {
+            const int count = GetMenuItemCount(popup);
+            EXPECT_LE(count, static_cast<int>(kPopupItemLimit));
+            HMENU next = GetSubMenu(popup, count - 1);
+            for (int pos = 0; pos < count - (next ? 1 : 0); ++pos) {
+                const TString* text = menu.ItemText(GetMenuItemID(popup, pos));
+                if (text && *text != L"< . >")
+                    names.push_back(*text);
+            }
+            if (next) {
+                EXPECT_EQ(*menu.SubmenuText(next), L"More");
+                EXPECT_EQ(menu.HeadOf(next), menu.HeadOf(popup));
+            }
+            popup = next;
+        }
+        return popups;
+    };
+    std::vector<TString> expected;
+    for (int i = 0; i < files; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"f%05d.txt", i);
+        expected.push_back(name);
+    }
+
+    EXPECT_EQ(Load({L" = " + big + L"\\*.*"}), files);
+    std::vector<TString> listed;
+    EXPECT_EQ(walk(menu.Handle(), listed), 2);
+    EXPECT_EQ(listed, expected);
+
+    Load({L" = " + dir / L"Root\\**"});
+    HMENU opened = Open(menu, menu.Handle(), L"Big");
+    ASSERT_NE(opened, nullptr);
+    std::vector<TString> filled;
+    EXPECT_EQ(walk(opened, filled), 2);
+    EXPECT_EQ(filled, expected);
+    HMENU more = GetSubMenu(opened, GetMenuItemCount(opened) - 1);
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(menu.HeadOf(more), opened);
+
+    menu.DiscardExpanded();
+    EXPECT_EQ(GetMenuItemCount(opened), 0);
+    EXPECT_FALSE(IsMenu(more));
+    EXPECT_EQ(menu.SubmenuText(more), nullptr);
+    // The next showing fills it the same way.
+    filled.clear();
+    Open(menu, menu.Handle(), L"Big");
+    EXPECT_EQ(walk(opened, filled), 2);
+    EXPECT_EQ(filled, expected);
+    menu.DiscardExpanded();
+}
+
 TEST_F(FolderMenus, AmpersandsAreShownLiterally) {
     Load({L" = " + tools + L"\\**"});
     HMENU rd = Open(menu, menu.Handle(), L"R&&D");

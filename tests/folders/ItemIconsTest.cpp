@@ -191,6 +191,34 @@ TEST_F(ItemIcons, FolderItemsAreDrawnFromTheSystemImageList) {
     menu.DiscardExpanded();
 }
 
+TEST_F(ItemIcons, MorePopupsLookLikeTheMenuTheyContinue) {
+    // A folder just over one popup long, filled on open.
+    const TString big = dir / L"Root\\Big";
+    for (size_t i = 0; i <= kPopupItemLimit; ++i)
+        ASSERT_TRUE(folderfix::MakeFile(big + L"\\n" + std::to_wstring(i) + L".txt"));
+    Load({L" = " + dir / L"Root\\**"});
+    HMENU opened = GetSubMenu(menu.Handle(), 0);
+    ASSERT_NE(opened, nullptr);
+    menu.OnMenuSelect(menu.Handle(), 0, MF_POPUP);
+    const int count = GetMenuItemCount(opened);
+    HMENU more = GetSubMenu(opened, count - 1);
+    ASSERT_NE(more, nullptr);
+
+    // "More" is a submenu item like any: the closed icon, the open one while selected.
+    Canvas closed(200, 22, kWhite), open(200, 22, kWhite);
+    Draw(closed, SubmenuId(more), opened);
+    Draw(open, SubmenuId(more), opened, ODS_SELECTED);
+    EXPECT_GT(Pixels(closed, kClosed), 200);
+    EXPECT_GT(Pixels(open, kOpen), 200);
+    // A file in it shows the shell's icon, as the folder's own files do.
+    menu.PrepareIcons(more);
+    Canvas file(200, 22, kWhite);
+    Draw(file, GetMenuItemID(more, 0), more);
+    EXPECT_EQ(Pixels(file, kGeneric), 0);
+    EXPECT_GT(256 - Pixels(file, kWhite), 10);
+    menu.DiscardExpanded();
+}
+
 TEST_F(ItemIcons, ListedNamesAreNotExpanded) {
     // A listed file whose name looks like a variable is looked up by that name;
     // the same text written in the command file is expanded.

@@ -3,6 +3,7 @@
 // what was expanded on open, and running an entry.
 #include <gtest/gtest.h>
 
+#include <vector>
 #include <windows.h>
 #include <shellapi.h>
 
@@ -202,6 +203,85 @@ TEST(MenuBuilder, IdsStopAtTheSixteenBitLimitWithOneOverflowItemPerMenu) {
     EXPECT_EQ(menu.TargetOf(0xFFFD), L"a.exe");
     TString command;
     EXPECT_EQ(menu.FindCommand(L"g", command), 0u);
+}
+
+// A menu's "More" chain walked as the user would: the ids of its commands
+// and titles in order, the item count of each popup, and the submenus other
+// than "More" met on the way.
+struct ChainWalk {
+    std::vector<UINT> ids;
+    std::vector<int> sizes;
+    std::vector<TString> submenus;
+};
+
+ChainWalk WalkChain(const CMenuWithIcon& menu, HMENU popup) {
+    ChainWalk walk;
+    while (popup) {
+        const int count = GetMenuItemCount(popup);
+        walk.sizes.push_back(count);
+        HMENU next = nullptr;
+        for (int pos = 0; pos < count; ++pos) {
+            HMENU sub = GetSubMenu(popup, pos);
+            const TString* text = sub ? menu.SubmenuText(sub) : nullptr;
+            if (sub && pos == count - 1 && text && *text == GetText(STR_More))
+                next = sub;
+            else if (sub)
+                walk.submenus.push_back(text ? *text : L"?");
+            else if (UINT id = GetMenuItemID(popup, pos))
+                walk.ids.push_back(id);
+        }
+        popup = next;
+    }
+    return walk;
+}
+
+TEST(MenuBuilder, LongMenusContinueInMorePopupsWithEveryEntryReachable) {
+    // Two popups and a bit of entries, a separator where the first popup
+    // fills up, and a submenu at the end.
+    const int limit = static_cast<int>(kPopupItemLimit);
+    const int entries = 2 * limit + 10;
+    TString body;
+    for (int i = 0; i < entries; ++i) {
+        if (i == limit - 1)
+            body += L"\r\n";
+        body += L"E" + std::to_wstring(i) + L" = e" + std::to_wstring(i) + L".exe\r\n";
+    }
+    body += L">Sub\r\n\tInner = inner.exe\r\n<\r\n";
+    MenuFile file(body);
+    LoadLanguage(TString()); // the English texts
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    EXPECT_EQ(menu.LoadCommands(file.Path(), kFirst), entries + 1);
+    EXPECT_EQ(GetText(STR_More), L"More");
+
+    const ChainWalk walk = WalkChain(menu, menu.Handle());
+    ASSERT_EQ(walk.sizes.size(), 3u);
+    // The separator at the first popup's end dropped out to make room for "More".
+    EXPECT_EQ(walk.sizes[0], limit);
+    EXPECT_EQ(walk.sizes[1], limit);
+    EXPECT_EQ(GetMenuItemCount(menu.Handle()), limit);
+    std::vector<UINT> expected;
+    for (int i = 0; i < entries; ++i)
+        expected.push_back(kFirst + static_cast<UINT>(i));
+    expected.push_back(kFirst + static_cast<UINT>(entries)); // Inner, in Sub below
+    std::vector<UINT> ids = walk.ids;
+    ASSERT_EQ(walk.submenus, std::vector<TString>{L"Sub"});
+    TString command;
+    ids.push_back(menu.FindCommand(L"inner", command));
+    EXPECT_EQ(ids, expected);
+    for (int i : {0, limit - 1, limit, entries - 1})
+        EXPECT_EQ(menu.TargetOf(kFirst + static_cast<UINT>(i)),
+                  L"e" + std::to_wstring(i) + L".exe");
+
+    // Where the ids run out, the chain ends with the overflow item.
+    const UINT first = CMenuWithIcon::kOverflowId - static_cast<UINT>(limit) - 5;
+    menu.LoadCommands(file.Path(), first);
+    const ChainWalk cut = WalkChain(menu, menu.Handle());
+    ASSERT_EQ(cut.sizes.size(), 2u);
+    ASSERT_FALSE(cut.ids.empty());
+    EXPECT_EQ(cut.ids.back(), CMenuWithIcon::kOverflowId);
+    EXPECT_EQ(cut.ids.size(), static_cast<size_t>(limit) + 6);
+    // Sub comes after, and says the same of its own entry.
+    EXPECT_EQ(cut.submenus, std::vector<TString>{L"Sub"});
 }
 
 TEST(MenuBuilder, DeeplyNestedFileStopsAtAShowableDepthAndSaysSo) {
