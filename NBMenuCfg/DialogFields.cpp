@@ -1,6 +1,6 @@
 // The edit fields and the search box: change marking, the name field's input
-// rule, the icon field's normalising, browsing for files and finding entries
-// by name.
+// rule, the icon field's normalising and its chooser, browsing for files and
+// finding entries by name.
 #include "NBMenuCfgDialog.h"
 
 #include <wx/cshelp.h>
@@ -8,6 +8,7 @@
 
 #include "FileStrFnc.h"
 #include "IconText.h"
+#include "ItemImages.h"
 #include "NameRule.h"
 #include "TextStore.h"
 #include "TreeWalk.h"
@@ -17,6 +18,10 @@ namespace {
 // Both Browse buttons open one file, which need not exist yet: an entry may
 // name a program before it is installed.
 constexpr long kBrowseStyle = wxFD_OPEN;
+
+TString FieldText(const wxTextCtrl* field) {
+    return field->GetValue().ToStdWstring();
+}
 } // namespace
 
 void NBMenuCfgDialog::MarkFieldChanged(wxTextCtrl* field) {
@@ -94,7 +99,7 @@ std::vector<wxTreeItemId> NBMenuCfgDialog::FindSearchMatches() {
     const WxTree tree{*m_TreeMenu};
     return FindMatches(tree, m_TreeMenu->GetRootItem(), query, [this](const wxTreeItemId& item) {
         const MenuItemData* data = Payload(item);
-        return data ? data->m_name : TString();
+        return data ? data->Texts().name : TString();
     });
 }
 
@@ -110,4 +115,23 @@ void NBMenuCfgDialog::OnSearchEnter(wxCommandEvent&) {
     const int pos = NextSearchPosition(matches, m_TreeMenu->GetSelection());
     if (pos >= 0)
         m_TreeMenu->SelectItem(matches[pos]);
+}
+
+void NBMenuCfgDialog::FillIconChoices() {
+    const TString field = FieldText(m_txtIcon);
+    const ChooserState state = FillIconChooser(*m_cmbIcon, m_lastIconFile, field);
+    if (state.selection > 0 && state.field != field)
+        m_txtIcon->ChangeValue(state.field);
+}
+
+void NBMenuCfgDialog::OnIconChoice(wxCommandEvent&) {
+    const int choice = m_cmbIcon->GetSelection();
+    if (choice < 0)
+        return;
+    const TString field = FieldText(m_txtIcon);
+    const TString result = IconChoiceText(field, choice);
+    if (result != field) {
+        m_txtIcon->ChangeValue(result);
+        MarkFieldChanged(m_txtIcon);
+    }
 }

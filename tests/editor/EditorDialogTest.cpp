@@ -17,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include "AtomicFile.h"
+#include "CommandFixtures.h"
 #include "EditorSettings.h"
 #include "FileDropTarget.h"
 #include "NBMenuCfgDialog.h"
 #include "Options.h"
+#include "TreeEdits.h"
 #include "TestSupport.h"
 #include "WinHandles.h"
 
@@ -44,37 +46,6 @@ EditorFiles& Files() {
     static EditorFiles files;
     return files;
 }
-
-// Indented the way people write by hand; the editor writes its own layout.
-const wchar_t* const kFixture = L"Notepad = notepad.exe\r\n"
-                                L"Calc = calc.exe ||| C:\\icons\\a.ico,2\r\n"
-                                L"\r\n"
-                                L"Title =\r\n"
-                                L"> Tools = shell32.dll,4\r\n"
-                                L"    Paint = mspaint.exe\r\n"
-                                L"    > Deep\r\n"
-                                L"        Note Taker = notepad.exe\r\n"
-                                L"    <\r\n"
-                                L"    *.txt = C:\\Docs\\*\r\n"
-                                L"<\r\n"
-                                L" = \\\\**\r\n"
-                                L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n";
-
-// The same tree in the editor's layout: tab indents, submenu icons in the header.
-const wchar_t* const kFixtureSaved = L"\xFEFF"
-                                     L"Notepad = notepad.exe\r\n"
-                                     L"Calc = calc.exe|||C:\\icons\\a.ico,2\r\n"
-                                     L"\r\n"
-                                     L"Title = \r\n"
-                                     L">\tTools = shell32.dll,4\r\n"
-                                     L"\tPaint = mspaint.exe\r\n"
-                                     L"\t>\tDeep = \r\n"
-                                     L"\t\tNote Taker = notepad.exe\r\n"
-                                     L"\t<\r\n"
-                                     L"\t*.txt = C:\\Docs\\*\r\n"
-                                     L"<\r\n"
-                                     L" = \\\\**\r\n"
-                                     L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n";
 
 bool StartsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
@@ -407,7 +378,7 @@ TEST_F(DialogTest, ButtonsMoveEntriesWithinTheirLevelAndTakeTheEditsAlong) {
     Click("ID_BITMAPBUTTON1");
     EXPECT_EQ(Describe(), "Notepad, ----------------, Calc, Tools [Paint, Deep [Note Taker], "
                           "*.txt], Title, *Computer*, notebook");
-    EXPECT_EQ(Data(Item({"Tools"}))->m_icon, L"shell32.dll,4");
+    EXPECT_EQ(Data(Item({"Tools"}))->Texts().icon, L"shell32.dll,4");
 }
 
 TEST_F(DialogTest, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
@@ -417,7 +388,7 @@ TEST_F(DialogTest, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
     EXPECT_EQ(Describe(), "Notepad, ----------------, Title, Tools [Paint, Deep [Calc, Note "
                           "Taker], *.txt], *Computer*, notebook");
     EXPECT_TRUE(dialog->IsModified());
-    EXPECT_EQ(Data(Item({"Tools", "Deep", "Calc"}))->m_icon, L"C:\\icons\\a.ico,2");
+    EXPECT_EQ(Data(Item({"Tools", "Deep", "Calc"}))->Texts().icon, L"C:\\icons\\a.ico,2");
     // A submenu dragged onto itself or into its own subtree stays.
     const std::string before = Describe();
     Drag(Item({"Tools"}), Item({"Tools", "Deep", "Note Taker"}));
@@ -517,19 +488,19 @@ TEST_F(DialogTest, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
 
 TEST_F(DialogTest, CopyKeepsTheOriginalAndMoveRemovesIt) {
     Open(kFixture);
-    const wxTreeItemId copy = dialog->CopySubtree(Item({"Tools"}), Item({"notebook"}), false);
+    const wxTreeItemId copy = CopySubtree(*tree, Item({"Tools"}), Item({"notebook"}), false);
     ASSERT_TRUE(copy.IsOk());
     EXPECT_EQ(Describe(), "Notepad, Calc, ----------------, Title, Tools [Paint, Deep [Note "
                           "Taker], *.txt], *Computer*, notebook, Tools [Paint, Deep [Note "
                           "Taker], *.txt]");
-    EXPECT_EQ(Data(copy)->m_icon, L"shell32.dll,4");
+    EXPECT_EQ(Data(copy)->Texts().icon, L"shell32.dll,4");
     EXPECT_NE(Data(copy), Data(Item({"Tools"})));
     // Refused moves: onto itself, where it already stands, onto the root.
-    EXPECT_FALSE(dialog->MoveItem(Item({"Calc"}), Item({"Calc"}), true).IsOk());
-    EXPECT_FALSE(dialog->MoveItem(Item({"Notepad"}), Item({"Calc"}), true).IsOk());
-    EXPECT_FALSE(dialog->MoveItem(Item({"Calc"}), Item({"Notepad"}), false).IsOk());
-    EXPECT_FALSE(dialog->MoveItem(Item({"Calc"}), tree->GetRootItem(), true).IsOk());
-    const wxTreeItemId moved = dialog->MoveItem(Item({"Notepad"}), Item({"Title"}), false);
+    EXPECT_FALSE(MoveItem(*tree, Item({"Calc"}), Item({"Calc"}), true).IsOk());
+    EXPECT_FALSE(MoveItem(*tree, Item({"Notepad"}), Item({"Calc"}), true).IsOk());
+    EXPECT_FALSE(MoveItem(*tree, Item({"Calc"}), Item({"Notepad"}), false).IsOk());
+    EXPECT_FALSE(MoveItem(*tree, Item({"Calc"}), tree->GetRootItem(), true).IsOk());
+    const wxTreeItemId moved = MoveItem(*tree, Item({"Notepad"}), Item({"Title"}), false);
     ASSERT_TRUE(moved.IsOk());
     EXPECT_TRUE(StartsWith(Describe(), "Calc, ----------------, Title, Notepad, Tools"));
 }
@@ -566,7 +537,7 @@ TEST_F(DialogTest, NewEntriesSubmenusAndDeleting) {
     // The fields show the entry selected after the deletion.
     const wxTreeItemId selection = tree->GetSelection();
     ASSERT_TRUE(selection.IsOk());
-    EXPECT_EQ(name->GetValue().ToStdWstring(), Data(selection)->m_name);
+    EXPECT_EQ(name->GetValue().ToStdWstring(), Data(selection)->Texts().name);
 }
 
 TEST_F(DialogTest, SearchSelectsMatchesAndEnterWalksThemWithWrap) {

@@ -12,6 +12,7 @@
 #include "EditorSettings.h"
 #include "FileDropTarget.h"
 #include "TextStore.h"
+#include "TreeEdits.h"
 
 namespace {
 
@@ -74,9 +75,7 @@ wxCheckBox* Indicator(wxWindow* parent, wxWindowID id, const wxString& label,
 
 NBMenuCfgDialog::NBMenuCfgDialog(wxWindow* parent, wxWindowID id)
     : wxDialog(parent, id, "Nimbar Command Editor", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE, "wxID_ANY"),
-      m_menuData(new CMenuData(L"root", L"", L"")),
-      m_imageList(new wxImageList(16, 16, true, 128)) {
+               wxDEFAULT_DIALOG_STYLE, "wxID_ANY") {
     m_ask = [](const wxString& message, const wxString& caption, long style) {
         return wxMessageBox(message, caption, style, nullptr);
     };
@@ -105,7 +104,7 @@ NBMenuCfgDialog::~NBMenuCfgDialog() {
     m_TreeMenu->Unselect();
     const wxTreeItemId root = m_TreeMenu->GetRootItem();
     if (root.IsOk())
-        TakeApartDeepSubtree(root);
+        TakeApartDeepSubtree(*m_TreeMenu, root);
     // The tree must not draw with the image list once it is gone.
     m_TreeMenu->SetImageList(nullptr);
 }
@@ -295,6 +294,14 @@ void NBMenuCfgDialog::ApplyLanguageTexts() {
 void NBMenuCfgDialog::AttachDropTargets() {
     m_txtTarget->SetDropTarget(new MyFileDropTarget(m_txtTarget, "\"", "\""));
     m_txtIcon->SetDropTarget(new MyFileDropTarget(m_txtIcon, wxEmptyString, wxEmptyString));
+}
+
+void NBMenuCfgDialog::SetupImages() {
+    SetIcon(wxIcon("IDI_APP_MAIN", wxBITMAP_TYPE_ICO_RESOURCE));
+    // The images are made at the small icon size of the window's monitor (16
+    // pixels at 100 %, 32 at 200 %), so icons are loaded at the size they show.
+    m_images.Setup(FromDIP(16), SkinNameFrom(GetSettings()));
+    m_TreeMenu->SetImageList(m_images.List());
 }
 
 int NBMenuCfgDialog::Ask(int textId, int captionId, long style) {
