@@ -5,13 +5,9 @@
 #include "Options.h"
 #include "TextStore.h"
 
-TString SettingsPathFor(const TString& iniOption) {
-    return iniOption.empty() ? TString(L"NB.ini") : iniOption;
-}
-
 CIniFile& GetSettings() {
     // Never changed, so its destructor at process exit writes nothing.
-    static CIniFile settings(SettingsPathFor(Option(L"ini")), false);
+    static CIniFile settings(SettingsPath(Option(L"ini")), false);
     return settings;
 }
 
