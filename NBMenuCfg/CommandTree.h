@@ -117,5 +117,8 @@ template <class Tree, class Node>
 bool SaveCommandTree(const Tree& tree, Node root, const TString& path) {
     CMenuData menu(L"root", L"", L"");
     TreeToMenu(tree, root, menu);
-    return menu.Save(path, L'\t', 0, 1);
+    // The top level unindented, every level below one tab further in.
+    constexpr wchar_t kIndent = L'\t';
+    constexpr int kTopIndent = 0, kIndentStep = 1;
+    return menu.Save(path, kIndent, kTopIndent, kIndentStep);
 }

@@ -31,7 +31,7 @@ void NBMenuCfgDialog::MarkFieldChanged(wxTextCtrl* field) {
         m_nameChanged = true;
     else if (field == m_txtIcon)
         m_iconChanged = true;
-    SetInfoChgFlg(true);
+    SetPendingEdits(true);
     wxFont font = field->GetFont();
     if (font.GetWeight() != wxFONTWEIGHT_BOLD) {
         font.SetWeight(wxFONTWEIGHT_BOLD);
@@ -96,8 +96,8 @@ std::vector<wxTreeItemId> NBMenuCfgDialog::FindSearchMatches() {
     if (query.empty())
         return {};
     ToLower(query);
-    const WxTree tree{*m_TreeMenu};
-    return FindMatches(tree, m_TreeMenu->GetRootItem(), query, [this](const wxTreeItemId& item) {
+    const WxTree tree{*m_tree};
+    return FindMatches(tree, m_tree->GetRootItem(), query, [this](const wxTreeItemId& item) {
         const MenuItemData* data = Payload(item);
         return data ? data->Texts().name : TString();
     });
@@ -105,16 +105,16 @@ std::vector<wxTreeItemId> NBMenuCfgDialog::FindSearchMatches() {
 
 void NBMenuCfgDialog::OnSearchText(wxCommandEvent&) {
     const std::vector<wxTreeItemId> matches = FindSearchMatches();
-    const int pos = SearchPosition(matches, m_TreeMenu->GetSelection());
-    if (pos >= 0 && matches[pos] != m_TreeMenu->GetSelection())
-        m_TreeMenu->SelectItem(matches[pos]);
+    const int pos = SearchPosition(matches, m_tree->GetSelection());
+    if (pos >= 0 && matches[pos] != m_tree->GetSelection())
+        m_tree->SelectItem(matches[pos]);
 }
 
 void NBMenuCfgDialog::OnSearchEnter(wxCommandEvent&) {
     const std::vector<wxTreeItemId> matches = FindSearchMatches();
-    const int pos = NextSearchPosition(matches, m_TreeMenu->GetSelection());
+    const int pos = NextSearchPosition(matches, m_tree->GetSelection());
     if (pos >= 0)
-        m_TreeMenu->SelectItem(matches[pos]);
+        m_tree->SelectItem(matches[pos]);
 }
 
 void NBMenuCfgDialog::FillIconChoices() {

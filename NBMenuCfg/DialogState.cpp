@@ -21,43 +21,43 @@ TString FieldText(const wxTextCtrl* field) {
 } // namespace
 
 MenuItemData* NBMenuCfgDialog::Payload(const wxTreeItemId& item) const {
-    return PayloadOf(*m_TreeMenu, item);
+    return PayloadOf(*m_tree, item);
 }
 
 void NBMenuCfgDialog::LoadCommandFile() {
     // One redraw for the whole tree.
-    wxWindowUpdateLocker noUpdates(m_TreeMenu);
-    const wxTreeItemId root = m_TreeMenu->AddRoot(L"root");
+    wxWindowUpdateLocker noUpdates(m_tree);
+    const wxTreeItemId root = m_tree->AddRoot(L"root");
     const TString myComputer = GetText(STR_MyComputer);
     WxCommandTree tree(
-        *m_TreeMenu,
+        *m_tree,
         [&](const ItemTexts& texts) {
             return ItemLook{ItemLabel(texts, myComputer), m_images.ImageOf(texts, false)};
         },
         [this](const wxTreeItemId& item) { RefreshItem(item); });
     m_cmdFileState = LoadCommandTree(m_cmdFile, tree, root, NewEntryTexts());
-    const wxTreeItemId first = m_TreeMenu->GetFirstVisibleItem();
+    const wxTreeItemId first = m_tree->GetFirstVisibleItem();
     if (first.IsOk())
-        m_TreeMenu->SelectItem(first);
+        m_tree->SelectItem(first);
 }
 
 void NBMenuCfgDialog::RefreshItem(const wxTreeItemId& item) {
     const MenuItemData* data = Payload(item);
-    wxCHECK_RET(data, "every tree item carries a MenuItemData (NBMenuCfgMain)");
+    wxCHECK_RET(data, "every tree item carries a MenuItemData (DialogState)");
     const ItemTexts& texts = data->Texts();
-    m_TreeMenu->SetItemText(item, ItemLabel(texts, GetText(STR_MyComputer)));
-    if (!m_TreeMenu->GetImageList())
+    m_tree->SetItemText(item, ItemLabel(texts, GetText(STR_MyComputer)));
+    if (!m_tree->GetImageList())
         return;
-    const bool hasChildren = HasChildren(*m_TreeMenu, item);
-    m_TreeMenu->SetItemImage(item, m_images.ImageOf(texts, hasChildren));
+    const bool hasChildren = HasChildren(*m_tree, item);
+    m_tree->SetItemImage(item, m_images.ImageOf(texts, hasChildren));
     if (hasChildren && !IsWildcardTarget(texts.target))
-        m_TreeMenu->SetItemImage(item, m_images.FolderOpen(), wxTreeItemIcon_Expanded);
+        m_tree->SetItemImage(item, m_images.FolderOpen(), wxTreeItemIcon_Expanded);
 }
 
 bool NBMenuCfgDialog::SaveCommandFile() {
     if (!m_modified || !MaySaveOverFile())
         return false;
-    if (!SaveCommandTree(WxTree{*m_TreeMenu}, m_TreeMenu->GetRootItem(), m_cmdFile)) {
+    if (!SaveCommandTree(WxTree{*m_tree}, m_tree->GetRootItem(), m_cmdFile)) {
         // The file on disk is untouched; the tree stays marked as not saved.
         ShowSaveFailure();
         return false;
@@ -88,7 +88,7 @@ void NBMenuCfgDialog::ShowSaveFailure() {
 }
 
 bool NBMenuCfgDialog::LoadItemInfo() {
-    const wxTreeItemId selection = m_TreeMenu->GetSelection();
+    const wxTreeItemId selection = m_tree->GetSelection();
     if (!selection.IsOk())
         return false;
     if (const MenuItemData* data = Payload(selection)) {
@@ -101,24 +101,24 @@ bool NBMenuCfgDialog::LoadItemInfo() {
         m_txtName->ChangeValue(wxEmptyString);
         m_txtIcon->ChangeValue(wxEmptyString);
     }
-    SetInfoChgFlg(false);
+    SetPendingEdits(false);
     return true;
 }
 
 bool NBMenuCfgDialog::ApplyItemInfo() {
-    const wxTreeItemId selection = m_TreeMenu->GetSelection();
+    const wxTreeItemId selection = m_tree->GetSelection();
     if (!selection.IsOk())
         return false;
-    wxASSERT_MSG(InfoChgFlg(), "InfoChgFlg() (NBMenuCfgMain)");
+    wxASSERT_MSG(HasPendingEdits(), "HasPendingEdits() (DialogState)");
     MenuItemData* data = Payload(selection);
-    wxCHECK_MSG(data, false, "every tree item carries a MenuItemData (NBMenuCfgMain)");
+    wxCHECK_MSG(data, false, "every tree item carries a MenuItemData (DialogState)");
     ItemTexts& texts = data->Texts();
     texts.name = Trim(FieldText(m_txtName));
     texts.target = Trim(FieldText(m_txtTarget));
     const bool iconAllowed =
         m_chkSubMenu->IsChecked() || (!m_chkWildCard->IsChecked() && !m_txtTarget->IsEmpty());
     wxASSERT_MSG(iconAllowed || !m_txtIcon->IsEnabled(),
-                 "the icon field is off when no icon is allowed (NBMenuCfgMain)");
+                 "the icon field is off when no icon is allowed (DialogState)");
     texts.icon = iconAllowed ? Trim(FieldText(m_txtIcon)) : TString();
     RefreshItem(selection);
     SetModified(true);
@@ -127,7 +127,7 @@ bool NBMenuCfgDialog::ApplyItemInfo() {
 }
 
 bool NBMenuCfgDialog::AskSaveItemInfo() {
-    if (!InfoChgFlg())
+    if (!HasPendingEdits())
         return true;
     switch (Ask(STR_Ask_Save_Item_Info, STR_Confirm, wxYES_NO | wxCANCEL)) {
     case wxYES:
@@ -141,10 +141,10 @@ bool NBMenuCfgDialog::AskSaveItemInfo() {
     }
 }
 
-void NBMenuCfgDialog::SetInfoChgFlg(bool flag) {
-    if (m_infoChanged == flag)
+void NBMenuCfgDialog::SetPendingEdits(bool flag) {
+    if (m_pendingEdits == flag)
         return;
-    m_infoChanged = flag;
+    m_pendingEdits = flag;
     if (flag)
         return;
     m_targetChanged = m_nameChanged = m_iconChanged = false;
@@ -161,7 +161,7 @@ void NBMenuCfgDialog::SetModified(bool flag) {
     m_btnApply->Enable(flag);
     const TString title = GetTitle().ToStdWstring();
     wxASSERT_MSG(flag || title.compare(0, 3, kModifiedMark) == 0,
-                 "the title begins with \" * \" (NBMenuCfgMain)");
+                 "the title begins with \" * \" (DialogState)");
     SetTitle(flag ? WithModifiedMark(title) : WithoutModifiedMark(title));
 }
 
@@ -175,8 +175,8 @@ void NBMenuCfgDialog::SetCheck(wxCheckBox* check, bool value) {
 }
 
 void NBMenuCfgDialog::UpdateControls() {
-    const wxTreeItemId selection = m_TreeMenu->GetSelection();
-    const bool isMenu = selection.IsOk() && HasChildren(*m_TreeMenu, selection);
+    const wxTreeItemId selection = m_tree->GetSelection();
+    const bool isMenu = selection.IsOk() && HasChildren(*m_tree, selection);
     const bool wasWild = m_chkWildCard->GetValue();
     const TString target = FieldText(m_txtTarget);
     const bool wild = !isMenu && IsWildcardTarget(target);

@@ -13,72 +13,70 @@
 void NBMenuCfgDialog::NewItem() {
     if (!AskSaveItemInfo())
         return;
-    const wxTreeItemId selection = m_TreeMenu->GetSelection();
+    const wxTreeItemId selection = m_tree->GetSelection();
     if (!selection.IsOk())
         return;
-    const wxTreeItemId item = InsertSibling(*m_TreeMenu, selection, true, wxEmptyString);
+    const wxTreeItemId item = InsertSibling(*m_tree, selection, Place::Before, wxEmptyString);
     if (!item.IsOk())
         return;
-    m_TreeMenu->SetItemData(item, new MenuItemData(NewEntryTexts()));
+    m_tree->SetItemData(item, new MenuItemData(NewEntryTexts()));
     RefreshItem(item);
-    m_TreeMenu->SelectItem(item);
+    m_tree->SelectItem(item);
     SetModified(true);
 }
 
 void NBMenuCfgDialog::NewMenu() {
     if (!AskSaveItemInfo())
         return;
-    const wxTreeItemId selection = m_TreeMenu->GetSelection();
+    const wxTreeItemId selection = m_tree->GetSelection();
     if (!selection.IsOk())
         return;
-    const wxTreeItemId menu = InsertSibling(*m_TreeMenu, selection, true, wxEmptyString);
+    const wxTreeItemId menu = InsertSibling(*m_tree, selection, Place::Before, wxEmptyString);
     if (!menu.IsOk())
         return;
-    const wxTreeItemId child = m_TreeMenu->AppendItem(menu, wxEmptyString);
+    const wxTreeItemId child = m_tree->AppendItem(menu, wxEmptyString);
     if (!child.IsOk()) {
-        DeleteItem(*m_TreeMenu, menu);
+        DeleteItem(*m_tree, menu);
         return;
     }
-    m_TreeMenu->SetItemData(menu, new MenuItemData(ItemTexts{GetText(STR_DisplayName), L"", L""}));
+    m_tree->SetItemData(menu, new MenuItemData(ItemTexts{GetText(STR_DisplayName), L"", L""}));
     RefreshItem(menu);
-    m_TreeMenu->SetItemData(child, new MenuItemData(NewEntryTexts()));
+    m_tree->SetItemData(child, new MenuItemData(NewEntryTexts()));
     RefreshItem(child);
-    m_TreeMenu->SelectItem(menu);
+    m_tree->SelectItem(menu);
     SetModified(true);
 }
 
 void NBMenuCfgDialog::DeleteSelected() {
-    const wxTreeItemId selection = m_TreeMenu->GetSelection();
+    const wxTreeItemId selection = m_tree->GetSelection();
     if (!selection.IsOk())
         return;
-    if (!m_TreeMenu->GetPrevSibling(selection).IsOk() &&
-        !m_TreeMenu->GetNextSibling(selection).IsOk()) {
+    if (!m_tree->GetPrevSibling(selection).IsOk() && !m_tree->GetNextSibling(selection).IsOk()) {
         Ask(STR_Err_Del_Only_Child, STR_Failed, wxOK | wxCENTRE);
         return;
     }
-    if (HasChildren(*m_TreeMenu, selection) &&
-        Ask(STR_Ask_Delete_Menu, STR_Confirm, wxYES_NO) != wxYES)
+    if (HasChildren(*m_tree, selection) && Ask(STR_Ask_Delete_Menu, STR_Confirm, wxYES_NO) != wxYES)
         return;
     // The edits of the deleted entry go with it.
-    SetInfoChgFlg(false);
-    DeleteItem(*m_TreeMenu, selection);
+    SetPendingEdits(false);
+    DeleteItem(*m_tree, selection);
     SetModified(true);
     // The tree picks the next selection itself; show that entry.
-    if (m_TreeMenu->GetSelection().IsOk()) {
+    if (m_tree->GetSelection().IsOk()) {
         LoadItemInfo();
         UpdateControls();
     }
 }
 
 bool NBMenuCfgDialog::MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId& target,
-                                    bool after) {
+                                    Place place) {
     if (!src.IsOk() || !target.IsOk())
         return false;
     // A selection that is the moved entry or lies inside it goes with the move,
     // and so do its edits: the fields never keep the texts of an entry that is
     // gone, to be applied to whatever is selected next.
-    const WxTree tree{*m_TreeMenu};
-    const wxTreeItemId selection = m_TreeMenu->GetSelection();
+    const WxTree tree{*m_tree};
+    const wxTreeItemId selection = m_tree->GetSelection();
     const bool carried = selection.IsOk() && IsSameOrInside(tree, selection, src);
     const std::vector<size_t> path =
         carried ? PathFrom(tree, src, selection) : std::vector<size_t>();
@@ -96,15 +94,15 @@ bool NBMenuCfgDialog::MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId&
                 edit.text = edit.field->GetValue();
         }
         // The edits travel with the entry; nobody is asked about them on the way.
-        SetInfoChgFlg(false);
+        SetPendingEdits(false);
     }
-    const wxTreeItemId moved = MoveItem(*m_TreeMenu, src, target, !after);
+    const wxTreeItemId moved = MoveItem(*m_tree, src, target, place);
     if (moved.IsOk())
         SetModified(true);
     if (carried) {
         const wxTreeItemId follow = moved.IsOk() ? FollowPath(tree, moved, path) : wxTreeItemId();
         if (follow.IsOk())
-            m_TreeMenu->SelectItem(follow);
+            m_tree->SelectItem(follow);
         // SetValue raises the text events, which mark the fields again.
         for (const Edit& edit : edits) {
             if (edit.changed)
@@ -121,8 +119,8 @@ void NBMenuCfgDialog::OnBeginDrag(wxTreeEvent& event) {
 }
 
 void NBMenuCfgDialog::OnEndDrag(wxTreeEvent& event) {
-    wxCHECK_RET(m_dragSrc.IsOk(), "m_dragSrc.IsOk() (NBMenuCfgMain)");
-    MoveWithEdits(m_dragSrc, event.GetItem(), false);
+    wxCHECK_RET(m_dragSrc.IsOk(), "m_dragSrc.IsOk() (DialogTree)");
+    MoveWithEdits(m_dragSrc, event.GetItem(), Place::Before);
 }
 
 void NBMenuCfgDialog::OnSelChanged(wxTreeEvent& event) {
@@ -133,20 +131,20 @@ void NBMenuCfgDialog::OnSelChanged(wxTreeEvent& event) {
 }
 
 void NBMenuCfgDialog::OnSelChanging(wxTreeEvent& event) {
-    if (InfoChgFlg() && event.GetOldItem().IsOk() && !AskSaveItemInfo())
+    if (HasPendingEdits() && event.GetOldItem().IsOk() && !AskSaveItemInfo())
         event.Veto();
 }
 
 void NBMenuCfgDialog::OnMoveUp(wxCommandEvent&) {
-    const wxTreeItemId selection = m_TreeMenu->GetSelection();
+    const wxTreeItemId selection = m_tree->GetSelection();
     if (selection.IsOk())
-        MoveWithEdits(selection, m_TreeMenu->GetPrevSibling(selection), false);
+        MoveWithEdits(selection, m_tree->GetPrevSibling(selection), Place::Before);
 }
 
 void NBMenuCfgDialog::OnMoveDown(wxCommandEvent&) {
-    const wxTreeItemId selection = m_TreeMenu->GetSelection();
+    const wxTreeItemId selection = m_tree->GetSelection();
     if (selection.IsOk())
-        MoveWithEdits(selection, m_TreeMenu->GetNextSibling(selection), true);
+        MoveWithEdits(selection, m_tree->GetNextSibling(selection), Place::After);
 }
 
 void NBMenuCfgDialog::OnNewMenu(wxCommandEvent&) {

@@ -6,8 +6,10 @@
 #include "TextStore.h"
 
 CIniFile& GetSettings() {
-    // Never changed, so its destructor at process exit writes nothing.
-    static CIniFile settings(SettingsPath(Option(L"ini")), false);
+    // Never changed, so its destructor at process exit writes nothing; a
+    // missing file stays missing.
+    constexpr bool kCreateIfMissing = false;
+    static CIniFile settings(SettingsPath(Option(L"ini")), kCreateIfMissing);
     return settings;
 }
 

@@ -136,7 +136,9 @@ wxIcon FindItemIcon(const TString& text, int depth, int width, int height, int e
 } // namespace
 
 void ItemImages::Setup(int size, const TString& skin) {
-    m_list = std::make_unique<wxImageList>(size, size, true, 128);
+    constexpr bool kWithMask = true;
+    constexpr int kFirstCapacity = 128;
+    m_list = std::make_unique<wxImageList>(size, size, kWithMask, kFirstCapacity);
     m_slots.clear();
     m_folder = m_list->Add(wxIcon("IDI_FOLDER", wxBITMAP_TYPE_ICO_RESOURCE, size, size));
     m_folderOpen = m_list->Add(wxIcon("IDI_FOLDER_OPEN", wxBITMAP_TYPE_ICO_RESOURCE, size, size));

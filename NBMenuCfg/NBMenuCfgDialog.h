@@ -20,6 +20,7 @@
 #include "CommandFileCheck.h"
 #include "ItemImages.h"
 #include "MenuItemData.h"
+#include "TreeEdits.h"
 #include "TString.h"
 
 class NBMenuCfgDialog : public wxDialog {
@@ -46,8 +47,8 @@ public:
     bool LoadItemInfo();
     bool ApplyItemInfo();
     bool AskSaveItemInfo();
-    bool InfoChgFlg() const { return m_infoChanged; }
-    void SetInfoChgFlg(bool flag);
+    bool HasPendingEdits() const { return m_pendingEdits; }
+    void SetPendingEdits(bool flag);
     void SetModified(bool flag);
     bool IsModified() const { return m_modified; }
     void UpdateControls();
@@ -56,14 +57,20 @@ public:
     void NewItem();
     void NewMenu();
     void DeleteSelected();
-    bool MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId& target, bool after);
+    // Moves `src` beside `target`; a selection inside it goes along with its
+    // pending edits.
+    bool MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId& target, Place place);
 
     void FillIconChoices();
 
-    const TString& CommandFile() const { return m_cmdFile; }
-
 private:
+    // The controls and their layout, in the order the window shows them.
     void CreateControls();
+    void CreateTreeControls();
+    void CreateFieldControls();
+    void CreateButtons();
+    wxSizer* TreeColumn();
+    wxSizer* FieldColumn();
     void BindEvents();
     void ApplyLanguageTexts();
     void SetupImages();
@@ -109,7 +116,7 @@ private:
     // Controls, in layout order.
     wxStaticText* m_lblMenu = nullptr;
     wxSearchCtrl* m_searchCtrl = nullptr;
-    wxTreeCtrl* m_TreeMenu = nullptr;
+    wxTreeCtrl* m_tree = nullptr;
     wxBitmapButton* m_btnUp = nullptr;
     wxBitmapButton* m_btnDown = nullptr;
     wxBitmapButton* m_btnNewMenu = nullptr;
@@ -133,7 +140,7 @@ private:
     wxButton* m_btnClose = nullptr;
     wxButton* m_btnApply = nullptr;
 
-    bool m_infoChanged = false;
+    bool m_pendingEdits = false;
     bool m_targetChanged = false;
     bool m_nameChanged = false;
     bool m_iconChanged = false;

@@ -61,14 +61,14 @@ void TakeApartDeepSubtree(wxTreeCtrl& tree, const wxTreeItemId& item) {
     }
 }
 
-wxTreeItemId InsertSibling(wxTreeCtrl& tree, const wxTreeItemId& item, bool before,
+wxTreeItemId InsertSibling(wxTreeCtrl& tree, const wxTreeItemId& item, Place place,
                            const wxString& text) {
     if (!item.IsOk())
         return wxTreeItemId();
     const wxTreeItemId parent = tree.GetItemParent(item);
     if (!parent.IsOk())
         return wxTreeItemId();
-    if (!before)
+    if (place == Place::After)
         return tree.InsertItem(parent, item, text);
     const wxTreeItemId previous = tree.GetPrevSibling(item);
     if (previous.IsOk())
@@ -77,14 +77,14 @@ wxTreeItemId InsertSibling(wxTreeCtrl& tree, const wxTreeItemId& item, bool befo
 }
 
 wxTreeItemId CopySubtree(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeItemId& target,
-                         bool before) {
+                         Place place) {
     if (!src.IsOk() || !target.IsOk() || !tree.GetItemParent(target).IsOk())
         return wxTreeItemId();
     const WxTree walk{tree};
     if (IsSameOrInside(walk, target, src))
         return wxTreeItemId();
     FreezeOnce freeze(&tree);
-    const wxTreeItemId copy = InsertSibling(tree, target, before, wxEmptyString);
+    const wxTreeItemId copy = InsertSibling(tree, target, place, wxEmptyString);
     if (!copy.IsOk())
         return wxTreeItemId();
 
@@ -124,16 +124,16 @@ wxTreeItemId CopySubtree(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTree
 }
 
 wxTreeItemId MoveItem(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeItemId& target,
-                      bool before) {
+                      Place place) {
     if (!src.IsOk() || !target.IsOk() || src == target || !tree.GetItemParent(target).IsOk())
         return wxTreeItemId();
     // Already where it would go.
-    if (before && tree.GetPrevSibling(target) == src)
+    if (place == Place::Before && tree.GetPrevSibling(target) == src)
         return wxTreeItemId();
-    if (!before && tree.GetPrevSibling(src) == target)
+    if (place == Place::After && tree.GetPrevSibling(src) == target)
         return wxTreeItemId();
     FreezeOnce freeze(&tree);
-    const wxTreeItemId copy = CopySubtree(tree, src, target, before);
+    const wxTreeItemId copy = CopySubtree(tree, src, target, place);
     if (copy.IsOk())
         DeleteItem(tree, src);
     return copy;

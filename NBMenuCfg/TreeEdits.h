@@ -5,21 +5,24 @@
 // original; nothing here asks, shows fields or marks anything changed.
 #include <wx/treectrl.h>
 
-// A new item with `text` and nothing else beside `item`: directly before it
-// (`before`) or directly after it. Invalid for an invalid item or the root.
-wxTreeItemId InsertSibling(wxTreeCtrl& tree, const wxTreeItemId& item, bool before,
+// Where a new or moved item goes, beside the item it is placed by.
+enum class Place { Before, After };
+
+// A new item with `text` and nothing else directly before or after `item`.
+// Invalid for an invalid item or the root.
+wxTreeItemId InsertSibling(wxTreeCtrl& tree, const wxTreeItemId& item, Place place,
                            const wxString& text);
 
 // Copies `src` with its whole subtree beside `target` (see InsertSibling),
 // with payloads, labels, images and expanded states. Invalid when either is
 // invalid, `target` is the root, or `target` lies inside `src`.
 wxTreeItemId CopySubtree(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeItemId& target,
-                         bool before);
+                         Place place);
 
 // CopySubtree, then `src` deleted. Invalid, and nothing changed, also when
 // `src` is `target` or already stands where it would go.
 wxTreeItemId MoveItem(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeItemId& target,
-                      bool before);
+                      Place place);
 
 // Deletes the item with its subtree, however deep.
 void DeleteItem(wxTreeCtrl& tree, const wxTreeItemId& item);

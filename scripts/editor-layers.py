@@ -23,7 +23,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 LAYERS = {
     "rules": ["CommandFileCheck", "EditorSettings", "IconText", "ItemTexts", "NameRule",
               "CommandTree", "TreeWalk"],
-    "parts": ["FileDropTarget", "ItemImages", "SingleInstance", "TreeEdits", "WxTree",
+    "parts": ["PathDropTarget", "ItemImages", "SingleInstance", "TreeEdits", "WxTree",
               "MenuItemData"],
     "dialog": ["DialogWindow", "DialogFields", "DialogState", "DialogTree", "NBMenuCfgDialog"],
     "app": ["NBMenuCfgApp"],

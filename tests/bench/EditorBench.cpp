@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
         Dialog move;
         move.dialog->InitDialog();
         wxTreeCtrl* tree =
-            dynamic_cast<wxTreeCtrl*>(wxWindow::FindWindowByName("ID_TREECTRL_MENU", move.dialog));
+            dynamic_cast<wxTreeCtrl*>(wxWindow::FindWindowByName("commandTree", move.dialog));
         const wxTreeItemId root = tree->GetRootItem();
         const wxTreeItemId from = Child(tree, root, 0);
         const wxTreeItemId onto = Child(tree, Child(tree, root, 2), 500);
