@@ -96,13 +96,16 @@ bool NBMenuCfgDialog::MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId&
         // The edits travel with the entry; nobody is asked about them on the way.
         SetPendingEdits(false);
     }
-    const wxTreeItemId moved = MoveItem(*m_tree, src, target, place);
+    // The selection moves into the copy before the original goes, so that the
+    // delete does not move it to a neighbour first.
+    const wxTreeItemId moved = MoveItem(*m_tree, src, target, place, [&](const wxTreeItemId& copy) {
+        const wxTreeItemId follow = carried ? FollowPath(tree, copy, path) : wxTreeItemId();
+        if (follow.IsOk())
+            m_tree->SelectItem(follow);
+    });
     if (moved.IsOk())
         SetModified(true);
     if (carried) {
-        const wxTreeItemId follow = moved.IsOk() ? FollowPath(tree, moved, path) : wxTreeItemId();
-        if (follow.IsOk())
-            m_tree->SelectItem(follow);
         // SetValue raises the text events, which mark the fields again.
         for (const Edit& edit : edits) {
             if (edit.changed)

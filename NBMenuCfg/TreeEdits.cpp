@@ -37,6 +37,71 @@ void CopyExpandedState(wxTreeCtrl& tree, const wxTreeItemId& from, const wxTreeI
         tree.Collapse(to);
 }
 
+// CopySubtree that also tells how many levels lie below `src`, so that a move
+// knows without a second walk whether the original is deep.
+wxTreeItemId CopyCountingDepth(wxTreeCtrl& tree, const wxTreeItemId& src,
+                               const wxTreeItemId& target, Place place, int& depth) {
+    depth = 0;
+    if (!src.IsOk() || !target.IsOk() || !tree.GetItemParent(target).IsOk())
+        return wxTreeItemId();
+    if (IsSameOrInside(WxTree{tree}, target, src))
+        return wxTreeItemId();
+    FreezeOnce freeze(&tree);
+    const wxTreeItemId copy = InsertSibling(tree, target, place, wxEmptyString);
+    if (!copy.IsOk())
+        return wxTreeItemId();
+    if (const MenuItemData* data = PayloadOf(tree, src))
+        tree.SetItemData(copy, new MenuItemData(data->Texts()));
+    tree.SetItemImage(copy, tree.GetItemImage(src));
+    tree.SetItemText(copy, tree.GetItemText(src));
+
+    // Walks the original without recursion, asking the control about each
+    // item once: every question is a message to the control, and a submenu
+    // may hold thousands of entries. Text, image and payload go in with each
+    // new item in one insertion.
+    struct Level {
+        wxTreeItemId from, to;
+    };
+    std::vector<Level> levels;
+    wxTreeItemIdValue cookie;
+    wxTreeItemId from = tree.GetFirstChild(src, cookie);
+    if (from.IsOk()) {
+        tree.SetItemImage(copy, tree.GetItemImage(src, wxTreeItemIcon_Expanded),
+                          wxTreeItemIcon_Expanded);
+        levels.push_back(Level{src, copy});
+    }
+    while (!levels.empty()) {
+        if (!from.IsOk()) {
+            // The level is done: its children exist, so it can be expanded
+            // like the original.
+            const Level done = levels.back();
+            levels.pop_back();
+            CopyExpandedState(tree, done.from, done.to);
+            if (levels.empty())
+                break;
+            from = tree.GetNextSibling(done.from);
+            continue;
+        }
+        const MenuItemData* data = PayloadOf(tree, from);
+        const wxTreeItemId item =
+            tree.AppendItem(levels.back().to, tree.GetItemText(from), tree.GetItemImage(from), -1,
+                            data ? new MenuItemData(data->Texts()) : nullptr);
+        const wxTreeItemId firstChild = tree.GetFirstChild(from, cookie);
+        if (firstChild.IsOk()) {
+            tree.SetItemImage(item, tree.GetItemImage(from, wxTreeItemIcon_Expanded),
+                              wxTreeItemIcon_Expanded);
+            levels.push_back(Level{from, item});
+            depth = std::max(depth, static_cast<int>(levels.size()));
+            from = firstChild;
+            continue;
+        }
+        from = tree.GetNextSibling(from);
+    }
+    if (depth == 0 && HasChildren(tree, src))
+        depth = 1;
+    return copy;
+}
+
 } // namespace
 
 void DeleteItem(wxTreeCtrl& tree, const wxTreeItemId& item) {
@@ -78,53 +143,12 @@ wxTreeItemId InsertSibling(wxTreeCtrl& tree, const wxTreeItemId& item, Place pla
 
 wxTreeItemId CopySubtree(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeItemId& target,
                          Place place) {
-    if (!src.IsOk() || !target.IsOk() || !tree.GetItemParent(target).IsOk())
-        return wxTreeItemId();
-    const WxTree walk{tree};
-    if (IsSameOrInside(walk, target, src))
-        return wxTreeItemId();
-    FreezeOnce freeze(&tree);
-    const wxTreeItemId copy = InsertSibling(tree, target, place, wxEmptyString);
-    if (!copy.IsOk())
-        return wxTreeItemId();
-
-    if (const MenuItemData* data = PayloadOf(tree, src))
-        tree.SetItemData(copy, new MenuItemData(data->Texts()));
-    tree.SetItemImage(copy, tree.GetItemImage(src));
-    tree.SetItemText(copy, tree.GetItemText(src));
-    if (HasChildren(tree, src))
-        tree.SetItemImage(copy, tree.GetItemImage(src, wxTreeItemIcon_Expanded),
-                          wxTreeItemIcon_Expanded);
-    std::vector<wxTreeItemId> parents{copy};
-    WalkSubtree(
-        walk, src,
-        [&](const wxTreeItemId& child) {
-            // Text, image and payload go in with the item: one insertion per
-            // entry of a submenu that may hold thousands.
-            const MenuItemData* data = PayloadOf(tree, child);
-            const wxTreeItemId item =
-                tree.AppendItem(parents.back(), tree.GetItemText(child), tree.GetItemImage(child),
-                                -1, data ? new MenuItemData(data->Texts()) : nullptr);
-            if (HasChildren(tree, child)) {
-                tree.SetItemImage(item, tree.GetItemImage(child, wxTreeItemIcon_Expanded),
-                                  wxTreeItemIcon_Expanded);
-                parents.push_back(item);
-            }
-        },
-        [&](const wxTreeItemId& child) {
-            if (!HasChildren(tree, child))
-                return;
-            // Its children exist now, so it can be expanded like the original.
-            CopyExpandedState(tree, child, parents.back());
-            parents.pop_back();
-        });
-    if (HasChildren(tree, src))
-        CopyExpandedState(tree, src, copy);
-    return copy;
+    int depth = 0;
+    return CopyCountingDepth(tree, src, target, place, depth);
 }
 
 wxTreeItemId MoveItem(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeItemId& target,
-                      Place place) {
+                      Place place, const std::function<void(const wxTreeItemId& copy)>& copied) {
     if (!src.IsOk() || !target.IsOk() || src == target || !tree.GetItemParent(target).IsOk())
         return wxTreeItemId();
     // Already where it would go.
@@ -133,8 +157,15 @@ wxTreeItemId MoveItem(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeIte
     if (place == Place::After && tree.GetPrevSibling(src) == target)
         return wxTreeItemId();
     FreezeOnce freeze(&tree);
-    const wxTreeItemId copy = CopySubtree(tree, src, target, place);
-    if (copy.IsOk())
-        DeleteItem(tree, src);
+    int depth = 0;
+    const wxTreeItemId copy = CopyCountingDepth(tree, src, target, place, depth);
+    if (!copy.IsOk())
+        return copy;
+    if (copied)
+        copied(copy);
+    // The copy walked the original: only a deep one needs taking apart.
+    if (depth > kDeepSubtree)
+        TakeApartDeepSubtree(tree, src);
+    tree.Delete(src);
     return copy;
 }

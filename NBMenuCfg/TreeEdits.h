@@ -3,6 +3,8 @@
 // moving and deleting items with their payloads, labels and images. Moves copy
 // the subtree item by item inside one freeze of the tree and then delete the
 // original; nothing here asks, shows fields or marks anything changed.
+#include <functional>
+
 #include <wx/treectrl.h>
 
 // Where a new or moved item goes, beside the item it is placed by.
@@ -20,9 +22,13 @@ wxTreeItemId CopySubtree(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTree
                          Place place);
 
 // CopySubtree, then `src` deleted. Invalid, and nothing changed, also when
-// `src` is `target` or already stands where it would go.
+// `src` is `target` or already stands where it would go. `copied`, when
+// given, is called with the copy before the original goes (a selection inside
+// the original can move into the copy there, so that the delete moves no
+// selection).
 wxTreeItemId MoveItem(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeItemId& target,
-                      Place place);
+                      Place place,
+                      const std::function<void(const wxTreeItemId& copy)>& copied = nullptr);
 
 // Deletes the item with its subtree, however deep.
 void DeleteItem(wxTreeCtrl& tree, const wxTreeItemId& item);
