@@ -4,6 +4,7 @@
 // Run by hand:
 //   scripts/wine-run.sh $PWD/build-X/wineprefix x86_64 build-X/bin/editor_bench.exe
 #include <cstdio>
+#include <optional>
 #include <windows.h>
 
 #include <wx/app.h>
@@ -96,6 +97,8 @@ struct BareMove {
         if (targetOpen)
             bare.tree->Expand(target);
         double start = Now();
+        // Without redrawing, as the editor moves.
+        std::optional<wxWindowUpdateLocker> noUpdates(std::in_place, bare.tree);
         const wxTreeItemId moved = bare.tree->InsertItem(target, 500, "Menu 0", 0);
         wxTreeItemIdValue cookie;
         for (wxTreeItemId item = bare.tree->GetFirstChild(source, cookie); item.IsOk();
@@ -104,6 +107,7 @@ struct BareMove {
         copy = Now() - start;
         start = Now();
         bare.tree->Delete(source);
+        noUpdates.reset();
         remove = Now() - start;
     }
 };
