@@ -1,6 +1,6 @@
 // The edit fields and the search box: change marking, the name field's input
-// rule, the icon field's normalising, browsing for files and finding entries
-// by name.
+// rule, the icon field's normalising and its chooser, browsing for files and
+// finding entries by name.
 #include "NBMenuCfgDialog.h"
 
 #include <wx/cshelp.h>
@@ -8,6 +8,7 @@
 
 #include "FileStrFnc.h"
 #include "IconText.h"
+#include "ItemImages.h"
 #include "NameRule.h"
 #include "TextStore.h"
 #include "TreeWalk.h"
@@ -17,6 +18,10 @@ namespace {
 // Both Browse buttons open one file, which need not exist yet: an entry may
 // name a program before it is installed.
 constexpr long kBrowseStyle = wxFD_OPEN;
+
+TString FieldText(const wxTextCtrl* field) {
+    return field->GetValue().ToStdWstring();
+}
 } // namespace
 
 void NBMenuCfgDialog::MarkFieldChanged(wxTextCtrl* field) {
@@ -26,7 +31,7 @@ void NBMenuCfgDialog::MarkFieldChanged(wxTextCtrl* field) {
         m_nameChanged = true;
     else if (field == m_txtIcon)
         m_iconChanged = true;
-    SetInfoChgFlg(true);
+    SetPendingEdits(true);
     wxFont font = field->GetFont();
     if (font.GetWeight() != wxFONTWEIGHT_BOLD) {
         font.SetWeight(wxFONTWEIGHT_BOLD);
@@ -91,23 +96,42 @@ std::vector<wxTreeItemId> NBMenuCfgDialog::FindSearchMatches() {
     if (query.empty())
         return {};
     ToLower(query);
-    const WxTree tree{*m_TreeMenu};
-    return FindMatches(tree, m_TreeMenu->GetRootItem(), query, [this](const wxTreeItemId& item) {
+    const WxTree tree{*m_tree};
+    return FindMatches(tree, m_tree->GetRootItem(), query, [this](const wxTreeItemId& item) {
         const MenuItemData* data = Payload(item);
-        return data ? data->m_name : TString();
+        return data ? data->Texts().name : TString();
     });
 }
 
 void NBMenuCfgDialog::OnSearchText(wxCommandEvent&) {
     const std::vector<wxTreeItemId> matches = FindSearchMatches();
-    const int pos = SearchPosition(matches, m_TreeMenu->GetSelection());
-    if (pos >= 0 && matches[pos] != m_TreeMenu->GetSelection())
-        m_TreeMenu->SelectItem(matches[pos]);
+    const int pos = SearchPosition(matches, m_tree->GetSelection());
+    if (pos >= 0 && matches[pos] != m_tree->GetSelection())
+        m_tree->SelectItem(matches[pos]);
 }
 
 void NBMenuCfgDialog::OnSearchEnter(wxCommandEvent&) {
     const std::vector<wxTreeItemId> matches = FindSearchMatches();
-    const int pos = NextSearchPosition(matches, m_TreeMenu->GetSelection());
+    const int pos = NextSearchPosition(matches, m_tree->GetSelection());
     if (pos >= 0)
-        m_TreeMenu->SelectItem(matches[pos]);
+        m_tree->SelectItem(matches[pos]);
+}
+
+void NBMenuCfgDialog::FillIconChoices() {
+    const TString field = FieldText(m_txtIcon);
+    const ChooserState state = FillIconChooser(*m_cmbIcon, m_lastIconFile, field);
+    if (state.selection > 0 && state.field != field)
+        m_txtIcon->ChangeValue(state.field);
+}
+
+void NBMenuCfgDialog::OnIconChoice(wxCommandEvent&) {
+    const int choice = m_cmbIcon->GetSelection();
+    if (choice < 0)
+        return;
+    const TString field = FieldText(m_txtIcon);
+    const TString result = IconChoiceText(field, choice);
+    if (result != field) {
+        m_txtIcon->ChangeValue(result);
+        MarkFieldChanged(m_txtIcon);
+    }
 }

@@ -5,13 +5,11 @@
 #include "Options.h"
 #include "TextStore.h"
 
-TString SettingsPathFor(const TString& iniOption) {
-    return iniOption.empty() ? TString(L"NB.ini") : iniOption;
-}
-
 CIniFile& GetSettings() {
-    // Never changed, so its destructor at process exit writes nothing.
-    static CIniFile settings(SettingsPathFor(Option(L"ini")), false);
+    // Never changed, so its destructor at process exit writes nothing; a
+    // missing file stays missing.
+    constexpr bool kCreateIfMissing = false;
+    static CIniFile settings(SettingsPath(Option(L"ini")), kCreateIfMissing);
     return settings;
 }
 

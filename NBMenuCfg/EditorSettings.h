@@ -4,11 +4,8 @@
 #include "IniFile.h"
 #include "TString.h"
 
-// The settings file named by the "ini" option; "NB.ini" when it is empty.
-TString SettingsPathFor(const TString& iniOption);
-
 // The process's settings object, opened on first use from the "ini" option
-// (see Options.h), without creating a missing file.
+// (SettingsPath in Options.h), without creating a missing file.
 CIniFile& GetSettings();
 
 // Loads the language named by "general"/"language"; an unknown one leaves the

@@ -1,6 +1,7 @@
 #include "ItemTexts.h"
 
 #include "FileStrFnc.h"
+#include "TextStore.h"
 
 namespace {
 constexpr const wchar_t* kDriveList = L"\\\\**";
@@ -24,6 +25,10 @@ ItemTexts ItemTextsFromEntry(const TString& name, const TString& target) {
 
 ItemTexts ItemTextsFromMenu(const TString& name, const TString& target, const TString& icon) {
     return ItemTexts{name, TString(), icon.empty() ? target : icon};
+}
+
+ItemTexts NewEntryTexts() {
+    return ItemTexts{GetText(STR_DisplayName), GetText(STR_PathToTarget), TString()};
 }
 
 bool IsDriveListTarget(const TString& target) {

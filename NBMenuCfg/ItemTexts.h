@@ -27,6 +27,10 @@ ItemTexts ItemTextsFromEntry(const TString& name, const TString& target);
 // icon field, when set, wins.
 ItemTexts ItemTextsFromMenu(const TString& name, const TString& target, const TString& icon);
 
+// The texts of a new entry, and of the one a file without entries opens with:
+// the language's texts for "[Display Name]" and "[Path To Target]".
+ItemTexts NewEntryTexts();
+
 // What an entry is; never stored, it follows from the children and the texts.
 enum class ItemKind { Submenu, Separator, Title, FolderEntry, DriveList, Command };
 

@@ -1,25 +1,26 @@
 #pragma once
 // The editor's only window: the command tree on the left, the fields of the
-// selected entry on the right. The tree rules live in plain functions
-// (ItemTexts.h, IconText.h, NameRule.h, TreeWalk.h); this class routes the
-// toolkit's events to them.
+// selected entry on the right. Loading and saving the command file
+// (CommandTree.h), changing the tree's structure (TreeEdits.h), the images
+// (ItemImages.h) and the tree rules (ItemTexts.h, IconText.h, NameRule.h,
+// TreeWalk.h) live below it; this class routes the toolkit's events to them
+// and shows their results.
 #include <functional>
-#include <map>
-#include <memory>
+#include <vector>
 
 #include <wx/bmpcbox.h>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
-#include <wx/imaglist.h>
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
 #include "CommandFileCheck.h"
-#include "MenuData.h"
+#include "ItemImages.h"
 #include "MenuItemData.h"
+#include "TreeEdits.h"
 #include "TString.h"
 
 class NBMenuCfgDialog : public wxDialog {
@@ -39,15 +40,15 @@ public:
     void SetAskFunction(AskFunction ask) { m_ask = std::move(ask); }
     void SetChooseFileFunction(ChooseFileFunction choose) { m_chooseFile = std::move(choose); }
 
-    // Tree model.
+    // The command file and the selected entry.
     void LoadCommandFile();
     void RefreshItem(const wxTreeItemId& item);
     bool SaveCommandFile();
     bool LoadItemInfo();
     bool ApplyItemInfo();
     bool AskSaveItemInfo();
-    bool InfoChgFlg() const { return m_infoChanged; }
-    void SetInfoChgFlg(bool flag);
+    bool HasPendingEdits() const { return m_pendingEdits; }
+    void SetPendingEdits(bool flag);
     void SetModified(bool flag);
     bool IsModified() const { return m_modified; }
     void UpdateControls();
@@ -56,42 +57,31 @@ public:
     void NewItem();
     void NewMenu();
     void DeleteSelected();
-    wxTreeItemId InsertSibling(const wxTreeItemId& item, bool before, const wxString& text);
-    wxTreeItemId CopySubtree(const wxTreeItemId& src, const wxTreeItemId& target, bool before);
-    wxTreeItemId MoveItem(const wxTreeItemId& src, const wxTreeItemId& target, bool before);
-    bool MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId& target, bool after);
+    // Moves `src` beside `target`; a selection inside it goes along with its
+    // pending edits.
+    bool MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId& target, Place place);
 
-    // Icons.
-    wxIcon LoadItemIcon(const TString& text, int depth, int width, int height);
-    // The image slot showing the icon LoadItemIcon finds; -1 when none is found.
-    int ItemIconSlot(const TString& text, int depth, int width, int height);
-    static wxIcon ExtractIconAt(const TString& file, int index, bool small);
     void FillIconChoices();
 
-    const TString& CommandFile() const { return m_cmdFile; }
-
 private:
+    // The controls and their layout, in the order the window shows them.
     void CreateControls();
+    void CreateTreeControls();
+    void CreateFieldControls();
+    void CreateButtons();
+    wxSizer* TreeColumn();
+    wxSizer* FieldColumn();
     void BindEvents();
     void ApplyLanguageTexts();
     void SetupImages();
     void AttachDropTargets();
 
-    void AddMenuToTree(const CMenuData& menu, const wxTreeItemId& item);
-    // Appends `entry` under `parent` with its label, image and payload.
-    void AddItemToTree(const CItem& entry, const wxTreeItemId& parent);
-    // The image of an item with these texts: its icon's slot or a fallback.
-    int ImageOf(const ItemTexts& texts, bool hasChildren);
-    void TreeToMenu(const wxTreeItemId& item, CMenuData& menu);
     MenuItemData* Payload(const wxTreeItemId& item) const;
-    void DeleteItem(const wxTreeItemId& item);
-    void TakeApartDeepSubtree(const wxTreeItemId& item);
     void SetCheck(wxCheckBox* check, bool value);
     int Ask(int textId, int captionId, long style);
     void ShowSaveFailure();
     void ReportUnreadFile();
     bool MaySaveOverFile();
-    wxIcon FindItemIcon(const TString& text, int depth, int width, int height, int expansions);
 
     void MarkFieldChanged(wxTextCtrl* field);
     void DeriveNameFromTarget();
@@ -126,7 +116,7 @@ private:
     // Controls, in layout order.
     wxStaticText* m_lblMenu = nullptr;
     wxSearchCtrl* m_searchCtrl = nullptr;
-    wxTreeCtrl* m_TreeMenu = nullptr;
+    wxTreeCtrl* m_tree = nullptr;
     wxBitmapButton* m_btnUp = nullptr;
     wxBitmapButton* m_btnDown = nullptr;
     wxBitmapButton* m_btnNewMenu = nullptr;
@@ -150,31 +140,18 @@ private:
     wxButton* m_btnClose = nullptr;
     wxButton* m_btnApply = nullptr;
 
-    bool m_infoChanged = false;
+    bool m_pendingEdits = false;
     bool m_targetChanged = false;
     bool m_nameChanged = false;
     bool m_iconChanged = false;
     bool m_modified = false;
-    std::unique_ptr<CMenuData> m_menuData;
-    std::unique_ptr<wxImageList> m_imageList;
-    int m_imgUnknown = -1;
-    int m_imgFolder = -1;
-    int m_imgFolderOpen = -1;
-    int m_imgSeparator = -1;
-    int m_imgTitle = -1;
-    int m_imgWildcard = -1;
+    ItemImages m_images;
     wxTreeItemId m_dragSrc;
     TString m_cmdFile;
     // What was found at m_cmdFile when it was loaded. A file that is there but
     // was not read is written over only when the user chooses to replace it.
     CommandFileState m_cmdFileState = CommandFileState::Readable;
     TString m_lastIconFile;
-
-    // Image slots per lookup text, depth and size (-1: no icon found). A
-    // command file names the same programs many times; every lookup asks the
-    // file system and the registry several times, and every slot added makes
-    // the image list copy itself.
-    std::map<TString, int> m_iconSlots;
 
     AskFunction m_ask;
     ChooseFileFunction m_chooseFile;

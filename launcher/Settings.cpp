@@ -17,10 +17,6 @@ const HotkeySetting kHotkeySettings[5] = {
     {5, L"ShowContextMenu_alt", L"Ctrl + Alt + LWin"},
 };
 
-TString SettingsPath(const TString& iniOption) {
-    return iniOption.empty() ? TString(L"NB.ini") : iniOption;
-}
-
 CIniFile& GetSettings() {
     static CIniFile settings(SettingsPath(Option(L"ini")), true);
     return settings;

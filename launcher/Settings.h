@@ -7,15 +7,12 @@
 #include <vector>
 #include <windows.h>
 #include "IniFile.h"
+#include "Options.h"
 #include "TString.h"
 
 extern const wchar_t* const kGeneralSection; // "general"
 extern const wchar_t* const kHotkeySection;  // "hotkey"
 extern const wchar_t* const kHistorySection; // "history"
-
-// The settings file path for the "ini" option: the option itself, or "NB.ini"
-// when it is empty. Relative paths resolve in the working folder.
-TString SettingsPath(const TString& iniOption);
 
 // The launcher's one settings object, opened (and created if missing) on the
 // first call from the "ini" option. Never null; lives until process exit.

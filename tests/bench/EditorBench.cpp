@@ -4,6 +4,7 @@
 // Run by hand:
 //   scripts/wine-run.sh $PWD/build-X/wineprefix x86_64 build-X/bin/editor_bench.exe
 #include <cstdio>
+#include <optional>
 #include <windows.h>
 
 #include <wx/app.h>
@@ -16,6 +17,7 @@
 #include "BenchSupport.h"
 #include "NBMenuCfgDialog.h"
 #include "Options.h"
+#include "TreeEdits.h"
 #include "TestSupport.h"
 
 class BenchApp : public wxApp {
@@ -83,6 +85,45 @@ void PrintRow(const char* what, double ours, double bare) {
     std::printf("%-44s %8.1f ms   bare %8.1f ms   %5.2fx\n", what, ours, bare, ours / bare);
 }
 
+// The bare tree's move of the same submenu: copied item by item under its new
+// parent, then the original deleted; each part timed.
+struct BareMove {
+    double copy = 0, remove = 0;
+    explicit BareMove(bool targetOpen = false) {
+        BareTree bare;
+        bare.Fill(3, 1000);
+        const wxTreeItemId source = Child(bare.tree, bare.root, 0);
+        const wxTreeItemId target = Child(bare.tree, bare.root, 2);
+        if (targetOpen)
+            bare.tree->Expand(target);
+        double start = Now();
+        // Without redrawing, as the editor moves.
+        std::optional<wxWindowUpdateLocker> noUpdates(std::in_place, bare.tree);
+        const wxTreeItemId moved = bare.tree->InsertItem(target, 500, "Menu 0", 0);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = bare.tree->GetFirstChild(source, cookie); item.IsOk();
+             item = bare.tree->GetNextChild(source, cookie))
+            bare.tree->AppendItem(moved, bare.tree->GetItemText(item), 1);
+        copy = Now() - start;
+        start = Now();
+        bare.tree->Delete(source);
+        noUpdates.reset();
+        remove = Now() - start;
+    }
+};
+
+wxTreeCtrl* TreeOf(wxWindow* dialog) {
+    return dynamic_cast<wxTreeCtrl*>(wxWindow::FindWindowByName("commandTree", dialog));
+}
+
+// A drag as the tree control reports it: begun on `from`, dropped on `onto`.
+void Drag(wxTreeCtrl* tree, const wxTreeItemId& from, const wxTreeItemId& onto) {
+    wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, tree, from);
+    tree->GetEventHandler()->ProcessEvent(begin);
+    wxTreeEvent end(wxEVT_TREE_END_DRAG, tree, onto);
+    tree->GetEventHandler()->ProcessEvent(end);
+}
+
 struct Dialog {
     NBMenuCfgDialog* dialog = new NBMenuCfgDialog(nullptr, wxID_ANY);
     ~Dialog() { delete dialog; }
@@ -116,35 +157,74 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 3; ++run) {
         Dialog move;
         move.dialog->InitDialog();
-        wxTreeCtrl* tree =
-            dynamic_cast<wxTreeCtrl*>(wxWindow::FindWindowByName("ID_TREECTRL_MENU", move.dialog));
+        wxTreeCtrl* tree = TreeOf(move.dialog);
         const wxTreeItemId root = tree->GetRootItem();
         const wxTreeItemId from = Child(tree, root, 0);
         const wxTreeItemId onto = Child(tree, Child(tree, root, 2), 500);
         double start = Now();
-        wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, tree, from);
-        tree->GetEventHandler()->ProcessEvent(begin);
-        wxTreeEvent end(wxEVT_TREE_END_DRAG, tree, onto);
-        tree->GetEventHandler()->ProcessEvent(end);
+        Drag(tree, from, onto);
         const double took = Now() - start;
         if (tree->GetChildrenCount(root, false) != 2) {
             std::printf("drag a submenu of 1,000 entries: NOT MOVED\n");
             continue;
         }
-        // Bare: the same submenu copied item by item under its new parent, then
-        // the original deleted.
-        BareTree bare;
-        bare.Fill(3, 1000);
-        const wxTreeItemId source = Child(bare.tree, bare.root, 0);
-        const wxTreeItemId target = Child(bare.tree, bare.root, 2);
+        BareMove bare;
+        PrintRow("drag a submenu of 1,000 entries", took, bare.copy + bare.remove);
+    }
+
+    // A drag drops onto an entry the user sees: the same drag into the open
+    // submenu, beside the bare move into the same open submenu.
+    for (int run = 0; run < 3; ++run) {
+        Dialog move;
+        move.dialog->InitDialog();
+        wxTreeCtrl* tree = TreeOf(move.dialog);
+        const wxTreeItemId root = tree->GetRootItem();
+        tree->Expand(Child(tree, root, 2));
+        const double start = Now();
+        Drag(tree, Child(tree, root, 0), Child(tree, Child(tree, root, 2), 500));
+        const double took = Now() - start;
+        BareMove bare(true);
+        PrintRow("drag a submenu of 1,000 into an open one", took, bare.copy + bare.remove);
+    }
+
+    // Where the drag's time goes: the same drag with the selection outside the
+    // dragged submenu, and the copy and the delete on their own, each beside
+    // the bare tree's part.
+    for (int run = 0; run < 3; ++run) {
+        BareMove bare;
+        {
+            Dialog move;
+            move.dialog->InitDialog();
+            wxTreeCtrl* tree = TreeOf(move.dialog);
+            const wxTreeItemId root = tree->GetRootItem();
+            tree->SelectItem(Child(tree, Child(tree, root, 1), 0));
+            const double start = Now();
+            Drag(tree, Child(tree, root, 0), Child(tree, Child(tree, root, 2), 500));
+            PrintRow("  the same, selection elsewhere", Now() - start, bare.copy + bare.remove);
+        }
+        Dialog parts;
+        parts.dialog->InitDialog();
+        wxTreeCtrl* tree = TreeOf(parts.dialog);
+        const wxTreeItemId root = tree->GetRootItem();
+        const wxTreeItemId from = Child(tree, root, 0);
+        tree->SelectItem(Child(tree, Child(tree, root, 1), 0));
+        double start = Now();
+        CopySubtree(*tree, from, Child(tree, Child(tree, root, 2), 500), Place::Before);
+        PrintRow("  copy alone", Now() - start, bare.copy);
         start = Now();
-        const wxTreeItemId copy = bare.tree->InsertItem(target, 500, "Menu 0", 0);
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId item = bare.tree->GetFirstChild(source, cookie); item.IsOk();
-             item = bare.tree->GetNextChild(source, cookie))
-            bare.tree->AppendItem(copy, bare.tree->GetItemText(item), 1);
-        bare.tree->Delete(source);
-        PrintRow("drag a submenu of 1,000 entries", took, Now() - start);
+        DeleteItem(*tree, from);
+        PrintRow("  delete alone", Now() - start, bare.remove);
+        // Selecting the moved entry opens the submenu of 1,000 it landed in;
+        // the bare tree selects an entry of a closed submenu of 1,000 as well.
+        BareTree selectBare;
+        selectBare.Fill(3, 1000);
+        start = Now();
+        selectBare.tree->SelectItem(
+            Child(selectBare.tree, Child(selectBare.tree, selectBare.root, 2), 500));
+        const double bareSelect = Now() - start;
+        start = Now();
+        tree->SelectItem(Child(tree, Child(tree, root, 1), 500));
+        PrintRow("  select an entry of a closed submenu", Now() - start, bareSelect);
     }
     wxEntryCleanup();
     return 0;

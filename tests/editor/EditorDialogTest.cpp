@@ -17,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include "AtomicFile.h"
+#include "CommandFixtures.h"
 #include "EditorSettings.h"
-#include "FileDropTarget.h"
+#include "PathDropTarget.h"
 #include "NBMenuCfgDialog.h"
 #include "Options.h"
+#include "TreeEdits.h"
 #include "TestSupport.h"
 #include "WinHandles.h"
 
@@ -44,37 +46,6 @@ EditorFiles& Files() {
     static EditorFiles files;
     return files;
 }
-
-// Indented the way people write by hand; the editor writes its own layout.
-const wchar_t* const kFixture = L"Notepad = notepad.exe\r\n"
-                                L"Calc = calc.exe ||| C:\\icons\\a.ico,2\r\n"
-                                L"\r\n"
-                                L"Title =\r\n"
-                                L"> Tools = shell32.dll,4\r\n"
-                                L"    Paint = mspaint.exe\r\n"
-                                L"    > Deep\r\n"
-                                L"        Note Taker = notepad.exe\r\n"
-                                L"    <\r\n"
-                                L"    *.txt = C:\\Docs\\*\r\n"
-                                L"<\r\n"
-                                L" = \\\\**\r\n"
-                                L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n";
-
-// The same tree in the editor's layout: tab indents, submenu icons in the header.
-const wchar_t* const kFixtureSaved = L"\xFEFF"
-                                     L"Notepad = notepad.exe\r\n"
-                                     L"Calc = calc.exe|||C:\\icons\\a.ico,2\r\n"
-                                     L"\r\n"
-                                     L"Title = \r\n"
-                                     L">\tTools = shell32.dll,4\r\n"
-                                     L"\tPaint = mspaint.exe\r\n"
-                                     L"\t>\tDeep = \r\n"
-                                     L"\t\tNote Taker = notepad.exe\r\n"
-                                     L"\t<\r\n"
-                                     L"\t*.txt = C:\\Docs\\*\r\n"
-                                     L"<\r\n"
-                                     L" = \\\\**\r\n"
-                                     L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n";
 
 bool StartsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
@@ -110,10 +81,10 @@ protected:
         });
         // Showing the dialog initialises it, as ShowModal does in the program.
         dialog->Show();
-        tree = Find<wxTreeCtrl>(dialog.get(), "ID_TREECTRL_MENU");
-        target = Find<wxTextCtrl>(dialog.get(), "ID_TEXTCTRL1");
-        name = Find<wxTextCtrl>(dialog.get(), "ID_TEXTCTRL2");
-        icon = Find<wxTextCtrl>(dialog.get(), "ID_TEXTCTRL3");
+        tree = Find<wxTreeCtrl>(dialog.get(), "commandTree");
+        target = Find<wxTextCtrl>(dialog.get(), "targetField");
+        name = Find<wxTextCtrl>(dialog.get(), "nameField");
+        icon = Find<wxTextCtrl>(dialog.get(), "iconField");
         ASSERT_TRUE(tree && target && name && icon);
     }
     void TearDown() override {
@@ -215,10 +186,10 @@ protected:
     }
 
     void Search(const wxString& text) {
-        Find<wxSearchCtrl>(dialog.get(), "ID_SEARCHCTRL1")->SetValue(text);
+        Find<wxSearchCtrl>(dialog.get(), "searchBox")->SetValue(text);
     }
     void SearchEnter() {
-        wxSearchCtrl* search = Find<wxSearchCtrl>(dialog.get(), "ID_SEARCHCTRL1");
+        wxSearchCtrl* search = Find<wxSearchCtrl>(dialog.get(), "searchBox");
         wxCommandEvent enter(wxEVT_SEARCH, search->GetId());
         enter.SetEventObject(search);
         enter.SetString(search->GetValue());
@@ -276,20 +247,20 @@ TEST_F(DialogTest, LoadsEveryKindAndWritesTheFixedLayout) {
     EXPECT_NE(tree->GetItemImage(Item({"Calc"})), -1);
 
     // Apply without a change writes nothing.
-    Click("ID_BUTTON7");
+    Click("applyButton");
     EXPECT_EQ(Saved(), TString(L"\xFEFF") + kFixture);
 
     // A change applied and written gives the editor's layout.
     name->SetValue("Notepad ");
-    Click("ID_BUTTON3"); // Save: applies the field edits to the entry
+    Click("saveEntryButton"); // Save: applies the field edits to the entry
     EXPECT_TRUE(dialog->IsModified());
     EXPECT_EQ(Title(), " * " + title);
-    EXPECT_TRUE(Find<wxButton>(dialog.get(), "ID_BUTTON7")->IsEnabled());
-    Click("ID_BUTTON7"); // Apply: writes the file
+    EXPECT_TRUE(Find<wxButton>(dialog.get(), "applyButton")->IsEnabled());
+    Click("applyButton"); // Apply: writes the file
     EXPECT_EQ(Saved(), kFixtureSaved);
     EXPECT_FALSE(dialog->IsModified());
     EXPECT_EQ(Title(), title);
-    EXPECT_FALSE(Find<wxButton>(dialog.get(), "ID_BUTTON7")->IsEnabled());
+    EXPECT_FALSE(Find<wxButton>(dialog.get(), "applyButton")->IsEnabled());
 }
 
 TEST_F(DialogTest, AStrayCloseLosesNothingWhenTheFileIsSaved) {
@@ -298,8 +269,8 @@ TEST_F(DialogTest, AStrayCloseLosesNothingWhenTheFileIsSaved) {
     Open(L"A = a.exe\r\n<\r\nB = b.exe\r\n>Sub\r\nC = c.exe\r\n<\r\n<\r\nD = d.exe\r\n");
     EXPECT_EQ(Describe(), "A, B, Sub [C], D");
     name->SetValue("A2");
-    Click("ID_BUTTON3"); // Save: applies the edit
-    Click("ID_BUTTON7"); // Apply: writes the file
+    Click("saveEntryButton"); // Save: applies the edit
+    Click("applyButton");     // Apply: writes the file
     EXPECT_EQ(Saved(),
               L"\xFEFF"
               L"A2 = a.exe\r\nB = b.exe\r\n>\tSub = \r\n\tC = c.exe\r\n<\r\nD = d.exe\r\n");
@@ -313,8 +284,8 @@ TEST_F(DialogTest, AUtf8FileAsNotepadSavesItOpensAndIsSavedInUtf16) {
     EXPECT_NE(Describe().find(", Tools [Calc]"), std::string::npos) << Describe();
     EXPECT_TRUE(questions.empty()) << "nothing to report";
     name->SetValue("Cafe");
-    Click("ID_BUTTON3");
-    Click("ID_BUTTON7");
+    Click("saveEntryButton");
+    Click("applyButton");
     EXPECT_TRUE(questions.empty()) << "saved without asking";
     EXPECT_EQ(Saved(), L"\xFEFF"
                        L"Cafe = notepad.exe\r\n>\tTools = \r\n\tCalc = calc.exe\r\n<\r\n");
@@ -337,11 +308,11 @@ TEST_F(DialogTest, PendingEditsAreMarkedAskedAboutAndKeptOrDropped) {
     Open(kFixture);
     // Edits make their field bold and can be reloaded away.
     target->SetValue("write.exe");
-    EXPECT_TRUE(dialog->InfoChgFlg());
+    EXPECT_TRUE(dialog->HasPendingEdits());
     EXPECT_TRUE(Bold(target));
     EXPECT_FALSE(Bold(name));
-    Click("ID_BUTTON4"); // Reload
-    EXPECT_FALSE(dialog->InfoChgFlg());
+    Click("reloadEntryButton"); // Reload
+    EXPECT_FALSE(dialog->HasPendingEdits());
     EXPECT_FALSE(Bold(target));
     EXPECT_EQ(target->GetValue(), "notepad.exe");
 
@@ -368,46 +339,46 @@ TEST_F(DialogTest, PendingEditsAreMarkedAskedAboutAndKeptOrDropped) {
     EXPECT_EQ(name->GetValue(), "Title");
 
     // The indicators follow the selected entry.
-    EXPECT_TRUE(Checked("ID_CHECKBOX2"));  // title
-    EXPECT_FALSE(Checked("ID_CHECKBOX4")); // submenu
+    EXPECT_TRUE(Checked("titleMark"));    // title
+    EXPECT_FALSE(Checked("submenuMark")); // submenu
     EXPECT_FALSE(icon->IsEnabled());
     tree->SelectItem(Item({"Tools"}));
-    EXPECT_TRUE(Checked("ID_CHECKBOX4"));
+    EXPECT_TRUE(Checked("submenuMark"));
     EXPECT_FALSE(target->IsEnabled());
     EXPECT_TRUE(icon->IsEnabled());
     tree->SelectItem(Item({"Tools", "*.txt"}));
-    EXPECT_TRUE(Checked("ID_CHECKBOX1")); // wildcard
-    EXPECT_EQ(Find<wxStaticText>(dialog.get(), "ID_STATICTEXT3")->GetLabel(), "Filter:");
+    EXPECT_TRUE(Checked("folderEntryMark")); // wildcard
+    EXPECT_EQ(Find<wxStaticText>(dialog.get(), "nameLabel")->GetLabel(), "Filter:");
     tree->SelectItem(Item({"----------------"}));
-    EXPECT_TRUE(Checked("ID_CHECKBOX5")); // separator
-    EXPECT_EQ(Find<wxStaticText>(dialog.get(), "ID_STATICTEXT3")->GetLabel(), "Display Name:");
+    EXPECT_TRUE(Checked("separatorMark")); // separator
+    EXPECT_EQ(Find<wxStaticText>(dialog.get(), "nameLabel")->GetLabel(), "Display Name:");
 }
 
 TEST_F(DialogTest, ButtonsMoveEntriesWithinTheirLevelAndTakeTheEditsAlong) {
     Open(kFixture);
     tree->SelectItem(Item({"Calc"}));
     name->SetValue("Calc2");
-    Click("ID_BITMAPBUTTON1"); // up
+    Click("upButton"); // up
     EXPECT_TRUE(StartsWith(Describe(), "Calc, Notepad"));
     // The moved entry stays selected with its edit pending.
     EXPECT_EQ(tree->GetSelection(), Item({"Calc"}));
     EXPECT_EQ(name->GetValue(), "Calc2");
-    EXPECT_TRUE(dialog->InfoChgFlg());
+    EXPECT_TRUE(dialog->HasPendingEdits());
     EXPECT_TRUE(Bold(name));
     EXPECT_TRUE(questions.empty());
     // At the top, up does nothing.
-    Click("ID_BITMAPBUTTON1");
+    Click("upButton");
     EXPECT_TRUE(StartsWith(Describe(), "Calc, Notepad"));
-    Click("ID_BUTTON4");
-    Click("ID_BITMAPBUTTON3"); // down
-    Click("ID_BITMAPBUTTON3");
+    Click("reloadEntryButton");
+    Click("downButton"); // down
+    Click("downButton");
     EXPECT_TRUE(StartsWith(Describe(), "Notepad, ----------------, Calc, Title"));
     // A submenu moves with everything in it, and keeps its level.
     tree->SelectItem(Item({"Tools"}));
-    Click("ID_BITMAPBUTTON1");
+    Click("upButton");
     EXPECT_EQ(Describe(), "Notepad, ----------------, Calc, Tools [Paint, Deep [Note Taker], "
                           "*.txt], Title, *Computer*, notebook");
-    EXPECT_EQ(Data(Item({"Tools"}))->m_icon, L"shell32.dll,4");
+    EXPECT_EQ(Data(Item({"Tools"}))->Texts().icon, L"shell32.dll,4");
 }
 
 TEST_F(DialogTest, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
@@ -417,7 +388,7 @@ TEST_F(DialogTest, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
     EXPECT_EQ(Describe(), "Notepad, ----------------, Title, Tools [Paint, Deep [Calc, Note "
                           "Taker], *.txt], *Computer*, notebook");
     EXPECT_TRUE(dialog->IsModified());
-    EXPECT_EQ(Data(Item({"Tools", "Deep", "Calc"}))->m_icon, L"C:\\icons\\a.ico,2");
+    EXPECT_EQ(Data(Item({"Tools", "Deep", "Calc"}))->Texts().icon, L"C:\\icons\\a.ico,2");
     // A submenu dragged onto itself or into its own subtree stays.
     const std::string before = Describe();
     Drag(Item({"Tools"}), Item({"Tools", "Deep", "Note Taker"}));
@@ -432,7 +403,7 @@ TEST_F(DialogTest, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
     Drag(Item({"Tools", "Paint"}), Item({"Notepad"}));
     Drag(Item({"Tools", "*.txt"}), Item({"Notepad"}));
     EXPECT_FALSE(tree->ItemHasChildren(Item({"Tools"})));
-    Click("ID_BUTTON7");
+    Click("applyButton");
     EXPECT_EQ(Saved(), L"\xFEFF"
                        L">\tDeep = \r\n"
                        L"\tCalc = calc.exe|||C:\\icons\\a.ico,2\r\n"
@@ -493,11 +464,11 @@ TEST_F(DialogTest, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
         EXPECT_EQ(Data(now)->Texts(), texts);
         EXPECT_EQ(name->GetValue().ToStdWstring(), c.beforeDrag ? c.text : texts.name);
         EXPECT_EQ(target->GetValue().ToStdWstring(), texts.target);
-        EXPECT_EQ(dialog->InfoChgFlg(), c.beforeDrag);
+        EXPECT_EQ(dialog->HasPendingEdits(), c.beforeDrag);
         if (!c.beforeDrag)
             target->SetValue(c.text);
-        Click("ID_BUTTON3"); // Save
-        Click("ID_BUTTON7"); // Apply
+        Click("saveEntryButton"); // Save
+        Click("applyButton");     // Apply
         EXPECT_TRUE(questions.empty());
 
         // The Tools block first, with the one edited line.
@@ -517,19 +488,19 @@ TEST_F(DialogTest, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
 
 TEST_F(DialogTest, CopyKeepsTheOriginalAndMoveRemovesIt) {
     Open(kFixture);
-    const wxTreeItemId copy = dialog->CopySubtree(Item({"Tools"}), Item({"notebook"}), false);
+    const wxTreeItemId copy = CopySubtree(*tree, Item({"Tools"}), Item({"notebook"}), Place::After);
     ASSERT_TRUE(copy.IsOk());
     EXPECT_EQ(Describe(), "Notepad, Calc, ----------------, Title, Tools [Paint, Deep [Note "
                           "Taker], *.txt], *Computer*, notebook, Tools [Paint, Deep [Note "
                           "Taker], *.txt]");
-    EXPECT_EQ(Data(copy)->m_icon, L"shell32.dll,4");
+    EXPECT_EQ(Data(copy)->Texts().icon, L"shell32.dll,4");
     EXPECT_NE(Data(copy), Data(Item({"Tools"})));
     // Refused moves: onto itself, where it already stands, onto the root.
-    EXPECT_FALSE(dialog->MoveItem(Item({"Calc"}), Item({"Calc"}), true).IsOk());
-    EXPECT_FALSE(dialog->MoveItem(Item({"Notepad"}), Item({"Calc"}), true).IsOk());
-    EXPECT_FALSE(dialog->MoveItem(Item({"Calc"}), Item({"Notepad"}), false).IsOk());
-    EXPECT_FALSE(dialog->MoveItem(Item({"Calc"}), tree->GetRootItem(), true).IsOk());
-    const wxTreeItemId moved = dialog->MoveItem(Item({"Notepad"}), Item({"Title"}), false);
+    EXPECT_FALSE(MoveItem(*tree, Item({"Calc"}), Item({"Calc"}), Place::Before).IsOk());
+    EXPECT_FALSE(MoveItem(*tree, Item({"Notepad"}), Item({"Calc"}), Place::Before).IsOk());
+    EXPECT_FALSE(MoveItem(*tree, Item({"Calc"}), Item({"Notepad"}), Place::After).IsOk());
+    EXPECT_FALSE(MoveItem(*tree, Item({"Calc"}), tree->GetRootItem(), Place::Before).IsOk());
+    const wxTreeItemId moved = MoveItem(*tree, Item({"Notepad"}), Item({"Title"}), Place::After);
     ASSERT_TRUE(moved.IsOk());
     EXPECT_TRUE(StartsWith(Describe(), "Calc, ----------------, Title, Notepad, Tools"));
 }
@@ -537,36 +508,36 @@ TEST_F(DialogTest, CopyKeepsTheOriginalAndMoveRemovesIt) {
 TEST_F(DialogTest, NewEntriesSubmenusAndDeleting) {
     Open(kFixture);
     tree->SelectItem(Item({"Calc"}));
-    Click("ID_BITMAPBUTTON5"); // new entry, before the selection
+    Click("newEntryButton"); // new entry, before the selection
     EXPECT_TRUE(StartsWith(Describe(), "Notepad, [Display Name], Calc"));
     EXPECT_EQ(tree->GetSelection(), Item({"[Display Name]"}));
     EXPECT_EQ(target->GetValue(), "[Path To Target]");
-    Click("ID_BITMAPBUTTON4"); // new submenu, never empty
+    Click("newSubmenuButton"); // new submenu, never empty
     EXPECT_TRUE(StartsWith(Describe(), "Notepad, [Display Name] [[Display Name]], [Display "
                                        "Name], Calc"));
-    EXPECT_TRUE(Checked("ID_CHECKBOX4"));
+    EXPECT_TRUE(Checked("submenuMark"));
 
     // The only entry of a submenu cannot go.
     tree->SelectItem(Item({"Tools", "Deep", "Note Taker"}));
-    Click("ID_BITMAPBUTTON2");
+    Click("deleteButton");
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions.back(), L"Can't delete the only child!");
     EXPECT_TRUE(Item({"Tools", "Deep", "Note Taker"}).IsOk());
     // A submenu goes only when the user says yes.
     tree->SelectItem(Item({"Tools", "Deep"}));
     answers = {wxNO};
-    Click("ID_BITMAPBUTTON2");
+    Click("deleteButton");
     EXPECT_EQ(questions.back(), L"Delete the menu and all its sub items?");
     EXPECT_TRUE(Item({"Tools", "Deep"}).IsOk());
     answers = {wxYES};
-    Click("ID_BITMAPBUTTON2");
+    Click("deleteButton");
     EXPECT_FALSE(Item({"Tools", "Deep"}).IsOk());
     EXPECT_EQ(Describe().substr(Describe().find("Tools")),
               "Tools [Paint, *.txt], *Computer*, notebook");
     // The fields show the entry selected after the deletion.
     const wxTreeItemId selection = tree->GetSelection();
     ASSERT_TRUE(selection.IsOk());
-    EXPECT_EQ(name->GetValue().ToStdWstring(), Data(selection)->m_name);
+    EXPECT_EQ(name->GetValue().ToStdWstring(), Data(selection)->Texts().name);
 }
 
 TEST_F(DialogTest, SearchSelectsMatchesAndEnterWalksThemWithWrap) {
@@ -594,24 +565,24 @@ TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
     Paste(name, L"A<B");
     EXPECT_EQ(name->GetValue(), "AB");
     EXPECT_EQ(name->GetInsertionPoint(), 1);
-    EXPECT_TRUE(dialog->InfoChgFlg());
+    EXPECT_TRUE(dialog->HasPendingEdits());
 
     // The icon field loses surrounding quotes and keeps the cursor at the end.
     Paste(icon, L"\" C:\\x.ico \"");
     EXPECT_EQ(icon->GetValue(), "C:\\x.ico");
     EXPECT_EQ(icon->GetInsertionPoint(), icon->GetLastPosition());
-    EXPECT_TRUE(dialog->InfoChgFlg());
-    Click("ID_BUTTON4");
+    EXPECT_TRUE(dialog->HasPendingEdits());
+    Click("reloadEntryButton");
 
     // A browsed target comes quoted and names the entry unless a name was typed.
     tree->SelectItem(Item({"Title"}));
     chosenFile = "C:\\Tools\\App.exe";
-    Click("ID_BITMAPBUTTON6");
+    Click("browseTargetButton");
     EXPECT_EQ(target->GetValue(), "\"C:\\Tools\\App.exe\"");
     EXPECT_EQ(name->GetValue(), "App");
     // A cancelled selector changes nothing.
     chosenFile.clear();
-    Click("ID_BITMAPBUTTON7");
+    Click("browseIconButton");
     EXPECT_EQ(icon->GetValue(), "");
     // Both selectors open one file, which need not exist yet: an entry may
     // name a program before it is installed.
@@ -622,14 +593,14 @@ TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
     }
 
     // Dropped files: only the first counts; the target field quotes it.
-    MyFileDropTarget onTarget(target, "\"", "\"");
+    PathDropTarget onTarget(target, "\"", "\"");
     wxArrayString files;
     files.Add("C:\\a.exe");
     files.Add("C:\\b.exe");
     files.Add("C:\\c.exe");
     EXPECT_TRUE(onTarget.OnDropFiles(0, 0, files));
     EXPECT_EQ(target->GetValue(), "\"C:\\a.exe\"");
-    MyFileDropTarget onIcon(icon, "", "");
+    PathDropTarget onIcon(icon, "", "");
     EXPECT_FALSE(onIcon.OnDropFiles(0, 0, wxArrayString()));
     EXPECT_TRUE(onIcon.OnDropFiles(0, 0, files));
     EXPECT_EQ(icon->GetValue(), "C:\\a.exe");
@@ -659,14 +630,14 @@ TEST_F(DialogTest, ANameCleanedOnEntryIsAnEdit) {
             name->ChangeValue("");
             Paste(name, c.text);
         }
-        EXPECT_TRUE(dialog->InfoChgFlg());
+        EXPECT_TRUE(dialog->HasPendingEdits());
         EXPECT_TRUE(Bold(name));
         answers = {wxCANCEL};
         tree->SelectItem(Item({"Calc"}));
         EXPECT_EQ(questions, std::vector<TString>{L"Save the change for this command?"});
         EXPECT_EQ(tree->GetSelection(), Item({"Notepad"}));
-        Click("ID_BUTTON3");
-        Click("ID_BUTTON7");
+        Click("saveEntryButton");
+        Click("applyButton");
         EXPECT_EQ(Saved().substr(0, wcslen(c.line) + 1), TString(L"\xFEFF") + c.line);
         dialog.reset();
     }
@@ -675,7 +646,7 @@ TEST_F(DialogTest, ANameCleanedOnEntryIsAnEdit) {
 TEST_F(DialogTest, IconChooserListsTheIconsOfTheFileAndWritesTheChoice) {
     const TString dll = ProgramDir() + L"\\nbtest_icons.dll";
     Open(L"Colours = notepad.exe|||" + dll + L"\r\nOther = calc.exe\r\n");
-    wxBitmapComboBox* chooser = Find<wxBitmapComboBox>(dialog.get(), "ID_BITMAPCOMBOBOX1");
+    wxBitmapComboBox* chooser = Find<wxBitmapComboBox>(dialog.get(), "iconChooser");
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->GetCount(), 3u);
     EXPECT_TRUE(chooser->IsEnabled());
@@ -686,7 +657,7 @@ TEST_F(DialogTest, IconChooserListsTheIconsOfTheFileAndWritesTheChoice) {
     choose.SetEventObject(chooser);
     chooser->GetEventHandler()->ProcessEvent(choose);
     EXPECT_EQ(icon->GetValue().ToStdWstring(), dll + L",2");
-    EXPECT_TRUE(dialog->InfoChgFlg());
+    EXPECT_TRUE(dialog->HasPendingEdits());
     chooser->SetSelection(0);
     chooser->GetEventHandler()->ProcessEvent(choose);
     EXPECT_EQ(icon->GetValue().ToStdWstring(), dll);
@@ -720,8 +691,8 @@ TEST_F(DialogTest, FailedSaveIsReportedAndKeepsTheWorkAndTheWindow) {
             lock.reset(CreateFileW(Files().commands.c_str(), GENERIC_READ, 0, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         name->SetValue("Changed");
-        Click("ID_BUTTON3");
-        Click("ID_BUTTON7");
+        Click("saveEntryButton");
+        Click("applyButton");
         ASSERT_EQ(questions.size(), 1u);
         EXPECT_NE(questions[0].find(Files().commands), TString::npos) << Narrow(questions[0]);
         EXPECT_TRUE(dialog->IsModified());
@@ -809,7 +780,7 @@ TEST_F(DialogTest, ScreenshotOfTheExampleWithTheIconChooserOpen) {
     ASSERT_TRUE(own.IsOk());
     tree->SelectItem(own);
     icon->SetValue(ProgramDir() + L"\\nbtest_icons.dll,1");
-    wxBitmapComboBox* chooser = Find<wxBitmapComboBox>(dialog.get(), "ID_BITMAPCOMBOBOX1");
+    wxBitmapComboBox* chooser = Find<wxBitmapComboBox>(dialog.get(), "iconChooser");
     ASSERT_EQ(chooser->GetCount(), 3u);
     PumpMessages(300);
     SendMessageW(static_cast<HWND>(chooser->GetHWND()), CB_SHOWDROPDOWN, TRUE, 0);
@@ -876,9 +847,9 @@ TEST_F(DialogTest, AFileThatCouldNotBeReadIsReplacedOnlyWhenTheUserChooses) {
 
         // Apply asks, naming the file; the default and No keep it.
         name->SetValue("Mine");
-        Click("ID_BUTTON3");
+        Click("saveEntryButton");
         answers = {wxNO};
-        Click("ID_BUTTON7");
+        Click("applyButton");
         EXPECT_TRUE(unchanged()) << "Apply";
         EXPECT_EQ(questions.size(), 2u);
         EXPECT_NE(questions.back().find(path), TString::npos) << Narrow(questions.back());
@@ -900,7 +871,7 @@ TEST_F(DialogTest, AFileThatCouldNotBeReadIsReplacedOnlyWhenTheUserChooses) {
         // The confirmed replace writes the tree; a folder cannot be replaced,
         // which is reported as a failed save.
         answers = {wxYES};
-        Click("ID_BUTTON7");
+        Click("applyButton");
         if (c.kind == Kind::Folder) {
             ASSERT_EQ(questions.size(), 7u);
             EXPECT_NE(questions[6].find(L"Can not open or create"), TString::npos);

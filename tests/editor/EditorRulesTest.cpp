@@ -9,6 +9,7 @@
 #include "IconText.h"
 #include "ItemTexts.h"
 #include "NameRule.h"
+#include "Options.h"
 #include "TestSupport.h"
 #include "TextStore.h"
 #include "TreeWalk.h"
@@ -306,8 +307,8 @@ TEST(EditorSearch, PathLeadsToTheSameNodeInACopy) {
 }
 
 TEST(EditorSettingsRules, PathsAndTitle) {
-    EXPECT_EQ(SettingsPathFor(L""), L"NB.ini");
-    EXPECT_EQ(SettingsPathFor(L"C:\\My Tools\\NB.ini"), L"C:\\My Tools\\NB.ini");
+    EXPECT_EQ(SettingsPath(L""), L"NB.ini");
+    EXPECT_EQ(SettingsPath(L"C:\\My Tools\\NB.ini"), L"C:\\My Tools\\NB.ini");
     EXPECT_EQ(EditorTitle(L"Nimbar Command Editor", L"NBCmd.txt"),
               L"Nimbar Command Editor  -  [ NBCmd.txt ]");
     EXPECT_EQ(WithModifiedMark(L"T"), L" * T");

@@ -1,9 +1,8 @@
-// The tree's images: the fixed images and the skin's replacements, the icon
-// found for an entry's icon text or target, and the chooser of one icon out of
-// a file that holds several.
-#include "NBMenuCfgDialog.h"
+#include "ItemImages.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/filename.h>
@@ -13,7 +12,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "EditorSettings.h"
 #include "FileStrFnc.h"
 #include "IconText.h"
 #include "Launch.h"
@@ -69,60 +67,7 @@ wxIcon FileTypeIcon(const TString& path, const wxString& extension, int width, i
     return LoadIconFile(program, width, height);
 }
 
-} // namespace
-
-void NBMenuCfgDialog::SetupImages() {
-    // The images are made at the small icon size of the window's monitor (16
-    // pixels at 100 %, 32 at 200 %), so icons are loaded at the size they show.
-    const int size = FromDIP(16);
-    m_imageList = std::make_unique<wxImageList>(size, size, true, 128);
-    SetIcon(wxIcon("IDI_APP_MAIN", wxBITMAP_TYPE_ICO_RESOURCE));
-    m_TreeMenu->SetImageList(m_imageList.get());
-    m_imgFolder = m_imageList->Add(wxIcon("IDI_FOLDER", wxBITMAP_TYPE_ICO_RESOURCE, size, size));
-    m_imgFolderOpen =
-        m_imageList->Add(wxIcon("IDI_FOLDER_OPEN", wxBITMAP_TYPE_ICO_RESOURCE, size, size));
-    m_imgUnknown = m_imageList->Add(wxIcon("IDI_UNKNOWN", wxBITMAP_TYPE_ICO_RESOURCE, size, size));
-
-    const TString skin = SkinNameFrom(GetSettings());
-    if (skin.empty())
-        return;
-    wxLogNull quiet;
-    const TString folder = L".\\skin\\" + skin + L"\\icons\\";
-    struct SkinIcon {
-        const wchar_t* file;
-        int* index;
-    } skinIcons[] = {{L"close.ico", &m_imgFolder},
-                     {L"open.ico", &m_imgFolderOpen},
-                     {L"unknown.ico", &m_imgUnknown}};
-    for (const SkinIcon& skinIcon : skinIcons) {
-        const TString path = folder + skinIcon.file;
-        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-            continue;
-        wxIcon icon = LoadIconFile(path, size, size);
-        if (icon.IsOk())
-            *skinIcon.index = m_imageList->Add(icon);
-    }
-}
-
-wxIcon NBMenuCfgDialog::LoadItemIcon(const TString& text, int depth, int width, int height) {
-    wxLogNull quiet;
-    return FindItemIcon(text, depth, width, height, kMaxExpansions);
-}
-
-int NBMenuCfgDialog::ItemIconSlot(const TString& text, int depth, int width, int height) {
-    const TString key = std::to_wstring(depth) + L"|" + std::to_wstring(width) + L"x" +
-                        std::to_wstring(height) + L"|" + text;
-    auto known = m_iconSlots.find(key);
-    if (known != m_iconSlots.end())
-        return known->second;
-    const wxIcon icon = LoadItemIcon(text, depth, width, height);
-    const int slot = icon.IsOk() ? m_imageList->Add(icon) : -1;
-    m_iconSlots.emplace(key, slot);
-    return slot;
-}
-
-wxIcon NBMenuCfgDialog::FindItemIcon(const TString& text, int depth, int width, int height,
-                                     int expansions) {
+wxIcon FindItemIcon(const TString& text, int depth, int width, int height, int expansions) {
     if (text.empty())
         return wxIcon();
     // 1. An icon file, or the first icon of a program or library.
@@ -135,7 +80,7 @@ wxIcon NBMenuCfgDialog::FindItemIcon(const TString& text, int depth, int width, 
     int index = 0;
     if (comma != TString::npos && ParseIconIndex(text, comma, index) && index > 0) {
         const bool small = width == 16 && height == 16;
-        icon = ExtractIconAt(Trim(text.substr(0, comma)), index, small);
+        icon = ItemImages::ExtractIconAt(Trim(text.substr(0, comma)), index, small);
         if (icon.IsOk()) {
             if (width > 0 && height > 0 && (icon.GetWidth() != width || icon.GetHeight() != height))
                 icon = ScaledIcon(icon, width, height);
@@ -188,7 +133,80 @@ wxIcon NBMenuCfgDialog::FindItemIcon(const TString& text, int depth, int width, 
     return icon;
 }
 
-wxIcon NBMenuCfgDialog::ExtractIconAt(const TString& file, int index, bool small) {
+} // namespace
+
+void ItemImages::Setup(int size, const TString& skin) {
+    constexpr bool kWithMask = true;
+    constexpr int kFirstCapacity = 128;
+    m_list = std::make_unique<wxImageList>(size, size, kWithMask, kFirstCapacity);
+    m_slots.clear();
+    m_folder = m_list->Add(wxIcon("IDI_FOLDER", wxBITMAP_TYPE_ICO_RESOURCE, size, size));
+    m_folderOpen = m_list->Add(wxIcon("IDI_FOLDER_OPEN", wxBITMAP_TYPE_ICO_RESOURCE, size, size));
+    m_unknown = m_list->Add(wxIcon("IDI_UNKNOWN", wxBITMAP_TYPE_ICO_RESOURCE, size, size));
+    if (skin.empty())
+        return;
+    wxLogNull quiet;
+    const TString folder = L".\\skin\\" + skin + L"\\icons\\";
+    struct SkinIcon {
+        const wchar_t* file;
+        int* index;
+    } skinIcons[] = {
+        {L"close.ico", &m_folder}, {L"open.ico", &m_folderOpen}, {L"unknown.ico", &m_unknown}};
+    for (const SkinIcon& skinIcon : skinIcons) {
+        const TString path = folder + skinIcon.file;
+        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+            continue;
+        wxIcon icon = LoadIconFile(path, size, size);
+        if (icon.IsOk())
+            *skinIcon.index = m_list->Add(icon);
+    }
+}
+
+int ItemImages::ImageOf(const ItemTexts& texts, bool hasChildren) {
+    if (!m_list)
+        return -1;
+    if (IsWildcardTarget(texts.target))
+        return kNoImage;
+    int width = 16, height = 16;
+    if (!m_list->GetSize(0, width, height))
+        width = height = 16;
+    const int size = std::min(width, height);
+    const bool ownIcon = !texts.icon.empty();
+    // Entries that name the same icon text share its slot, so editing an entry
+    // never changes another one's image and the list grows only with new texts.
+    const int slot = IconSlot(ownIcon ? texts.icon : texts.target, ownIcon ? 0 : 1, size, size);
+    if (slot != -1)
+        return slot;
+    switch (FallbackImageOf(hasChildren, texts)) {
+    case FallbackImage::Folder:
+        return m_folder;
+    case FallbackImage::Unknown:
+        return m_unknown;
+    case FallbackImage::Separator:
+    case FallbackImage::Title:
+        return kNoImage;
+    }
+    return m_unknown;
+}
+
+wxIcon ItemImages::LoadItemIcon(const TString& text, int depth, int width, int height) {
+    wxLogNull quiet;
+    return FindItemIcon(text, depth, width, height, kMaxExpansions);
+}
+
+int ItemImages::IconSlot(const TString& text, int depth, int width, int height) {
+    const TString key = std::to_wstring(depth) + L"|" + std::to_wstring(width) + L"x" +
+                        std::to_wstring(height) + L"|" + text;
+    auto known = m_slots.find(key);
+    if (known != m_slots.end())
+        return known->second;
+    const wxIcon icon = LoadItemIcon(text, depth, width, height);
+    const int slot = icon.IsOk() ? m_list->Add(icon) : -1;
+    m_slots.emplace(key, slot);
+    return slot;
+}
+
+wxIcon ItemImages::ExtractIconAt(const TString& file, int index, bool small) {
     HICON handle = nullptr;
     ExtractIconExW(file.c_str(), index, small ? nullptr : &handle, small ? &handle : nullptr, 1);
     wxIcon icon;
@@ -197,17 +215,18 @@ wxIcon NBMenuCfgDialog::ExtractIconAt(const TString& file, int index, bool small
     return icon;
 }
 
-void NBMenuCfgDialog::FillIconChoices() {
-    m_cmbIcon->Freeze();
-    const TString text = NormaliseIconField(m_txtIcon->GetValue().ToStdWstring());
+ChooserState FillIconChooser(wxBitmapComboBox& chooser, TString& lastFile,
+                             const TString& iconField) {
+    chooser.Freeze();
+    const TString text = NormaliseIconField(iconField);
     const TString path = IconPathOf(text);
-    if (path != m_lastIconFile) {
-        m_lastIconFile = path;
-        m_cmbIcon->Clear();
+    if (path != lastFile) {
+        lastFile = path;
+        chooser.Clear();
         const UINT count = path.empty() ? 0 : ExtractIconExW(path.c_str(), -1, nullptr, nullptr, 0);
         std::vector<wxIcon> icons;
         for (UINT i = 0; i < count; ++i) {
-            wxIcon icon = ExtractIconAt(path, static_cast<int>(i), true);
+            wxIcon icon = ItemImages::ExtractIconAt(path, static_cast<int>(i), true);
             if (!icon.IsOk())
                 break;
             icons.push_back(icon);
@@ -216,31 +235,19 @@ void NBMenuCfgDialog::FillIconChoices() {
             for (const wxIcon& icon : icons) {
                 wxBitmap bitmap;
                 bitmap.CopyFromIcon(icon);
-                m_cmbIcon->Append(wxEmptyString, bitmap);
+                chooser.Append(wxEmptyString, bitmap);
             }
         }
     }
-    const int count = static_cast<int>(m_cmbIcon->GetCount());
+    ChooserState state;
+    const int count = static_cast<int>(chooser.GetCount());
     if (count < 2) {
-        m_cmbIcon->Disable();
+        chooser.Disable();
     } else {
-        m_cmbIcon->Enable();
-        const ChooserState state = ChooserSelection(text, count);
-        m_cmbIcon->SetSelection(state.selection);
-        if (state.selection > 0 && state.field != m_txtIcon->GetValue().ToStdWstring())
-            m_txtIcon->ChangeValue(state.field);
+        chooser.Enable();
+        state = ChooserSelection(text, count);
+        chooser.SetSelection(state.selection);
     }
-    m_cmbIcon->Thaw();
-}
-
-void NBMenuCfgDialog::OnIconChoice(wxCommandEvent&) {
-    const int choice = m_cmbIcon->GetSelection();
-    if (choice < 0)
-        return;
-    const TString field = m_txtIcon->GetValue().ToStdWstring();
-    const TString result = IconChoiceText(field, choice);
-    if (result != field) {
-        m_txtIcon->ChangeValue(result);
-        MarkFieldChanged(m_txtIcon);
-    }
+    chooser.Thaw();
+    return state;
 }

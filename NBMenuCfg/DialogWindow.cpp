@@ -9,9 +9,12 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
+#include <initializer_list>
+
 #include "EditorSettings.h"
-#include "FileDropTarget.h"
+#include "PathDropTarget.h"
 #include "TextStore.h"
+#include "TreeEdits.h"
 
 namespace {
 
@@ -61,8 +64,8 @@ wxBitmapButton* ArtButton(wxWindow* parent, wxWindowID id, const wxArtID& art,
                               name);
 }
 
-wxCheckBox* Indicator(wxWindow* parent, wxWindowID id, const wxString& label,
-                      const wxString& name) {
+// A check box that shows the selected entry's kind; only the program sets it.
+wxCheckBox* KindMark(wxWindow* parent, wxWindowID id, const wxString& label, const wxString& name) {
     auto* check = new wxCheckBox(parent, id, label, wxDefaultPosition, wxDefaultSize, 0,
                                  wxDefaultValidator, name);
     check->SetValue(false);
@@ -70,13 +73,47 @@ wxCheckBox* Indicator(wxWindow* parent, wxWindowID id, const wxString& label,
     return check;
 }
 
+// An edit field, empty until an entry is selected, holding at most `maxLength`.
+wxTextCtrl* Field(wxWindow* parent, wxWindowID id, const wxSize& size, unsigned long maxLength,
+                  const wxString& name) {
+    auto* field = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, size, 0,
+                                 wxDefaultValidator, name);
+    field->SetMaxLength(maxLength);
+    return field;
+}
+
+// One field's block: a head line of `heads` (a label and its kind mark), then
+// the line of the field (stretched by `proportion`), the optional `chooser` and
+// the optional `browse` button. `lineFlag` is how that line stands.
+struct FieldLine {
+    wxWindow* field;
+    int proportion;
+    wxWindow* chooser;
+    wxWindow* browse;
+    int lineFlag;
+};
+wxSizer* FieldBlock(std::initializer_list<wxWindow*> heads, const FieldLine& fieldLine) {
+    const int centre = wxALIGN_CENTER;
+    auto* block = new wxBoxSizer(wxVERTICAL);
+    auto* head = new wxBoxSizer(wxHORIZONTAL);
+    for (wxWindow* window : heads)
+        head->Add(window, 1, centre | wxALL, 5);
+    block->Add(head, 0, wxEXPAND, 5);
+    auto* line = new wxBoxSizer(wxHORIZONTAL);
+    line->Add(fieldLine.field, fieldLine.proportion, centre | wxALL, 5);
+    if (fieldLine.chooser)
+        line->Add(fieldLine.chooser, 0, centre | wxRIGHT | wxTOP | wxBOTTOM, 5);
+    if (fieldLine.browse)
+        line->Add(fieldLine.browse, 0, centre | wxLEFT | wxRIGHT, 5);
+    block->Add(line, 1, fieldLine.lineFlag, 5);
+    return block;
+}
+
 } // namespace
 
 NBMenuCfgDialog::NBMenuCfgDialog(wxWindow* parent, wxWindowID id)
     : wxDialog(parent, id, "Nimbar Command Editor", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE, "wxID_ANY"),
-      m_menuData(new CMenuData(L"root", L"", L"")),
-      m_imageList(new wxImageList(16, 16, true, 128)) {
+               wxDEFAULT_DIALOG_STYLE, "wxID_ANY") {
     m_ask = [](const wxString& message, const wxString& caption, long style) {
         return wxMessageBox(message, caption, style, nullptr);
     };
@@ -97,69 +134,86 @@ NBMenuCfgDialog::NBMenuCfgDialog(wxWindow* parent, wxWindowID id)
 }
 
 NBMenuCfgDialog::~NBMenuCfgDialog() {
-    if (!m_TreeMenu)
+    if (!m_tree)
         return;
     // Nothing is asked or loaded while the tree goes, and a deep tree is taken
     // apart without deep recursion.
-    m_infoChanged = false;
-    m_TreeMenu->Unselect();
-    const wxTreeItemId root = m_TreeMenu->GetRootItem();
+    m_pendingEdits = false;
+    m_tree->Unselect();
+    const wxTreeItemId root = m_tree->GetRootItem();
     if (root.IsOk())
-        TakeApartDeepSubtree(root);
+        TakeApartDeepSubtree(*m_tree, root);
     // The tree must not draw with the image list once it is gone.
-    m_TreeMenu->SetImageList(nullptr);
+    m_tree->SetImageList(nullptr);
 }
 
 void NBMenuCfgDialog::CreateControls() {
-    const ControlIds& ids = Ids();
     // Sizes are given for 100 % and grow with the window's scale.
     SetClientSize(FromDIP(wxSize(693, 416)));
+    CreateTreeControls();
+    CreateFieldControls();
+    CreateButtons();
+    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(TreeColumn(), 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 5);
+    row->Add(FieldColumn(), 1, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 5);
+    mainSizer->Add(row, 1, wxEXPAND, 5);
+    SetSizer(mainSizer);
+    mainSizer->Fit(this);
+    mainSizer->SetSizeHints(this);
+    Centre(wxBOTH);
+}
 
-    m_lblMenu = new wxStaticText(this, ids.lblMenu, "\"Menu\"", wxDefaultPosition, wxDefaultSize, 0,
-                                 "ID_STATICTEXT2");
+void NBMenuCfgDialog::CreateTreeControls() {
+    const ControlIds& ids = Ids();
+    m_lblMenu = new wxStaticText(this, ids.lblMenu, "Menu", wxDefaultPosition, wxDefaultSize, 0,
+                                 "menuLabel");
     m_searchCtrl = new wxSearchCtrl(this, ids.searchCtrl, wxEmptyString, wxDefaultPosition,
                                     FromDIP(wxSize(85, 22)), wxTE_PROCESS_ENTER, wxDefaultValidator,
-                                    "ID_SEARCHCTRL1");
-    m_TreeMenu = new wxTreeCtrl(this, ids.treeMenu, wxDefaultPosition, FromDIP(wxSize(198, 372)),
-                                wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
-                                wxDefaultValidator, "ID_TREECTRL_MENU");
-    m_btnUp = ArtButton(this, ids.btnUp, wxART_GO_UP, "ID_BITMAPBUTTON1");
-    m_btnDown = ArtButton(this, ids.btnDown, wxART_GO_DOWN, "ID_BITMAPBUTTON3");
-    m_btnNewMenu = ArtButton(this, ids.btnNewMenu, wxART_NEW_DIR, "ID_BITMAPBUTTON4");
-    m_btnNewItem = ArtButton(this, ids.btnNewItem, wxART_NEW, "ID_BITMAPBUTTON5");
-    m_btnDelete = ArtButton(this, ids.btnDelete, wxART_DELETE, "ID_BITMAPBUTTON2");
-    m_chkSubMenu = Indicator(this, ids.chkSubMenu, "IsSubMenu", "ID_CHECKBOX4");
-    m_chkSeparator = Indicator(this, ids.chkSeparator, "IsSeperater", "ID_CHECKBOX5");
+                                    "searchBox");
+    m_tree = new wxTreeCtrl(this, ids.treeMenu, wxDefaultPosition, FromDIP(wxSize(198, 372)),
+                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
+                            wxDefaultValidator, "commandTree");
+    m_btnUp = ArtButton(this, ids.btnUp, wxART_GO_UP, "upButton");
+    m_btnDown = ArtButton(this, ids.btnDown, wxART_GO_DOWN, "downButton");
+    m_btnNewMenu = ArtButton(this, ids.btnNewMenu, wxART_NEW_DIR, "newSubmenuButton");
+    m_btnNewItem = ArtButton(this, ids.btnNewItem, wxART_NEW, "newEntryButton");
+    m_btnDelete = ArtButton(this, ids.btnDelete, wxART_DELETE, "deleteButton");
+}
+
+void NBMenuCfgDialog::CreateFieldControls() {
+    const ControlIds& ids = Ids();
+    // The labels are the language's, set once the language is loaded.
+    m_chkSubMenu = KindMark(this, ids.chkSubMenu, "Submenu", "submenuMark");
+    m_chkSeparator = KindMark(this, ids.chkSeparator, "Separator", "separatorMark");
     m_lblTarget = new wxStaticText(this, ids.lblTarget, "Target", wxDefaultPosition, wxDefaultSize,
-                                   0, "ID_STATICTEXT1");
-    m_chkWildCard = Indicator(this, ids.chkWildCard, "IsWildCard (*Mode)", "ID_CHECKBOX1");
-    m_txtTarget = new wxTextCtrl(this, ids.txtTarget, "Text", wxDefaultPosition,
-                                 FromDIP(wxSize(456, 24)), 0, wxDefaultValidator, "ID_TEXTCTRL1");
-    m_txtTarget->SetMaxLength(512);
-    m_btnBrowseTarget = ArtButton(this, ids.btnBrowseTarget, wxART_FILE_OPEN, "ID_BITMAPBUTTON6");
-    m_lblName = new wxStaticText(this, ids.lblName, "Name / Filter", wxDefaultPosition,
-                                 wxDefaultSize, 0, "ID_STATICTEXT3");
-    m_chkTitle = Indicator(this, ids.chkTitle, "IsTitle", "ID_CHECKBOX2");
-    m_txtName = new wxTextCtrl(this, ids.txtName, "Text", wxDefaultPosition, wxDefaultSize, 0,
-                               wxDefaultValidator, "ID_TEXTCTRL2");
-    m_txtName->SetMaxLength(128);
-    m_lblIcon = new wxStaticText(this, ids.lblIcon, "Customize Icon", wxDefaultPosition,
-                                 wxDefaultSize, 0, "ID_STATICTEXT4");
-    m_txtIcon = new wxTextCtrl(this, ids.txtIcon, "Text", wxDefaultPosition, wxDefaultSize, 0,
-                               wxDefaultValidator, "ID_TEXTCTRL3");
-    m_txtIcon->SetMaxLength(256);
+                                   0, "targetLabel");
+    m_chkWildCard = KindMark(this, ids.chkWildCard, "Folder entry", "folderEntryMark");
+    m_txtTarget = Field(this, ids.txtTarget, FromDIP(wxSize(456, 24)), 512, "targetField");
+    m_btnBrowseTarget = ArtButton(this, ids.btnBrowseTarget, wxART_FILE_OPEN, "browseTargetButton");
+    m_lblName = new wxStaticText(this, ids.lblName, "Name", wxDefaultPosition, wxDefaultSize, 0,
+                                 "nameLabel");
+    m_chkTitle = KindMark(this, ids.chkTitle, "Title", "titleMark");
+    m_txtName = Field(this, ids.txtName, wxDefaultSize, 128, "nameField");
+    m_lblIcon = new wxStaticText(this, ids.lblIcon, "Icon", wxDefaultPosition, wxDefaultSize, 0,
+                                 "iconLabel");
+    m_txtIcon = Field(this, ids.txtIcon, wxDefaultSize, 256, "iconField");
     m_cmbIcon = new wxBitmapComboBox(this, ids.cmbIcon, wxEmptyString, wxDefaultPosition,
                                      FromDIP(wxSize(47, 23)), 0, nullptr, wxCB_READONLY,
-                                     wxDefaultValidator, "ID_BITMAPCOMBOBOX1");
-    m_btnBrowseIcon = ArtButton(this, ids.btnBrowseIcon, wxART_FILE_OPEN, "ID_BITMAPBUTTON7");
+                                     wxDefaultValidator, "iconChooser");
+    m_btnBrowseIcon = ArtButton(this, ids.btnBrowseIcon, wxART_FILE_OPEN, "browseIconButton");
+}
+
+void NBMenuCfgDialog::CreateButtons() {
+    const ControlIds& ids = Ids();
     m_btnSave = new wxButton(this, ids.btnSave, "Save", wxDefaultPosition, wxDefaultSize, 0,
-                             wxDefaultValidator, "ID_BUTTON3");
+                             wxDefaultValidator, "saveEntryButton");
     m_btnReload = new wxButton(this, ids.btnReload, "Reload", wxDefaultPosition, wxDefaultSize, 0,
-                               wxDefaultValidator, "ID_BUTTON4");
+                               wxDefaultValidator, "reloadEntryButton");
     m_btnClose = new wxButton(this, ids.btnClose, "Close", wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, "ID_BUTTON2");
+                              wxDefaultValidator, "closeButton");
     m_btnApply = new wxButton(this, ids.btnApply, "Apply", wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, "ID_BUTTON7");
+                              wxDefaultValidator, "applyButton");
     m_btnApply->Disable();
     // The last of these stays the default button: Enter in a field that does not
     // take it browses for a target.
@@ -168,81 +222,53 @@ void NBMenuCfgDialog::CreateControls() {
           static_cast<wxButton*>(m_btnNewItem), static_cast<wxButton*>(m_btnDelete),
           static_cast<wxButton*>(m_btnBrowseTarget)})
         button->SetDefault();
+}
 
+wxSizer* NBMenuCfgDialog::TreeColumn() {
     const int centre = wxALIGN_CENTER;
-    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-
-    auto* left = new wxBoxSizer(wxVERTICAL);
+    auto* column = new wxBoxSizer(wxVERTICAL);
     auto* searchLine = new wxBoxSizer(wxHORIZONTAL);
     searchLine->Add(m_lblMenu, 1, centre | wxLEFT, 5);
     searchLine->Add(m_searchCtrl, 1, centre, 5);
-    left->Add(searchLine, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    column->Add(searchLine, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
     auto* treeLine = new wxBoxSizer(wxHORIZONTAL);
-    treeLine->Add(m_TreeMenu, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 5);
+    treeLine->Add(m_tree, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 5);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     for (wxWindow* button : {m_btnUp, m_btnDown, m_btnNewMenu, m_btnNewItem})
         buttons->Add(button, 0, centre | wxALL, 5);
     buttons->Add(20, 23, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     buttons->Add(m_btnDelete, 0, centre | wxALL, 5);
     treeLine->Add(buttons, 0, wxEXPAND | wxTOP | wxBOTTOM, 5);
-    left->Add(treeLine, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 5);
-    row->Add(left, 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 5);
+    column->Add(treeLine, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 5);
+    return column;
+}
 
-    auto* right = new wxBoxSizer(wxVERTICAL);
+wxSizer* NBMenuCfgDialog::FieldColumn() {
+    const int centre = wxALIGN_CENTER;
+    auto* column = new wxBoxSizer(wxVERTICAL);
     auto* kinds = new wxBoxSizer(wxHORIZONTAL);
     kinds->Add(m_chkSubMenu, 1, centre | wxALL, 5);
     kinds->Add(m_chkSeparator, 1, centre | wxALL, 5);
-    right->Add(kinds, 0, wxEXPAND | wxALL, 5);
-
-    auto* target = new wxBoxSizer(wxVERTICAL);
-    auto* targetHead = new wxBoxSizer(wxHORIZONTAL);
-    targetHead->Add(m_lblTarget, 1, centre | wxALL, 5);
-    targetHead->Add(m_chkWildCard, 1, centre | wxALL, 5);
-    target->Add(targetHead, 0, wxEXPAND, 5);
-    auto* targetLine = new wxBoxSizer(wxHORIZONTAL);
-    targetLine->Add(m_txtTarget, 1, centre | wxALL, 5);
-    targetLine->Add(m_btnBrowseTarget, 0, centre | wxLEFT | wxRIGHT, 5);
-    target->Add(targetLine, 1, centre, 5);
-    right->Add(target, 0, wxEXPAND | wxALL, 5);
-
-    auto* name = new wxBoxSizer(wxVERTICAL);
-    auto* nameHead = new wxBoxSizer(wxHORIZONTAL);
-    nameHead->Add(m_lblName, 1, centre | wxALL, 5);
-    nameHead->Add(m_chkTitle, 1, centre | wxALL, 5);
-    name->Add(nameHead, 0, wxEXPAND, 5);
-    auto* nameLine = new wxBoxSizer(wxHORIZONTAL);
-    nameLine->Add(m_txtName, 1, centre | wxALL, 5);
-    name->Add(nameLine, 1, wxEXPAND, 5);
-    right->Add(name, 0, wxEXPAND | wxALL, 5);
-
-    auto* icon = new wxBoxSizer(wxVERTICAL);
-    auto* iconHead = new wxBoxSizer(wxHORIZONTAL);
-    iconHead->Add(m_lblIcon, 1, centre | wxALL, 5);
-    icon->Add(iconHead, 0, wxEXPAND, 5);
-    auto* iconLine = new wxBoxSizer(wxHORIZONTAL);
-    iconLine->Add(m_txtIcon, 3, centre | wxALL, 5);
-    iconLine->Add(m_cmbIcon, 0, centre | wxRIGHT | wxTOP | wxBOTTOM, 5);
-    iconLine->Add(m_btnBrowseIcon, 0, centre | wxLEFT | wxRIGHT, 5);
-    icon->Add(iconLine, 1, wxEXPAND, 5);
-    right->Add(icon, 0, wxEXPAND | wxALL, 5);
-
+    column->Add(kinds, 0, wxEXPAND | wxALL, 5);
+    column->Add(FieldBlock({m_lblTarget, m_chkWildCard},
+                           FieldLine{m_txtTarget, 1, nullptr, m_btnBrowseTarget, centre}),
+                0, wxEXPAND | wxALL, 5);
+    column->Add(
+        FieldBlock({m_lblName, m_chkTitle}, FieldLine{m_txtName, 1, nullptr, nullptr, wxEXPAND}), 0,
+        wxEXPAND | wxALL, 5);
+    column->Add(
+        FieldBlock({m_lblIcon}, FieldLine{m_txtIcon, 3, m_cmbIcon, m_btnBrowseIcon, wxEXPAND}), 0,
+        wxEXPAND | wxALL, 5);
     auto* edits = new wxBoxSizer(wxHORIZONTAL);
     edits->Add(m_btnSave, 0, centre | wxALL, 5);
     edits->Add(m_btnReload, 0, centre | wxALL, 5);
-    right->Add(edits, 0, wxEXPAND | wxALL, 5);
-    right->Add(0, 0, 1, wxEXPAND | wxALL, 5);
+    column->Add(edits, 0, wxEXPAND | wxALL, 5);
+    column->Add(0, 0, 1, wxEXPAND | wxALL, 5);
     auto* closing = new wxBoxSizer(wxHORIZONTAL);
     closing->Add(m_btnClose, 1, centre | wxALL, 4);
     closing->Add(m_btnApply, 1, centre | wxALL, 5);
-    right->Add(closing, 0, wxALIGN_RIGHT | wxBOTTOM, 5);
-    row->Add(right, 1, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 5);
-
-    mainSizer->Add(row, 1, wxEXPAND, 5);
-    SetSizer(mainSizer);
-    mainSizer->Fit(this);
-    mainSizer->SetSizeHints(this);
-    Centre(wxBOTH);
+    column->Add(closing, 0, wxALIGN_RIGHT | wxBOTTOM, 5);
+    return column;
 }
 
 void NBMenuCfgDialog::BindEvents() {
@@ -293,8 +319,16 @@ void NBMenuCfgDialog::ApplyLanguageTexts() {
 }
 
 void NBMenuCfgDialog::AttachDropTargets() {
-    m_txtTarget->SetDropTarget(new MyFileDropTarget(m_txtTarget, "\"", "\""));
-    m_txtIcon->SetDropTarget(new MyFileDropTarget(m_txtIcon, wxEmptyString, wxEmptyString));
+    m_txtTarget->SetDropTarget(new PathDropTarget(m_txtTarget, "\"", "\""));
+    m_txtIcon->SetDropTarget(new PathDropTarget(m_txtIcon, wxEmptyString, wxEmptyString));
+}
+
+void NBMenuCfgDialog::SetupImages() {
+    SetIcon(wxIcon("IDI_APP_MAIN", wxBITMAP_TYPE_ICO_RESOURCE));
+    // The images are made at the small icon size of the window's monitor (16
+    // pixels at 100 %, 32 at 200 %), so icons are loaded at the size they show.
+    m_images.Setup(FromDIP(16), SkinNameFrom(GetSettings()));
+    m_tree->SetImageList(m_images.List());
 }
 
 int NBMenuCfgDialog::Ask(int textId, int captionId, long style) {
@@ -309,14 +343,14 @@ void NBMenuCfgDialog::OnInitDialog(wxInitDialogEvent&) {
 }
 
 void NBMenuCfgDialog::OnCloseWindow(wxCloseEvent& event) {
-    if (event.CanVeto() && (InfoChgFlg() || m_modified)) {
+    if (event.CanVeto() && (HasPendingEdits() || m_modified)) {
         const int answer = Ask(STR_Exit_Ask_Save, STR_Confirm, wxYES_NO | wxCANCEL);
         if (answer == wxCANCEL) {
             event.Veto();
             return;
         }
         if (answer == wxYES) {
-            if (InfoChgFlg())
+            if (HasPendingEdits())
                 ApplyItemInfo();
             // A save that failed, or that the user would not let replace the
             // file, keeps the window open with the work in it.
@@ -341,17 +375,17 @@ void NBMenuCfgDialog::OnApply(wxCommandEvent&) {
 }
 
 void NBMenuCfgDialog::OnSave(wxCommandEvent&) {
-    if (InfoChgFlg())
+    if (HasPendingEdits())
         ApplyItemInfo();
 }
 
 void NBMenuCfgDialog::OnReload(wxCommandEvent&) {
-    if (InfoChgFlg())
+    if (HasPendingEdits())
         LoadItemInfo();
 }
 
 void NBMenuCfgDialog::OnSaveKey(wxCommandEvent&) {
-    if (InfoChgFlg())
+    if (HasPendingEdits())
         ApplyItemInfo();
     else if (m_modified)
         SaveCommandFile();

@@ -34,3 +34,7 @@ void ParseCommandLine() {
     LocalFree(argv);
     ParseArguments(arguments, Options());
 }
+
+TString SettingsPath(const TString& iniOption) {
+    return iniOption.empty() ? TString(L"NB.ini") : iniOption;
+}

@@ -1,5 +1,6 @@
 #pragma once
-// The launcher's command-line options: arguments of the form --key=value.
+// The command-line options of both programs: arguments of the form
+// --key=value, and the settings file they name.
 #include <map>
 #include <vector>
 #include "TString.h"
@@ -20,3 +21,7 @@ void ParseArguments(const std::vector<TString>& arguments, OptionTable& table);
 
 // Splits the process command line as CommandLineToArgvW does and fills Options().
 void ParseCommandLine();
+
+// The settings file for the "ini" option: the option itself, or "NB.ini" when
+// it is empty. Relative paths resolve in the working folder.
+TString SettingsPath(const TString& iniOption);
