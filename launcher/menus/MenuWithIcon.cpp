@@ -101,6 +101,13 @@ int CMenuWithIcon::LoadCommands(FileText text, UINT firstId) {
     // its entries refer to, go before the menu's many small blocks are made,
     // which then reuse that memory.
     m_root->Clear();
+    // One record per entry, plus the empty-menu text: made in one block of the
+    // size needed, where growing by doubling would leave up to half of it spare
+    // for as long as the menu lives.
+    m_commands.reserve(1 + static_cast<size_t>(
+                               std::count_if(steps.begin(), steps.end(), [](const BuildStep& step) {
+                                   return step.kind == BuildStep::Kind::Entry;
+                               })));
     m_firstId = m_nextId = std::min(firstId, kOverflowId);
     int count = 0;
     {
@@ -142,7 +149,8 @@ void CMenuWithIcon::ResetCommands() {
 }
 
 void CMenuWithIcon::ClearCommands() {
-    m_commands.clear();
+    // Its block too: the next load makes one of the size it needs.
+    std::vector<CommandRecord>().swap(m_commands);
     m_popups.clear();
     m_openedPopups.clear();
     m_overflowMenus.clear();
