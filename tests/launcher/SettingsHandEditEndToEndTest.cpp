@@ -28,6 +28,9 @@ TEST(SettingsHandEditEndToEnd, HandEditsAndTheLaunchersChangesBothReachTheFile) 
         const char* name;
         std::function<void(LauncherProcess&, HWND)> change, save;
         const wchar_t *section, *key, *changed; // the launcher's change; nullptr: absent
+        // The save starts the (stand-in) editor: it is waited for, as a process
+        // whose parent is ended while it starts can be left hanging by Wine.
+        bool startsEditor;
     };
     const auto midClickOn = [](LauncherProcess& launcher, HWND window) {
         ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToMidClick));
@@ -38,17 +41,17 @@ TEST(SettingsHandEditEndToEnd, HandEditsAndTheLaunchersChangesBothReachTheFile) 
          [](LauncherProcess& launcher, HWND window) {
              ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToEdit));
          },
-         L"general", L"midclick", L"1"},
+         L"general", L"midclick", L"1", true},
         {"the run box's history cleared, saved at the session's end",
          [](LauncherProcess& launcher, HWND window) { EnterInRunBox(launcher, window, L"-clear"); },
          [](LauncherProcess& launcher, HWND window) { EndSession(launcher, window); }, L"history",
-         L"01", nullptr},
+         L"01", nullptr, false},
         {"an internal menu change, saved at Exit", midClickOn,
          [](LauncherProcess& launcher, HWND window) {
              ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToExit));
              ASSERT_TRUE(launcher.WaitForExit(10000));
          },
-         L"general", L"midclick", L"1"},
+         L"general", L"midclick", L"1", false},
     };
     const TString before = L"[general]\r\nconfirm_exit = 0\r\nmidclick = 0\r\nshowhidden = 0\r\n"
                            L"[history]\r\n01 = old\r\n";
@@ -87,5 +90,8 @@ TEST(SettingsHandEditEndToEnd, HandEditsAndTheLaunchersChangesBothReachTheFile) 
                                L"\r\n" + comment + L"\r\nshowhidden = 1\r\n";
         EXPECT_NE(ReadUtf16(ini).find(around), TString::npos)
             << "the comment written by hand, in its place";
+        if (c.startsEditor) {
+            EXPECT_TRUE(WaitForRecord(record).ran) << "the editor was started";
+        }
     }
 }
