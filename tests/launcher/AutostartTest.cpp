@@ -1,13 +1,8 @@
-// The launcher's system edges: the Run key, the command file's byte order
-// mark, and loading NB.dll with its middle-click report.
-#include <vector>
+// Starting with Windows: the Run key's value, and the quoting of the path
+// stored there.
 #include <gtest/gtest.h>
 
 #include "Autostart.h"
-#include "CommandFile.h"
-#include "HookLibrary.h"
-#include "MainMenu.h"
-#include "NBHook.h"
 #include "TestSupport.h"
 #include "WinHandles.h"
 
@@ -87,127 +82,23 @@ TEST(Autostart, PathWithSpacesIsQuoted) {
     AutostartFor(AUTOSTART_REMOVE, program);
 }
 
-TEST(CommandFile, ByteOrderMarkDecidesTheKind) {
-    TempDir dir;
-    WriteUtf16(dir / L"unicode.txt", L"A = b\r\n", true);
-    WriteBytes(dir / L"ansi.txt", std::string("Caf\xE9 = b\r\n"));
-    WriteBytes(dir / L"utf8.txt", std::string("Caf\xC3\xA9 = b\r\n"));
-    WriteBytes(dir / L"empty.txt", std::string());
-    WriteBytes(dir / L"bigendian.txt", std::string("\xFE\xFF\0A", 4));
-    EXPECT_EQ(ClassifyTextFile(dir / L"unicode.txt"), TextFileKind::Unicode);
-    EXPECT_EQ(ClassifyTextFile(dir / L"utf8.txt"), TextFileKind::Unicode) << "as Notepad saves";
-    EXPECT_EQ(ClassifyTextFile(dir / L"ansi.txt"), TextFileKind::NotUnicode);
-    EXPECT_EQ(ClassifyTextFile(dir / L"empty.txt"), TextFileKind::Unicode) << "nothing to lose";
-    EXPECT_EQ(ClassifyTextFile(dir / L"bigendian.txt"), TextFileKind::NotUnicode);
-    EXPECT_EQ(ClassifyTextFile(dir / L"missing.txt"), TextFileKind::CannotOpen);
-    EXPECT_EQ(ReloadMainMenu(dir / L"missing.txt"), -1);
-}
-
-namespace {
-
-std::vector<bool> g_notes;
-void RecordNote(bool refreshing) {
-    g_notes.push_back(refreshing);
-}
-
-} // namespace
-
-TEST(CommandFile, RefreshingIsNotedForReloadsButNotForTheFirstLoad) {
-    // The first load runs before the user has seen anything. (The shell under
-    // Wine shows no balloons to look for, so the note is recorded here.)
-    TempDir dir;
-    CurrentDir inside(dir.Path());
-    WriteUtf16(dir / L"NBCmd.txt", L"A = a.exe\r\n", true);
-    g_notes.clear();
-    SetRefreshNote(RecordNote);
-    CreateMainMenu();
-    LoadCommandFileAtStart();
-    EXPECT_TRUE(g_notes.empty());
-
-    WriteUtf16(dir / L"NBCmd.txt", L"A = a.exe\r\nB = b.exe\r\n", true);
-    CheckCommandFile(false);
-    EXPECT_EQ(g_notes, (std::vector<bool>{true, false})) << "shown, then taken away";
-    CheckCommandFile(false);
-    EXPECT_EQ(g_notes.size(), 2u) << "nothing changed, nothing reloaded";
-    DestroyMainMenu();
-    SetRefreshNote(nullptr);
-}
-
-namespace {
-
-// A stand-in for the launcher's main window that records the hook's reports.
-std::vector<WPARAM> g_reports;
-
-LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_HOOK_CLICK)
-        g_reports.push_back(wParam);
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-class ReportWindow {
-public:
-    ReportWindow() {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = RecordingProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kLauncherWindowClass;
-        RegisterClassW(&wc);
-        m_window = CreateWindowExW(0, kLauncherWindowClass, L"", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                   wc.hInstance, nullptr);
-    }
-    ~ReportWindow() { DestroyWindow(m_window); }
-    HWND get() const { return m_window; }
-
-private:
-    HWND m_window;
-};
-
-DWORD WINAPI InjectMiddleClick(void* param) {
-    const POINT* at = static_cast<const POINT*>(param);
-    SetCursorPos(at->x, at->y);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MIDDLEDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_MIDDLEUP;
-    SendInput(2, inputs, sizeof(INPUT));
-    return 0;
-}
-
-// Sends a middle click from another thread while this one pumps messages, as
-// the hook runs on the thread that opened it.
-void MiddleClickAt(POINT at) {
-    HANDLE thread = CreateThread(nullptr, 0, InjectMiddleClick, &at, 0, nullptr);
-    for (int i = 0; i < 100 && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT; ++i)
-        PumpMessages(20);
-    CloseHandle(thread);
-    PumpMessages(200);
-}
-
-} // namespace
-
-TEST(HookLibrary, LoadsFromTheProgramFolderReportsAndUnloads) {
-    ReportWindow window;
-    ASSERT_TRUE(window.get());
-    EXPECT_FALSE(EnableMidClickHook(false, false));
-    ASSERT_TRUE(EnableMidClickHook(true, true)) << "NB.dll beside the test program";
-    EXPECT_TRUE(EnableMidClickHook(false, false));
-    EXPECT_TRUE(GetModuleHandleW((ProgramDir() + L"\\NB.dll").c_str()));
-
-    g_reports.clear();
-    MiddleClickAt(POINT{700, 600});
-    ASSERT_EQ(g_reports.size(), 1u) << "one report per click on the desktop";
-    EXPECT_EQ(g_reports[0], 0u);
-
-    // Loading again while loaded keeps one working hook.
-    ASSERT_TRUE(EnableMidClickHook(true, true));
-    g_reports.clear();
-    MiddleClickAt(POINT{701, 601});
-    EXPECT_EQ(g_reports.size(), 1u);
-
-    EXPECT_FALSE(EnableMidClickHook(true, false));
-    EXPECT_FALSE(EnableMidClickHook(false, false));
-    EXPECT_FALSE(GetModuleHandleW((ProgramDir() + L"\\NB.dll").c_str())) << "freed";
-    g_reports.clear();
-    MiddleClickAt(POINT{700, 600});
-    EXPECT_TRUE(g_reports.empty()) << "no reports once unloaded";
+TEST(QuoteText, AddsMissingQuotesOnly) {
+    const struct {
+        const wchar_t* in;
+        bool quoteEmpty;
+        const wchar_t* out;
+    } cases[] = {
+        {L"C:\\Program Files\\Nimbar\\Nimbar.exe", false,
+         L"\"C:\\Program Files\\Nimbar\\Nimbar.exe\""},
+        {L"\"a b\"", false, L"\"a b\""},
+        {L"\"a b", false, L"\"a b\""},
+        {L"a b\"", false, L"\"a b\""},
+        {L"", false, L""},
+        {L"", true, L"\"\""},
+        // A lone quote is not a quoted text: it gets its partner.
+        {L"\"", false, L"\"\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuoteText(c.in, L'"', c.quoteEmpty), c.out) << Narrow(c.in);
+    EXPECT_EQ(QuoteText(L"x", L'\'', false), L"'x'");
 }
