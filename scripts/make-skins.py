@@ -6,7 +6,7 @@ Writes, below the repository root:
   resources/skin/Graphite/   a grey skin: eleven bitmaps and icons/
   resources/skin/Midnight/   a dark skin: eleven bitmaps, icons/ and the light
                              texts it needs in colors.ini
-  tests/folders/icons/       solid-colour icons the icon tests tell apart
+  tests/launcher/menus/icons/ solid-colour icons the icon tests tell apart
 
 Everything is drawn pixel by pixel with the standard library only, so the
 output is the same on every machine. Run it again after changing a colour:
@@ -410,7 +410,7 @@ def make_test_icons(folder_path):
 def main():
     for name, style in SKINS.items():
         make_skin(os.path.join(ROOT, "resources", "skin", name), style)
-    make_test_icons(os.path.join(ROOT, "tests", "folders", "icons"))
+    make_test_icons(os.path.join(ROOT, "tests", "launcher", "menus", "icons"))
     return 0
 
 

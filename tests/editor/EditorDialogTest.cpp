@@ -58,7 +58,7 @@ template <class T> T* Find(wxWindow* dialog, const char* name) {
 // A dialog on the shared command file, initialised as when it is shown. The
 // questions it asks are recorded and answered from a script (wxNO when the
 // script is empty); file selectors return `chosenFile`.
-class DialogTest : public testing::Test {
+class EditorDialog : public testing::Test {
 protected:
     void Open(const TString& content) {
         WriteUtf16(Files().commands, content);
@@ -223,7 +223,7 @@ const char* const kTreeText =
 
 } // namespace
 
-TEST_F(DialogTest, LoadsEveryKindAndWritesTheFixedLayout) {
+TEST_F(EditorDialog, LoadsEveryKindAndWritesTheFixedLayout) {
     Open(kFixture);
     EXPECT_EQ(Describe(), kTreeText);
     const std::string title = "Nimbar Command Editor  -  [ " + Narrow(Files().commands) + " ]";
@@ -263,7 +263,7 @@ TEST_F(DialogTest, LoadsEveryKindAndWritesTheFixedLayout) {
     EXPECT_FALSE(Find<wxButton>(dialog.get(), "applyButton")->IsEnabled());
 }
 
-TEST_F(DialogTest, AStrayCloseLosesNothingWhenTheFileIsSaved) {
+TEST_F(EditorDialog, AStrayCloseLosesNothingWhenTheFileIsSaved) {
     // One close too many, a common slip when editing by hand: every entry
     // after it is shown, and the save keeps them all.
     Open(L"A = a.exe\r\n<\r\nB = b.exe\r\n>Sub\r\nC = c.exe\r\n<\r\n<\r\nD = d.exe\r\n");
@@ -276,7 +276,7 @@ TEST_F(DialogTest, AStrayCloseLosesNothingWhenTheFileIsSaved) {
               L"A2 = a.exe\r\nB = b.exe\r\n>\tSub = \r\n\tC = c.exe\r\n<\r\nD = d.exe\r\n");
 }
 
-TEST_F(DialogTest, AUtf8FileAsNotepadSavesItOpensAndIsSavedInUtf16) {
+TEST_F(EditorDialog, AUtf8FileAsNotepadSavesItOpensAndIsSavedInUtf16) {
     ASSERT_TRUE(WriteBytes(Files().commands, std::string("Caf\xC3\xA9 = notepad.exe\r\n>Tools\r\n"
                                                          "Calc = calc.exe\r\n<\r\n")));
     OpenAsIs();
@@ -291,7 +291,7 @@ TEST_F(DialogTest, AUtf8FileAsNotepadSavesItOpensAndIsSavedInUtf16) {
                        L"Cafe = notepad.exe\r\n>\tTools = \r\n\tCalc = calc.exe\r\n<\r\n");
 }
 
-TEST_F(DialogTest, MissingFileStartsWithThePlaceholderAndIsCreatedByTheFirstApply) {
+TEST_F(EditorDialog, MissingFileStartsWithThePlaceholderAndIsCreatedByTheFirstApply) {
     DeleteFileW(Files().commands.c_str());
     OpenAsIs();
     EXPECT_EQ(Describe(), "[Display Name]");
@@ -304,7 +304,7 @@ TEST_F(DialogTest, MissingFileStartsWithThePlaceholderAndIsCreatedByTheFirstAppl
     EXPECT_EQ(Saved(), L"\xFEFF[Display Name] = calc.exe\r\n");
 }
 
-TEST_F(DialogTest, PendingEditsAreMarkedAskedAboutAndKeptOrDropped) {
+TEST_F(EditorDialog, PendingEditsAreMarkedAskedAboutAndKeptOrDropped) {
     Open(kFixture);
     // Edits make their field bold and can be reloaded away.
     target->SetValue("write.exe");
@@ -354,7 +354,7 @@ TEST_F(DialogTest, PendingEditsAreMarkedAskedAboutAndKeptOrDropped) {
     EXPECT_EQ(Find<wxStaticText>(dialog.get(), "nameLabel")->GetLabel(), "Display Name:");
 }
 
-TEST_F(DialogTest, ButtonsMoveEntriesWithinTheirLevelAndTakeTheEditsAlong) {
+TEST_F(EditorDialog, ButtonsMoveEntriesWithinTheirLevelAndTakeTheEditsAlong) {
     Open(kFixture);
     tree->SelectItem(Item({"Calc"}));
     name->SetValue("Calc2");
@@ -381,7 +381,7 @@ TEST_F(DialogTest, ButtonsMoveEntriesWithinTheirLevelAndTakeTheEditsAlong) {
     EXPECT_EQ(Data(Item({"Tools"}))->Texts().icon, L"shell32.dll,4");
 }
 
-TEST_F(DialogTest, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
+TEST_F(EditorDialog, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
     Open(kFixture);
     // Dropped on an entry of another level, the dragged one lands before it.
     Drag(Item({"Calc"}), Item({"Tools", "Deep", "Note Taker"}));
@@ -422,7 +422,7 @@ TEST_F(DialogTest, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
 // A submenu dragged while one of its entries is selected takes the selection
 // along: the fields show that entry (with its pending edit), and what is
 // saved next goes into it, not into whatever entry the tree selects instead.
-TEST_F(DialogTest, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
+TEST_F(EditorDialog, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
     const struct Case {
         const char* name;
         std::initializer_list<const char*> selected;
@@ -486,7 +486,7 @@ TEST_F(DialogTest, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
     }
 }
 
-TEST_F(DialogTest, CopyKeepsTheOriginalAndMoveRemovesIt) {
+TEST_F(EditorDialog, CopyKeepsTheOriginalAndMoveRemovesIt) {
     Open(kFixture);
     const wxTreeItemId copy = CopySubtree(*tree, Item({"Tools"}), Item({"notebook"}), Place::After);
     ASSERT_TRUE(copy.IsOk());
@@ -505,7 +505,7 @@ TEST_F(DialogTest, CopyKeepsTheOriginalAndMoveRemovesIt) {
     EXPECT_TRUE(StartsWith(Describe(), "Calc, ----------------, Title, Notepad, Tools"));
 }
 
-TEST_F(DialogTest, NewEntriesSubmenusAndDeleting) {
+TEST_F(EditorDialog, NewEntriesSubmenusAndDeleting) {
     Open(kFixture);
     tree->SelectItem(Item({"Calc"}));
     Click("newEntryButton"); // new entry, before the selection
@@ -540,7 +540,7 @@ TEST_F(DialogTest, NewEntriesSubmenusAndDeleting) {
     EXPECT_EQ(name->GetValue().ToStdWstring(), Data(selection)->Texts().name);
 }
 
-TEST_F(DialogTest, SearchSelectsMatchesAndEnterWalksThemWithWrap) {
+TEST_F(EditorDialog, SearchSelectsMatchesAndEnterWalksThemWithWrap) {
     Open(kFixture);
     Search("NOTE");
     EXPECT_EQ(tree->GetSelection(), Item({"Notepad"}));
@@ -558,7 +558,7 @@ TEST_F(DialogTest, SearchSelectsMatchesAndEnterWalksThemWithWrap) {
     EXPECT_EQ(tree->GetSelection(), Item({"Tools", "Deep", "Note Taker"}));
 }
 
-TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
+TEST_F(EditorDialog, FieldRulesBrowsingAndDroppedFiles) {
     Open(kFixture);
     // Structure characters never reach a name; what is left counts as an edit.
     name->ChangeValue("");
@@ -608,7 +608,7 @@ TEST_F(DialogTest, FieldRulesBrowsingAndDroppedFiles) {
 
 // A name cleaned of '<', '>' and '=' is the entry's new name: leaving the
 // entry asks about it, Save applies it and Apply writes it.
-TEST_F(DialogTest, ANameCleanedOnEntryIsAnEdit) {
+TEST_F(EditorDialog, ANameCleanedOnEntryIsAnEdit) {
     const struct Case {
         const char* name;
         bool typed; // over the whole name, key by key; else pasted into an empty field
@@ -643,7 +643,7 @@ TEST_F(DialogTest, ANameCleanedOnEntryIsAnEdit) {
     }
 }
 
-TEST_F(DialogTest, IconChooserListsTheIconsOfTheFileAndWritesTheChoice) {
+TEST_F(EditorDialog, IconChooserListsTheIconsOfTheFileAndWritesTheChoice) {
     const TString dll = ProgramDir() + L"\\nbtest_icons.dll";
     Open(L"Colours = notepad.exe|||" + dll + L"\r\nOther = calc.exe\r\n");
     wxBitmapComboBox* chooser = Find<wxBitmapComboBox>(dialog.get(), "iconChooser");
@@ -677,7 +677,7 @@ TEST_F(DialogTest, IconChooserListsTheIconsOfTheFileAndWritesTheChoice) {
 // Wine lets a file with the read-only attribute be replaced, so the failing
 // writes here are a full disk (simulated in the writer) and a file that
 // another program holds open without sharing.
-TEST_F(DialogTest, FailedSaveIsReportedAndKeepsTheWorkAndTheWindow) {
+TEST_F(EditorDialog, FailedSaveIsReportedAndKeepsTheWorkAndTheWindow) {
     enum class Failure { DiskFull, Locked };
     for (Failure failure : {Failure::DiskFull, Failure::Locked}) {
         SCOPED_TRACE(failure == Failure::DiskFull ? "disk full" : "locked");
@@ -713,7 +713,7 @@ TEST_F(DialogTest, FailedSaveIsReportedAndKeepsTheWorkAndTheWindow) {
     }
 }
 
-TEST_F(DialogTest, ClosingAsksOnlyWhenSomethingIsPending) {
+TEST_F(EditorDialog, ClosingAsksOnlyWhenSomethingIsPending) {
     struct Case {
         bool edit;
         int answer;
@@ -739,7 +739,7 @@ TEST_F(DialogTest, ClosingAsksOnlyWhenSomethingIsPending) {
     }
 }
 
-TEST_F(DialogTest, VeryDeepFilesOpenSearchAndSaveWithoutRecursion) {
+TEST_F(EditorDialog, VeryDeepFilesOpenSearchAndSaveWithoutRecursion) {
     const int depth = 3000;
     TString text;
     for (int i = 0; i < depth; ++i)
@@ -767,7 +767,7 @@ TEST_F(DialogTest, VeryDeepFilesOpenSearchAndSaveWithoutRecursion) {
     EXPECT_NE(saved.find(L"\r\nTop = top.exe\r\n"), TString::npos);
 }
 
-TEST_F(DialogTest, ScreenshotOfTheExampleWithTheIconChooserOpen) {
+TEST_F(EditorDialog, ScreenshotOfTheExampleWithTheIconChooserOpen) {
     const TString example = ReadUtf16(ProgramDir() + L"\\nbcmd.example");
     ASSERT_FALSE(example.empty());
     Open(example.substr(1));
@@ -792,7 +792,7 @@ TEST_F(DialogTest, ScreenshotOfTheExampleWithTheIconChooserOpen) {
 // A command file that is there but could not be read holds entries the editor
 // never saw: Apply and closing with Yes leave it as it was, until the user
 // chooses to replace it in a question whose default keeps it.
-TEST_F(DialogTest, AFileThatCouldNotBeReadIsReplacedOnlyWhenTheUserChooses) {
+TEST_F(EditorDialog, AFileThatCouldNotBeReadIsReplacedOnlyWhenTheUserChooses) {
     enum class Kind { NoMark, Locked, Folder };
     const struct Case {
         const char* name;

@@ -19,7 +19,7 @@ constexpr WPARAM kHotkeyContextMenu = 2;
 
 // A program folder with the recorder helper beside the launcher; the launcher
 // passes NB_RECORD_FILE on to what it starts.
-class MenuGateTest : public ::testing::Test {
+class MenuGateEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         m_helper = m_folder / L"recordargs.exe";
@@ -55,7 +55,7 @@ protected:
 
 } // namespace
 
-TEST_F(MenuGateTest, TriggersUnderAnOpenMenuNeitherReloadNorOpenASecondMenu) {
+TEST_F(MenuGateEndToEnd, TriggersUnderAnOpenMenuNeitherReloadNorOpenASecondMenu) {
     WriteCommands(Entry(L"first") + Entry(L"second"));
     Start(L"gate");
     ASSERT_TRUE(m_window);
@@ -90,7 +90,7 @@ TEST_F(MenuGateTest, TriggersUnderAnOpenMenuNeitherReloadNorOpenASecondMenu) {
     EXPECT_TRUE(m_launcher->Running());
 }
 
-TEST_F(MenuGateTest, AReloadAskedForUnderAnOpenMenuRunsWhenItCloses) {
+TEST_F(MenuGateEndToEnd, AReloadAskedForUnderAnOpenMenuRunsWhenItCloses) {
     WriteCommands(Entry(L"first"));
     Start(L"later");
     ASSERT_TRUE(m_window);
@@ -124,7 +124,7 @@ TEST_F(MenuGateTest, AReloadAskedForUnderAnOpenMenuRunsWhenItCloses) {
     EXPECT_EQ(TakeRun(), L"first");
 }
 
-TEST_F(MenuGateTest, AMenuWithNothingToShowStillOpensWithItsEmptyText) {
+TEST_F(MenuGateEndToEnd, AMenuWithNothingToShowStillOpensWithItsEmptyText) {
     struct Case {
         const char* name;
         bool bom;

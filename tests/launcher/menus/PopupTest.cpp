@@ -72,16 +72,6 @@ HICON ShellIcon(int index) {
     return small;
 }
 
-bool WaitForFile(const TString& path, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-            return true;
-        nbtest::PumpMessages(20);
-    }
-    return false;
-}
-
 TEST(MainMenuPopup, KeysChooseAnEntryThatThenRuns) {
     TempDir dir;
     TString helper = dir / L"rec.exe";
@@ -115,7 +105,7 @@ TEST(MainMenuPopup, KeysChooseAnEntryThatThenRuns) {
     EXPECT_FALSE(script.screenshot.empty());
     EXPECT_EQ(script.selectedAfterDown, static_cast<INT_PTR>(kFirst));
     EXPECT_EQ(chosen, static_cast<int>(kFirst));
-    ASSERT_TRUE(WaitForFile(record, 10000));
+    ASSERT_TRUE(nbtest::WaitForRecord(record).ran);
     EXPECT_NE(nbtest::ReadUtf16(record).find(L" chosen"), TString::npos);
     EXPECT_EQ(menu.NextId(), menu.LoadedEndId());
 }

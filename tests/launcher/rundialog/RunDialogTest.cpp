@@ -47,7 +47,7 @@ private:
 
 // A dialog of this process with its settings file and the recorder helper in
 // a scratch folder.
-class RunDialogTest : public ::testing::Test {
+class RunDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         g_hInstance = GetModuleHandleW(nullptr);
@@ -107,7 +107,7 @@ protected:
 
 } // namespace
 
-TEST_F(RunDialogTest, TheCommandShowsAtOnceAndItsIconWhenFound) {
+TEST_F(RunDialog, TheCommandShowsAtOnceAndItsIconWhenFound) {
     HWND picture = GetDlgItem(m_dialog, IDC_RUN_ICON);
     auto shown = [picture] {
         return reinterpret_cast<HICON>(SendMessageW(picture, STM_GETICON, 0, 0));
@@ -140,7 +140,7 @@ TEST_F(RunDialogTest, TheCommandShowsAtOnceAndItsIconWhenFound) {
     EXPECT_NE(pumpUntilChanged(standard), standard);
 }
 
-TEST_F(RunDialogTest, AnEntryChosenFromTheOpenListRunsAtOnce) {
+TEST_F(RunDialog, AnEntryChosenFromTheOpenListRunsAtOnce) {
     SetTyped(HelperCommand(L"chosen"));
     ASSERT_EQ(Text(m_preview), HelperCommand(L"chosen"));
     // Another notification before the posted run: the user went on, nothing runs.
@@ -168,7 +168,7 @@ TEST_F(RunDialogTest, AnEntryChosenFromTheOpenListRunsAtOnce) {
     EXPECT_EQ(g_runHistory[0], HelperCommand(L"chosen"));
 }
 
-TEST_F(RunDialogTest, WithShiftTheDialogStaysHiddenForASecond) {
+TEST_F(RunDialog, WithShiftTheDialogStaysHiddenForASecond) {
     SetTyped(HelperCommand(L"shifted"));
     {
         KeyDown shift(VK_SHIFT);
@@ -185,7 +185,7 @@ TEST_F(RunDialogTest, WithShiftTheDialogStaysHiddenForASecond) {
     EXPECT_EQ(RunState().m_savedText, HelperCommand(L"shifted"));
 }
 
-TEST_F(RunDialogTest, DroppedFilesMovesAndTheTooltip) {
+TEST_F(RunDialog, DroppedFilesMovesAndTheTooltip) {
     // A drop of a file whose name has a blank: quoted, previewed.
     const TString dropped = L"C:\\My Files\\a.txt";
     const size_t bytes = sizeof(DROPFILES) + (dropped.size() + 2) * sizeof(wchar_t);
@@ -227,7 +227,7 @@ TEST_F(RunDialogTest, DroppedFilesMovesAndTheTooltip) {
     EXPECT_EQ(r.top, 0);
 }
 
-TEST_F(RunDialogTest, DoubleClickOnTheIconCopiesTheWholePreview) {
+TEST_F(RunDialog, DoubleClickOnTheIconCopiesTheWholePreview) {
     const TString longCommand = HelperCommand(TString(300, L'y') + L"END");
     SetTyped(longCommand);
     SendMessageW(m_dialog, WM_COMMAND, MAKEWPARAM(IDC_RUN_ICON, STN_DBLCLK),
@@ -248,7 +248,7 @@ TEST_F(RunDialogTest, DoubleClickOnTheIconCopiesTheWholePreview) {
     CloseClipboard();
 }
 
-TEST_F(RunDialogTest, TypingCompletesInlineKeepsTheQuoteAndOpensTheListForSeveral) {
+TEST_F(RunDialog, TypingCompletesInlineKeepsTheQuoteAndOpensTheListForSeveral) {
     MakeDirs(m_dir / L"Program Files");
     MakeDirs(m_dir / L"ProgramData");
     const TString root = L"\"" + m_dir.Path() + L"\\";
@@ -268,7 +268,7 @@ TEST_F(RunDialogTest, TypingCompletesInlineKeepsTheQuoteAndOpensTheListForSevera
     EXPECT_EQ(Text(m_preview), root + L"ProgramData\"");
 }
 
-TEST_F(RunDialogTest, AMissIsNotSearchedAgainUntilTheTextIsTypedAnew) {
+TEST_F(RunDialog, AMissIsNotSearchedAgainUntilTheTextIsTypedAnew) {
     MakeDirs(m_dir / L"sub");
     const TString root = m_dir.Path() + L"\\";
     Type(root + L"newf");
@@ -292,7 +292,7 @@ TEST_F(RunDialogTest, AMissIsNotSearchedAgainUntilTheTextIsTypedAnew) {
     EXPECT_GT(RunState().m_completionCount, 0) << Narrow(Text(m_combo));
 }
 
-TEST_F(RunDialogTest, AnEntryChosenFromTheOpenListWithTheKeyboardIsPutInTheBox) {
+TEST_F(RunDialog, AnEntryChosenFromTheOpenListWithTheKeyboardIsPutInTheBox) {
     g_runHistory = {HelperCommand(L"first"), HelperCommand(L"second")};
     MakeDialog();
     ASSERT_EQ(SendMessageW(m_combo, CB_GETCOUNT, 0, 0), 2);
@@ -318,7 +318,7 @@ COLORREF BrushColour(INT_PTR brush) {
 
 } // namespace
 
-TEST_F(RunDialogTest, ADarkBoxColoursItsBackgroundAndFieldsAndALightOneLeavesThemToTheSystem) {
+TEST_F(RunDialog, ADarkBoxColoursItsBackgroundAndFieldsAndALightOneLeavesThemToTheSystem) {
     UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
     struct Asked {
         UINT message;
@@ -369,7 +369,7 @@ size_t ThreadsOfThisProcess() {
 // A thread left running at the process's end can be cut off holding a lock
 // that the end needs; the preview's thread stops with its owner, even when
 // it is busy.
-TEST(PreviewWorkerTest, ItsThreadEndsWithIt) {
+TEST(PreviewWorker, ItsThreadEndsWithIt) {
     const size_t before = ThreadsOfThisProcess();
     UniqueWindow window(
         CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));

@@ -34,7 +34,7 @@ HWND WaitForOtherDialog(LauncherProcess& launcher, HWND box) {
 } // namespace
 
 // A launcher whose command file holds one entry for the recorder helper.
-class RunBoxEndToEnd : public LauncherTest {
+class RunDialogEndToEnd : public LauncherTest {
 protected:
     // Starts the launcher with that command file and `ini` as its settings.
     bool StartWithRecorder(const TString& ini = TString()) {
@@ -57,7 +57,7 @@ protected:
     const TString record = folder / L"record.txt";
 };
 
-TEST_F(RunBoxEndToEnd, HotkeyOpensTheBoxWhereItWasAndEnterRunsTheTypedEntry) {
+TEST_F(RunDialogEndToEnd, HotkeyOpensTheBoxWhereItWasAndEnterRunsTheTypedEntry) {
     ASSERT_TRUE(StartWithRecorder(L"[general]\r\nrunposx = 150\r\nrunposy = 120\r\n"));
     HWND box = Open();
     ASSERT_TRUE(box);
@@ -89,7 +89,7 @@ TEST_F(RunBoxEndToEnd, HotkeyOpensTheBoxWhereItWasAndEnterRunsTheTypedEntry) {
     EXPECT_TRUE(launcher.Running());
 }
 
-TEST_F(RunBoxEndToEnd, ALongCommandRunsWhole) {
+TEST_F(RunDialogEndToEnd, ALongCommandRunsWhole) {
     ASSERT_TRUE(StartWithRecorder());
     HWND box = Open();
     ASSERT_TRUE(box);
@@ -107,7 +107,7 @@ TEST_F(RunBoxEndToEnd, ALongCommandRunsWhole) {
     EXPECT_EQ(SettingValue(folder / L"NB.ini", L"history", L"01"), typed);
 }
 
-TEST_F(RunBoxEndToEnd, AFailingCommandShowsTheErrorAndKeepsTheBox) {
+TEST_F(RunDialogEndToEnd, AFailingCommandShowsTheErrorAndKeepsTheBox) {
     ASSERT_TRUE(StartWithRecorder());
     HWND box = Open();
     ASSERT_TRUE(box);
@@ -132,7 +132,7 @@ TEST_F(RunBoxEndToEnd, AFailingCommandShowsTheErrorAndKeepsTheBox) {
     EXPECT_EQ(SettingValue(folder / L"NB.ini", L"history", L"01"), L"<absent>");
 }
 
-TEST_F(RunBoxEndToEnd, ClearEmptiesTheHistoryAndExitEndsTheLauncher) {
+TEST_F(RunDialogEndToEnd, ClearEmptiesTheHistoryAndExitEndsTheLauncher) {
     ASSERT_TRUE(StartWithRecorder(L"[history]\r\n01 = first\r\n02 = second\r\n"));
     HWND box = Open();
     ASSERT_TRUE(box);
@@ -154,7 +154,7 @@ TEST_F(RunBoxEndToEnd, ClearEmptiesTheHistoryAndExitEndsTheLauncher) {
     EXPECT_EQ(code, 0u);
 }
 
-TEST_F(RunBoxEndToEnd, HidingAndShowingWithinASecondKeepsTheSameBox) {
+TEST_F(RunDialogEndToEnd, HidingAndShowingWithinASecondKeepsTheSameBox) {
     ASSERT_TRUE(StartWithRecorder());
     HWND box = Open();
     ASSERT_TRUE(box);
@@ -174,7 +174,7 @@ TEST_F(RunBoxEndToEnd, HidingAndShowingWithinASecondKeepsTheSameBox) {
     EXPECT_EQ(WindowText(RunBoxEdit(box)), L"kept");
 }
 
-TEST_F(RunBoxEndToEnd, TypingAFolderPathOffersItsEntries) {
+TEST_F(RunDialogEndToEnd, TypingAFolderPathOffersItsEntries) {
     ASSERT_TRUE(StartWithRecorder());
     HWND box = Open();
     ASSERT_TRUE(box);
@@ -204,7 +204,7 @@ TEST_F(RunBoxEndToEnd, TypingAFolderPathOffersItsEntries) {
     SaveScreenshot(L"run-box");
 }
 
-TEST_F(RunBoxEndToEnd, TheInternalMenusRunEntryOpensTheBox) {
+TEST_F(RunDialogEndToEnd, TheInternalMenusRunEntryOpensTheBox) {
     ASSERT_TRUE(StartWithRecorder());
     ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToRun));
     HWND box = WaitForRunBox(launcher);

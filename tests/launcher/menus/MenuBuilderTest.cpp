@@ -367,17 +367,6 @@ TEST(MenuBuilder, DiscardExpandedTakesBackIdsAndEmptiesTopFolders) {
 
 // --- Running entries ---------------------------------------------------------------
 
-// Waits, within a bound, for the helper's record of its command line.
-bool WaitForFile(const TString& path, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-            return true;
-        nbtest::PumpMessages(20);
-    }
-    return false;
-}
-
 // Whether two paths name the same file. The shell may hand a program another
 // spelling of its path than the one it was given (under Wine, now and then,
 // through another drive letter), so the recorded program name is compared by
@@ -439,10 +428,10 @@ TEST_F(RecordedRun, ExecuteStartsTheQuotedProgramWithItsArguments) {
     EXPECT_FALSE(menu.Execute(0));          // cancelled menu
     EXPECT_FALSE(menu.Execute(kFirst + 2)); // beyond the loaded ids
     EXPECT_TRUE(menu.Execute(kFirst));      // a title runs nothing
-    EXPECT_FALSE(WaitForFile(m_record, 300));
+    EXPECT_FALSE(nbtest::WaitForRecord(m_record, 300).ran);
 
     EXPECT_TRUE(menu.Execute(kFirst + 1));
-    ASSERT_TRUE(WaitForFile(m_record, 10000));
+    ASSERT_TRUE(nbtest::WaitForRecord(m_record).ran);
     std::vector<TString> args = SplitArgs(nbtest::ReadRecord(m_record).commandLine);
     ASSERT_EQ(args.size(), 3u);
     EXPECT_TRUE(SameFile(args[0], m_helper)) << nbtest::Narrow(args[0]);
@@ -472,7 +461,7 @@ TEST_F(RecordedRun, UnquotedTargetIsOneProgramName) {
     CMenuWithIcon menu(nullptr, nullptr, nullptr);
     menu.LoadCommands(file.Path(), kFirst);
     EXPECT_TRUE(menu.Execute(kFirst));
-    ASSERT_TRUE(WaitForFile(m_record, 10000));
+    ASSERT_TRUE(nbtest::WaitForRecord(m_record).ran);
     std::vector<TString> args = SplitArgs(nbtest::ReadRecord(m_record).commandLine);
     ASSERT_EQ(args.size(), 1u);
     EXPECT_TRUE(SameFile(args[0], m_helper))
