@@ -62,7 +62,7 @@ bool CMenuWithIcon::CommandIconSource(UINT id, TString& source, bool& listingIte
     const CommandRecord* record = FindCommandRecord(id);
     if (!record)
         return false;
-    source = record->iconText.empty() ? record->target : record->iconText;
+    source = record->IconText().empty() ? record->target : record->IconText();
     listingItem = record->origin == TextOrigin::Listing;
     return true;
 }
@@ -141,7 +141,7 @@ void CMenuWithIcon::ResolveCommandIcon(CommandRecord& record, HMENU container) {
     if (record.target.empty())
         return; // titles show no icon
     if (record.extractIcon) {
-        const TString& source = record.iconText.empty() ? record.target : record.iconText;
+        const TString& source = record.IconText().empty() ? record.target : record.IconText();
         record.icon.icon = CachedIcon(source, record.origin, 0, size);
     }
     // Items inside folder submenus without an icon of their own show the

@@ -2,6 +2,7 @@
 // What the main menu keeps for one command and for one submenu. A command's
 // record is found by its id, a submenu's by its handle; dropping a filled folder
 // or a whole load drops its records in one step.
+#include <memory>
 #include <windows.h>
 
 #include "TString.h"
@@ -20,12 +21,32 @@ struct IconSlot {
 enum class TextOrigin : unsigned char { CommandFile, Listing };
 
 struct CommandRecord {
-    TString target;           // empty for a title
-    TString arguments;        // only for a quoted target followed by more text
-    TString iconText;         // custom icon text, if any
+    TString target; // empty for a title
+    // Only for a quoted target followed by more text; the custom icon text.
+    // Few entries have either: they are kept apart, so that the others cost a
+    // pointer for them.
+    const TString& Arguments() const { return m_extras ? m_extras->arguments : Empty(); }
+    const TString& IconText() const { return m_extras ? m_extras->iconText : Empty(); }
+    void SetExtras(TString arguments, TString iconText) {
+        if (arguments.empty() && iconText.empty())
+            m_extras.reset();
+        else
+            m_extras.reset(new Extras{std::move(arguments), std::move(iconText)});
+    }
     bool extractIcon = false; // icon mode 1: its own icon, else the image list's
     TextOrigin origin = TextOrigin::CommandFile;
     IconSlot icon;
+
+private:
+    struct Extras {
+        TString arguments;
+        TString iconText;
+    };
+    static const TString& Empty() {
+        static const TString empty;
+        return empty;
+    }
+    std::unique_ptr<Extras> m_extras;
 };
 
 // How a submenu is filled.

@@ -281,8 +281,7 @@ int CMenuWithIcon::AddCommand(HMENU menu, TString name, TString target, int icon
     if (!target.empty()) {
         TargetAndArguments split = SplitQuotedTarget(std::move(target));
         record.target = std::move(split.target);
-        record.arguments = std::move(split.arguments);
-        record.iconText = iconText;
+        record.SetExtras(std::move(split.arguments), iconText);
         record.extractIcon = iconMode != 0;
         record.origin = origin;
     }
@@ -460,7 +459,7 @@ bool CMenuWithIcon::Execute(UINT id) {
     if (record->target.empty())
         return true;
     // A listed file is started by its real name, which may hold a '%'.
-    if (RunEntry(record->target, record->arguments, record->origin == TextOrigin::CommandFile))
+    if (RunEntry(record->target, record->Arguments(), record->origin == TextOrigin::CommandFile))
         return true;
     // Starting shows nothing itself: the menu tells the user which entry failed.
     MessageBoxW(nullptr, record->target.c_str(), GetText(STR_Failed).c_str(), MB_ICONERROR);
@@ -558,10 +557,10 @@ TString CMenuWithIcon::TargetOf(UINT id) const {
 
 TString CMenuWithIcon::ArgumentsOf(UINT id) const {
     const CommandRecord* record = FindCommandRecord(id);
-    return record ? record->arguments : TString();
+    return record ? record->Arguments() : TString();
 }
 
 TString CMenuWithIcon::IconTextOf(UINT id) const {
     const CommandRecord* record = FindCommandRecord(id);
-    return record ? record->iconText : TString();
+    return record ? record->IconText() : TString();
 }
