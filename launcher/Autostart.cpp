@@ -1,6 +1,7 @@
 #include "Autostart.h"
 
 #include <windows.h>
+#include "FileStrFnc.h"
 #include "ProgramFolder.h"
 #include "WinHandles.h"
 
@@ -41,17 +42,6 @@ bool SamePath(const TString& stored, const TString& programPath) {
                                               static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-TString QuoteText(const TString& text, wchar_t quote, bool quoteEmpty) {
-    if (text.empty())
-        return quoteEmpty ? TString(2, quote) : TString();
-    TString quoted = text;
-    if (quoted.front() != quote)
-        quoted.insert(quoted.begin(), quote);
-    if (quoted.size() == 1 || quoted.back() != quote)
-        quoted.push_back(quote);
-    return quoted;
-}
-
 int AutostartFor(int action, const TString& programPath) {
     REGSAM rights = action == AUTOSTART_QUERY ? KEY_QUERY_VALUE : KEY_SET_VALUE;
     HKEY opened = nullptr;
@@ -72,7 +62,7 @@ int AutostartFor(int action, const TString& programPath) {
     case AUTOSTART_SET: {
         if (programPath.empty())
             return 0;
-        TString quoted = QuoteText(programPath, L'"', false);
+        TString quoted = QuoteText(programPath);
         DWORD bytes = static_cast<DWORD>((quoted.size() + 1) * sizeof(wchar_t));
         return RegSetValueExW(key.get(), kValueName, 0, REG_SZ,
                               reinterpret_cast<const BYTE*>(quoted.c_str()), bytes) == ERROR_SUCCESS

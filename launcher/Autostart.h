@@ -19,7 +19,3 @@ bool SamePath(const TString& stored, const TString& programPath);
 
 // The same for a given program path (the module path in Autostart).
 int AutostartFor(int action, const TString& programPath);
-
-// Puts `quote` around a non-empty text, at each end where it is not already
-// there. An empty text becomes two quotes when `quoteEmpty`, else stays empty.
-TString QuoteText(const TString& text, wchar_t quote, bool quoteEmpty);

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cwchar>
 #include "Options.h"
+#include "RunHistory.h"
 #include "TextStore.h"
 
 const wchar_t* const kGeneralSection = L"general";
 const wchar_t* const kHotkeySection = L"hotkey";
-const wchar_t* const kHistorySection = L"history";
 
 const HotkeySetting kHotkeySettings[5] = {
     {1, L"ShowMenu", L"Alt + LWin"},

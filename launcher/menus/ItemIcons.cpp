@@ -10,15 +10,6 @@
 #include "ItemMetrics.h"
 #include "Launch.h"
 
-namespace {
-
-// Menu handles travel through 32-bit item ids; user handles are sign-extended.
-HMENU MenuOfItemId(UINT id) {
-    return reinterpret_cast<HMENU>(static_cast<LONG_PTR>(static_cast<LONG>(id)));
-}
-
-} // namespace
-
 HICON CMenuWithIcon::GetIconForPath(const TString& text, int mode, int index, bool large) {
     if (mode == 0)
         return nullptr;
@@ -211,7 +202,7 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
     HMENU container = dis ? reinterpret_cast<HMENU>(dis->hwndItem) : nullptr;
     if (dis && dis->itemID != 0) {
         if (IsSubmenuId(dis->itemID))
-            popup = FindPopup(MenuOfItemId(dis->itemID));
+            popup = FindPopup(MenuFromItemId(dis->itemID));
         else
             command = FindCommandRecord(dis->itemID);
         if (popup)

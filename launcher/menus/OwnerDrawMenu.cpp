@@ -30,11 +30,6 @@ COwnerDrawMenu* FirstMenuOf(HWND wnd) {
     return nullptr;
 }
 
-// Menu handles travel through 32-bit item ids; user handles are sign-extended.
-HMENU MenuFromItemId(UINT id) {
-    return reinterpret_cast<HMENU>(static_cast<LONG_PTR>(static_cast<LONG>(id)));
-}
-
 LRESULT OnDrawItemMessage(HWND wnd, WPARAM wParam, LPARAM lParam) {
     auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (wParam != 0 || !dis || dis->CtlType != ODT_MENU)
