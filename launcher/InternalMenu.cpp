@@ -116,12 +116,12 @@ bool ShellOpened(HINSTANCE result) {
 void ToggleStartWithWindows() {
     UINT state = GetMenuState(g_menu->Handle(), IDM_START_WITH_OS, MF_BYCOMMAND);
     bool checked = state != static_cast<UINT>(-1) && (state & MF_CHECKED);
-    Autostart(checked ? AUTOSTART_REMOVE : AUTOSTART_SET);
+    Autostart(checked ? AutostartAction::Remove : AutostartAction::Set);
     // The mark shows what the registry holds now, whatever the change did; a
     // Run key that cannot be read leaves it as it was.
-    int now = Autostart(AUTOSTART_QUERY);
-    if (now >= 0)
-        CheckInternalMenuEntry(IDM_START_WITH_OS, now == 1);
+    const AutostartAnswer now = Autostart(AutostartAction::Query);
+    if (now != AutostartAnswer::Refused)
+        CheckInternalMenuEntry(IDM_START_WITH_OS, now == AutostartAnswer::ThisProgram);
 }
 
 void EditCommands() {

@@ -74,16 +74,6 @@ void CItem::AppendInfo(TString& out, wchar_t indentChar, int count) const {
     }
 }
 
-bool CItem::WriteInfo(FILE* file, wchar_t indentChar, int count) const {
-    if (!file)
-        return false;
-    TString text;
-    AppendInfo(text, indentChar, count);
-    if (!text.empty())
-        fwrite(text.data(), sizeof(wchar_t), text.size(), file);
-    return true;
-}
-
 CMenuData::CMenuData(TStringView name, TStringView target, TStringView icon)
     : CItem(name, target, icon) {}
 
@@ -153,13 +143,6 @@ int CMenuData::Load(FileText text) {
     Clear();
     auto block = std::make_shared<const FileText>(std::move(text));
     return ParseBlock(block, block->Text());
-}
-
-int CMenuData::Read(FILE* file) {
-    TString text;
-    if (!file || !ReadRemainingUnits(file, text))
-        return 0;
-    return Parse(text);
 }
 
 int CMenuData::Parse(TStringView text) {
@@ -281,15 +264,6 @@ TString CMenuData::Serialize(wchar_t indentChar, int indent, int step) const {
         }
     }
     return out;
-}
-
-bool CMenuData::Write(FILE* file, wchar_t indentChar, int indent, int step) const {
-    if (!file)
-        return false;
-    TString text = Serialize(indentChar, indent, step);
-    if (!text.empty())
-        fwrite(text.data(), sizeof(wchar_t), text.size(), file);
-    return true;
 }
 
 bool CMenuData::Save(const TString& path, wchar_t indentChar, int indent, int step) const {

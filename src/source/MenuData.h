@@ -37,8 +37,6 @@ public:
     void SetTarget(TStringView target) { SetTexts(Name(), target, Icon()); }
     void SetIcon(TStringView icon) { SetTexts(Name(), Target(), icon); }
 
-    // Writes this entry's text (no line break). Separators write nothing.
-    bool WriteInfo(FILE* file, wchar_t indentChar, int count) const;
     void AppendInfo(TString& out, wchar_t indentChar, int count) const;
 
     // This entry as a menu; null for a plain entry.
@@ -80,9 +78,6 @@ public:
     // Replaces the children with the entries of a file's text, already read;
     // the entries refer to parts of it.
     int Load(FileText text);
-    // Appends the entries of the lines from the file's current position to its
-    // end (read in one block).
-    int Read(FILE* file);
     // Appends the entries of the lines of `text`; nesting is handled without
     // recursion, so any depth is safe. Returns the number of plain entries made
     // at this level. The entries refer to parts of a copy of the text.
@@ -91,8 +86,7 @@ public:
     // Replaces the file with the children of this menu. The old file is only
     // replaced after the new one was written completely.
     bool Save(const TString& path, wchar_t indentChar, int indent, int step) const;
-    bool Write(FILE* file, wchar_t indentChar, int indent, int step) const;
-    // The text that Write produces.
+    // The text that Save writes after the byte order mark.
     TString Serialize(wchar_t indentChar, int indent, int step) const;
 
     std::vector<CItem*> m_items;
