@@ -64,7 +64,7 @@ public:
     const CMenuData* AsMenu() const override { return this; }
 
     size_t Count() const { return m_items.size(); }
-    CItem* Item(size_t pos) const { return pos < m_items.size() ? m_items[pos] : nullptr; }
+    CItem* Item(size_t pos) const { return pos < m_items.size() ? m_items[pos].get() : nullptr; }
     bool IsMenu(size_t pos) const { return Menu(pos) != nullptr; }
     CMenuData* Menu(size_t pos) const;
 
@@ -89,12 +89,12 @@ public:
     // The text that Save writes after the byte order mark.
     TString Serialize(wchar_t indentChar, int indent, int step) const;
 
-    std::vector<CItem*> m_items;
+    std::vector<std::unique_ptr<CItem>> m_items;
 
 private:
     // Parse for a text that the entries keep and refer to.
     int ParseBlock(const TextBlock& block, TStringView text);
-    bool Insert(size_t pos, CItem* item);
-    // Adds an entry at the end; the menu owns it from the call on.
-    void Append(CItem* item);
+    bool Insert(size_t pos, std::unique_ptr<CItem> item);
+    // Adds an entry at the end.
+    void Append(std::unique_ptr<CItem> item);
 };
