@@ -12,6 +12,7 @@
 #include "MenuScale.h"
 #include "MonitorDpi.h"
 #include "RippleLogo.h"
+#include "WinHandles.h"
 #include "resource.h"
 
 namespace {
@@ -67,7 +68,8 @@ BOOL CALLBACK HideIconControl(HWND child, LPARAM) {
 }
 
 void BuildLogo(HWND box) {
-    HDC windowDc = GetWindowDC(box);
+    const WindowDc dc(box, DcArea::WholeWindow);
+    const HDC windowDc = dc.get();
     if (!windowDc)
         return;
     RECT client = {};
@@ -84,7 +86,6 @@ void BuildLogo(HWND box) {
         if (g_about.ripple->Ready())
             EnumChildWindows(box, HideIconControl, 0);
     }
-    ReleaseDC(box, windowDc);
 }
 
 void RainDropTick() {

@@ -1,6 +1,7 @@
 #include "Autostart.h"
 
 #include <windows.h>
+#include "FileStrFnc.h"
 #include "ProgramFolder.h"
 #include "WinHandles.h"
 
@@ -41,49 +42,39 @@ bool SamePath(const TString& stored, const TString& programPath) {
                                               static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-TString QuoteText(const TString& text, wchar_t quote, bool quoteEmpty) {
-    if (text.empty())
-        return quoteEmpty ? TString(2, quote) : TString();
-    TString quoted = text;
-    if (quoted.front() != quote)
-        quoted.insert(quoted.begin(), quote);
-    if (quoted.size() == 1 || quoted.back() != quote)
-        quoted.push_back(quote);
-    return quoted;
-}
-
-int AutostartFor(int action, const TString& programPath) {
-    REGSAM rights = action == AUTOSTART_QUERY ? KEY_QUERY_VALUE : KEY_SET_VALUE;
+AutostartAnswer AutostartFor(AutostartAction action, const TString& programPath) {
+    REGSAM rights = action == AutostartAction::Query ? KEY_QUERY_VALUE : KEY_SET_VALUE;
     HKEY opened = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, rights, &opened) != ERROR_SUCCESS)
-        return -1;
+        return AutostartAnswer::Refused;
     UniqueKey key(opened);
     switch (action) {
-    case AUTOSTART_REMOVE: {
+    case AutostartAction::Remove: {
         LSTATUS result = RegDeleteValueW(key.get(), kValueName);
-        return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND ? 0 : -1;
+        return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND ? AutostartAnswer::Done
+                                                                         : AutostartAnswer::Refused;
     }
-    case AUTOSTART_QUERY: {
+    case AutostartAction::Query: {
         TString stored;
         if (!QueryValue(key.get(), stored))
-            return 0;
-        return SamePath(stored, programPath) ? 1 : 2;
+            return AutostartAnswer::Absent;
+        return SamePath(stored, programPath) ? AutostartAnswer::ThisProgram
+                                             : AutostartAnswer::OtherProgram;
     }
-    case AUTOSTART_SET: {
+    case AutostartAction::Set: {
         if (programPath.empty())
-            return 0;
-        TString quoted = QuoteText(programPath, L'"', false);
+            return AutostartAnswer::Failed;
+        TString quoted = QuoteText(programPath);
         DWORD bytes = static_cast<DWORD>((quoted.size() + 1) * sizeof(wchar_t));
         return RegSetValueExW(key.get(), kValueName, 0, REG_SZ,
                               reinterpret_cast<const BYTE*>(quoted.c_str()), bytes) == ERROR_SUCCESS
-                   ? 1
-                   : 0;
+                   ? AutostartAnswer::Done
+                   : AutostartAnswer::Failed;
     }
-    default:
-        return 0;
     }
+    return AutostartAnswer::Failed;
 }
 
-int Autostart(int action) {
+AutostartAnswer Autostart(AutostartAction action) {
     return AutostartFor(action, ModulePath());
 }

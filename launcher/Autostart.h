@@ -3,23 +3,24 @@
 // user's Run key holds the quoted module path.
 #include "TString.h"
 
-enum AutostartAction { AUTOSTART_SET = 0, AUTOSTART_REMOVE = 1, AUTOSTART_QUERY = 2 };
+enum class AutostartAction { Set, Remove, Query };
 
-// -1: the Run key cannot be opened with the rights the action needs.
-// AUTOSTART_SET: 1 written, 0 module path unreadable or write failed.
-// AUTOSTART_REMOVE: 0 the value is gone (or was not there), -1 it could not
-// be deleted.
-// AUTOSTART_QUERY: 0 absent or unreadable, 1 names this program (compared as
-// paths are, without regard to case, quoted or not), 2 holds something else.
-int Autostart(int action);
+enum class AutostartAnswer {
+    Refused,      // the Run key cannot be opened with the rights the action
+                  // needs, or (Remove) the value could not be deleted
+    Failed,       // Set: the module path is unreadable or the write failed
+    Done,         // Set: written; Remove: the value is gone (or was not there)
+    Absent,       // Query: no value, or one that cannot be read
+    ThisProgram,  // Query: names this program (compared as paths are, without
+                  // regard to case, quoted or not)
+    OtherProgram, // Query: holds something else
+};
+
+AutostartAnswer Autostart(AutostartAction action);
 
 // Whether a stored Run value names the program: the same path apart from case
 // and the double quotes around it.
 bool SamePath(const TString& stored, const TString& programPath);
 
 // The same for a given program path (the module path in Autostart).
-int AutostartFor(int action, const TString& programPath);
-
-// Puts `quote` around a non-empty text, at each end where it is not already
-// there. An empty text becomes two quotes when `quoteEmpty`, else stays empty.
-TString QuoteText(const TString& text, wchar_t quote, bool quoteEmpty);
+AutostartAnswer AutostartFor(AutostartAction action, const TString& programPath);

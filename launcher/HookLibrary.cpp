@@ -4,30 +4,30 @@
 #include <windows.h>
 #include "NBHook.h"
 #include "ProgramFolder.h"
+#include "WinHandles.h"
 
 namespace {
 
 // The loaded library; a null module means that loading failed.
 class HookHolder {
 public:
-    explicit HookHolder(HMODULE module) : m_module(module) {}
+    explicit HookHolder(UniqueModule module) : m_module(std::move(module)) {}
     ~HookHolder() { Release(); }
     HookHolder(const HookHolder&) = delete;
     HookHolder& operator=(const HookHolder&) = delete;
-    bool Loaded() const { return m_module != nullptr; }
+    bool Loaded() const { return static_cast<bool>(m_module); }
     void Release() {
         if (!m_module)
             return;
         auto close = reinterpret_cast<CloseHookProc>(
-            reinterpret_cast<void*>(GetProcAddress(m_module, "CloseHook")));
+            reinterpret_cast<void*>(GetProcAddress(m_module.get(), "CloseHook")));
         if (close)
             close();
-        FreeLibrary(m_module);
-        m_module = nullptr;
+        m_module.reset();
     }
 
 private:
-    HMODULE m_module;
+    UniqueModule m_module;
 };
 
 std::unique_ptr<HookHolder>& Holder() {
@@ -35,19 +35,17 @@ std::unique_ptr<HookHolder>& Holder() {
     return holder;
 }
 
-HMODULE LoadAndOpen() {
+UniqueModule LoadAndOpen() {
     TString path = HookLibraryPath(ModulePath());
     if (path.empty())
-        return nullptr;
-    HMODULE module = LoadLibraryW(path.c_str());
+        return UniqueModule();
+    UniqueModule module(LoadLibraryW(path.c_str()));
     if (!module)
-        return nullptr;
-    auto open =
-        reinterpret_cast<OpenHookProc>(reinterpret_cast<void*>(GetProcAddress(module, "OpenHook")));
-    if (!open || !open(module)) {
-        FreeLibrary(module);
-        return nullptr;
-    }
+        return module;
+    auto open = reinterpret_cast<OpenHookProc>(
+        reinterpret_cast<void*>(GetProcAddress(module.get(), "OpenHook")));
+    if (!open || !open(module.get()))
+        return UniqueModule();
     return module;
 }
 

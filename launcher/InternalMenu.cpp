@@ -54,14 +54,13 @@ int MenuIconSize() {
 template <typename Keep> std::vector<TString> ListNames(const TString& pattern, Keep keep) {
     std::vector<TString> names;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
+    UniqueFindHandle find(FindFirstFileW(pattern.c_str(), &data));
+    if (!find)
         return names;
     do {
         if (keep(TString(data.cFileName), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0))
             names.emplace_back(data.cFileName);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    } while (FindNextFileW(find.get(), &data));
     return names;
 }
 
@@ -116,12 +115,12 @@ bool ShellOpened(HINSTANCE result) {
 void ToggleStartWithWindows() {
     UINT state = GetMenuState(g_menu->Handle(), IDM_START_WITH_OS, MF_BYCOMMAND);
     bool checked = state != static_cast<UINT>(-1) && (state & MF_CHECKED);
-    Autostart(checked ? AUTOSTART_REMOVE : AUTOSTART_SET);
+    Autostart(checked ? AutostartAction::Remove : AutostartAction::Set);
     // The mark shows what the registry holds now, whatever the change did; a
     // Run key that cannot be read leaves it as it was.
-    int now = Autostart(AUTOSTART_QUERY);
-    if (now >= 0)
-        CheckInternalMenuEntry(IDM_START_WITH_OS, now == 1);
+    const AutostartAnswer now = Autostart(AutostartAction::Query);
+    if (now != AutostartAnswer::Refused)
+        CheckInternalMenuEntry(IDM_START_WITH_OS, now == AutostartAnswer::ThisProgram);
 }
 
 void EditCommands() {
@@ -318,15 +317,13 @@ void LoadPendingInternalMenuIcons() {
     for (const InternalMenuEntry& entry : kInternalMenuEntries) {
         if (entry.kind == InternalRow::Separator)
             continue;
-        HICON icon = LoadMenuIcon(g_iconFolder, entry.iconFile, entry.iconResource);
+        UniqueIcon icon(LoadMenuIcon(g_iconFolder, entry.iconFile, entry.iconResource));
         // Set by command or submenu rather than by position, so that a
-        // missing submenu does not shift the icons.
+        // missing submenu does not shift the icons; the menu takes the icon.
         if (entry.kind == InternalRow::Command)
-            g_menu->SetItemIcon(entry.command, icon);
+            g_menu->SetItemIcon(entry.command, icon.release());
         else if (HMENU submenu = SubmenuOf(entry.kind))
-            g_menu->SetSubmenuIcon(submenu, icon);
-        else if (icon)
-            DestroyIcon(icon);
+            g_menu->SetSubmenuIcon(submenu, icon.release());
     }
 }
 

@@ -65,7 +65,8 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM lParam) {
     RemoveLeftOverTemporaries(ini.Path());
     RemoveLeftOverTemporaries(CommandFilePath());
     LoadCommandFileAtStart();
-    CheckInternalMenuEntry(IDM_START_WITH_OS, Autostart(AUTOSTART_QUERY) == 1);
+    CheckInternalMenuEntry(IDM_START_WITH_OS,
+                           Autostart(AutostartAction::Query) == AutostartAnswer::ThisProgram);
     CreateHotkeys(window);
     LoadRunDialogIconFromSettings();
     HandHistoryToRunDialog(ReadHistory(ini));

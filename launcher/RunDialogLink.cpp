@@ -1,28 +1,39 @@
 #include "RunDialogLink.h"
 
+#include "DialogTheme.h"
 #include "LauncherState.h"
+#include "MainMenu.h"
 #include "RunHistory.h"
 #include "Settings.h"
 #include "SettingIcon.h"
 
 namespace {
 
-HWND g_runDialog = nullptr;
-POINT g_runPosition = {300, 400};
-
 SettingIcon& RunIconHolder() {
     static SettingIcon icon(L"runicon", L".\\NBRun.ico");
     return icon;
 }
 
-} // namespace
-
-HWND RunDialogWindow() {
-    return g_runDialog;
+bool ShowHiddenFiles() {
+    return IsOnValue(ReadGeneral(GetSettings(), L"showhidden"));
 }
 
-void SetRunDialogWindow(HWND dialog) {
-    g_runDialog = dialog;
+} // namespace
+
+HWND CreateRunDialog() {
+    RunDialogHost host;
+    host.instance = g_hInstance;
+    host.mainWindow = g_hMainWnd;
+    host.settings = &GetSettings();
+    host.showHidden = ShowHiddenFiles;
+    host.mainMenu = MainMenu;
+    host.runIcon = RunDialogIcon;
+    host.resourceIcon = LoadResourceIcon;
+    host.trimWorkingSet = TrimWorkingSet;
+    host.darkDialogs = DarkDialogs;
+    host.colorMessage = DialogColorMessage;
+    host.setDarkTitleBar = SetDarkTitleBar;
+    return CreateRunDialogWith(host);
 }
 
 HICON RunDialogIcon() {
@@ -33,14 +44,6 @@ void LoadRunDialogIconFromSettings() {
     // At the size of the resolved commands' icons it stands in for, which
     // grows with the screen's DPI; loaded when the run box first shows it.
     RunIconHolder().LoadWhenAsked(GetSettings(), GetSystemMetrics(SM_CXICON));
-}
-
-POINT RunDialogPosition() {
-    return g_runPosition;
-}
-
-void SetRunDialogPosition(POINT position) {
-    g_runPosition = position;
 }
 
 void HandHistoryToRunDialog(const std::vector<TString>& history) {

@@ -1,23 +1,19 @@
 #pragma once
-// What the launcher core holds for the run dialog: its window (read by the
-// message loop for every message), its icon, its position and its history.
-// The dialog itself lives in rundialog/.
+// What the launcher core holds for the run dialog: what it hands the dialog
+// when it creates it, the dialog's icon and its history. The dialog itself,
+// its window and its position live in rundialog/.
 #include <vector>
 #include <windows.h>
+#include "RunDialog.h"
 #include "TString.h"
 
-// The run dialog's window, or null while it does not exist.
-HWND RunDialogWindow();
-void SetRunDialogWindow(HWND dialog);
+// Creates the run dialog with the launcher's program, settings, main menu,
+// icons and dialog theme; null on failure.
+HWND CreateRunDialog();
 
 // The icon from the "runicon" file (default ".\NBRun.ico"), or null.
 HICON RunDialogIcon();
 void LoadRunDialogIconFromSettings();
-
-// The dialog's position in screen pixels (defaults 300, 400); the dialog
-// updates it while it is moved, the launcher writes it at its save points.
-POINT RunDialogPosition();
-void SetRunDialogPosition(POINT position);
 
 // Hands the stored history (section "history", in key order) to the run dialog.
 void HandHistoryToRunDialog(const std::vector<TString>& history);

@@ -2,19 +2,20 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include "Hotkeys.h"
 #include "Options.h"
+#include "RunHistory.h"
 #include "TextStore.h"
 
 const wchar_t* const kGeneralSection = L"general";
 const wchar_t* const kHotkeySection = L"hotkey";
-const wchar_t* const kHistorySection = L"history";
 
 const HotkeySetting kHotkeySettings[5] = {
-    {1, L"ShowMenu", L"Alt + LWin"},
-    {2, L"ShowContextMenu", L"Alt + RWin"},
-    {4, L"ShowMenuAtMouse", L"Shift + LWin"},
-    {3, L"RunDialog", L"Ctrl + LWin"},
-    {5, L"ShowContextMenu_alt", L"Ctrl + Alt + LWin"},
+    {HOTKEY_SHOW_MENU, L"ShowMenu", L"Alt + LWin"},
+    {HOTKEY_SHOW_CONTEXT_MENU, L"ShowContextMenu", L"Alt + RWin"},
+    {HOTKEY_SHOW_MENU_AT_MOUSE, L"ShowMenuAtMouse", L"Shift + LWin"},
+    {HOTKEY_RUN_DIALOG, L"RunDialog", L"Ctrl + LWin"},
+    {HOTKEY_SHOW_CONTEXT_MENU_ALT, L"ShowContextMenu_alt", L"Ctrl + Alt + LWin"},
 };
 
 CIniFile& GetSettings() {

@@ -12,7 +12,6 @@
 
 extern const wchar_t* const kGeneralSection; // "general"
 extern const wchar_t* const kHotkeySection;  // "hotkey"
-extern const wchar_t* const kHistorySection; // "history"
 
 // The launcher's one settings object, opened (and created if missing) on the
 // first call from the "ini" option. Never null; lives until process exit.

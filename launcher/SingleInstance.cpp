@@ -3,6 +3,7 @@
 #include <windows.h>
 #include "LauncherState.h"
 #include "TextStore.h"
+#include "WinHandles.h"
 
 TString InstanceName(const OptionTable& options) {
     auto it = options.find(L"sid");
@@ -23,11 +24,12 @@ TString InstanceMutexName(const TString& name) {
 
 bool EnsureSingleInstance(const TString& name) {
     // Held open for the life of the process; process exit releases it.
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, InstanceMutexName(name).c_str());
-    if (mutex && GetLastError() != ERROR_ALREADY_EXISTS)
+    UniqueHandle mutex(CreateMutexW(nullptr, FALSE, InstanceMutexName(name).c_str()));
+    if (mutex && GetLastError() != ERROR_ALREADY_EXISTS) {
+        mutex.release();
         return true;
-    if (mutex)
-        CloseHandle(mutex);
+    }
+    mutex.reset();
     // The running launcher's window title is its "sid" option exactly.
     HWND running = FindWindowW(kMainWindowClass, Option(L"sid").c_str());
     if (running) {

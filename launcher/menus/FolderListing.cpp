@@ -88,19 +88,8 @@ std::vector<TString> SplitFilterList(const TString& filterText) {
 TString ExpandPatternVariables(const TString& pattern) {
     if (pattern.find(L'%') == TString::npos)
         return pattern;
-    // Room for the pattern plus a path; when a variable is longer, the call
-    // reports the size it needs and is made once more with that room.
-    DWORD room = static_cast<DWORD>(pattern.size() + 260);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::vector<wchar_t> buffer(room, L'\0');
-        DWORD needed = ExpandEnvironmentStringsW(pattern.c_str(), buffer.data(), room);
-        if (needed == 0)
-            return pattern;
-        if (needed <= room)
-            return TString(buffer.data());
-        room = needed;
-    }
-    return pattern;
+    TString expanded;
+    return ExpandEnvironment(pattern, expanded) ? expanded : pattern;
 }
 
 TString FolderPrefix(const TString& pattern) {

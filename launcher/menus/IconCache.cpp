@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <functional>
+#include <initializer_list>
 
 #include "FileStrFnc.h"
 
@@ -59,39 +61,66 @@ bool HasOwnIcons(const TString& path) {
                        [&extension](const wchar_t* type) { return extension == type; });
 }
 
-TString IconCacheKey(const TString& path, int index, int pixels, IconPathKind kind) {
+bool IconKey::operator==(const IconKey& other) const {
+    return source == other.source && index == other.index && pixels == other.pixels &&
+           retryByName == other.retryByName && name == other.name;
+}
+
+size_t IconKeyHash::operator()(const IconKey& key) const {
+    size_t hash = std::hash<TString>()(key.name);
+    for (size_t part : {static_cast<size_t>(key.source), static_cast<size_t>(key.index),
+                        static_cast<size_t>(key.pixels), static_cast<size_t>(key.retryByName)})
+        hash = hash * 31 + part;
+    return hash;
+}
+
+IconKey IconCacheKey(const TString& path, int index, int pixels, IconPathKind kind) {
+    IconKey key;
     if (kind == IconPathKind::Missing || path.empty())
-        return TString();
-    const TString size = L"|" + std::to_wstring(pixels);
-    if (kind == IconPathKind::File && index == 0 && !HasOwnIcons(path))
-        return L"type|" + ExtensionOf(path) + size;
-    return L"path|" + Lower(path) + L"," + std::to_wstring(index) + size;
+        return key;
+    key.pixels = pixels;
+    if (kind == IconPathKind::File && index == 0 && !HasOwnIcons(path)) {
+        key.source = IconKey::Source::Type;
+        key.name = ExtensionOf(path);
+        return key;
+    }
+    key.source = IconKey::Source::Path;
+    key.name = Lower(path);
+    key.index = index;
+    return key;
 }
 
-TString ImageCacheKey(const TString& path, IconPathKind kind) {
-    if (kind == IconPathKind::File && !HasOwnIcons(path))
-        return L"type|" + ExtensionOf(path);
-    return L"path|" + Lower(path);
+IconKey ImageCacheKey(const TString& path, IconPathKind kind, bool retryByName) {
+    IconKey key;
+    key.retryByName = retryByName;
+    if (kind == IconPathKind::File && !HasOwnIcons(path)) {
+        key.source = IconKey::Source::Type;
+        key.name = ExtensionOf(path);
+    } else {
+        key.source = IconKey::Source::Path;
+        key.name = Lower(path);
+    }
+    return key;
 }
 
-HICON CIconCache::Find(const TString& key, bool& known) const {
+HICON CIconCache::Find(const IconKey& key, bool& known) const {
     auto it = m_icons.find(key);
     known = it != m_icons.end();
     return known ? it->second.get() : nullptr;
 }
 
-HICON CIconCache::Store(const TString& key, UniqueIcon icon) {
+HICON CIconCache::Store(const IconKey& key, UniqueIcon icon) {
     UniqueIcon& slot = m_icons[key];
     slot = std::move(icon);
     return slot.get();
 }
 
-int CIconCache::FindImage(const TString& key) const {
+int CIconCache::FindImage(const IconKey& key) const {
     auto it = m_images.find(key);
     return it == m_images.end() ? -2 : it->second;
 }
 
-void CIconCache::StoreImage(const TString& key, int index) {
+void CIconCache::StoreImage(const IconKey& key, int index) {
     m_images[key] = index;
 }
 

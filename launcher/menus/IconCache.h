@@ -24,26 +24,45 @@ IconPathKind ClassifyIconPath(const TString& path);
 // files, shortcuts); other files show their type's icon.
 bool HasOwnIcons(const TString& path);
 
+// What the cache keeps an icon or an image-list entry under: a file type's
+// (by its extension) or a path's.
+struct IconKey {
+    enum class Source : unsigned char { None, Type, Path };
+    Source source = Source::None; // None: a missing path, nothing to look up
+    TString name;                 // the extension, or the lower-cased path
+    int index = 0;                // the icon's index in the path's file
+    int pixels = 0;               // the icon's size; 0 for an image-list entry
+    bool retryByName = false;     // image list: asked again by name when the path has none
+
+    bool empty() const { return source == Source::None; }
+    bool IsType() const { return source == Source::Type; }
+    bool operator==(const IconKey& other) const;
+};
+
+struct IconKeyHash {
+    size_t operator()(const IconKey& key) const;
+};
+
 // The cache key of an icon of `pixels` size: the type's for a file without its
 // own icon, else the path with its index; empty for a missing path (nothing to
 // look up).
-TString IconCacheKey(const TString& path, int index, int pixels, IconPathKind kind);
+IconKey IconCacheKey(const TString& path, int index, int pixels, IconPathKind kind);
 
 // The key of a system image-list entry: the type's for files without their own
-// icon, else the path.
-TString ImageCacheKey(const TString& path, IconPathKind kind);
+// icon, else the path; `retryByName` as the lookup asks.
+IconKey ImageCacheKey(const TString& path, IconPathKind kind, bool retryByName);
 
 class CIconCache {
 public:
     // The cached icon for `key`; `known` tells whether the key was looked up
     // before (a lookup that found nothing is remembered too).
-    HICON Find(const TString& key, bool& known) const;
+    HICON Find(const IconKey& key, bool& known) const;
     // Stores the result of a lookup; the cache owns the icon from now on.
-    HICON Store(const TString& key, UniqueIcon icon);
+    HICON Store(const IconKey& key, UniqueIcon icon);
 
     // The system image-list index for `key`: -2 when not looked up yet.
-    int FindImage(const TString& key) const;
-    void StoreImage(const TString& key, int index);
+    int FindImage(const IconKey& key) const;
+    void StoreImage(const IconKey& key, int index);
 
     // Distinct sources held, and how many of them have an icon.
     size_t Size() const { return m_icons.size(); }
@@ -51,6 +70,6 @@ public:
     void Clear();
 
 private:
-    std::unordered_map<TString, UniqueIcon> m_icons;
-    std::unordered_map<TString, int> m_images;
+    std::unordered_map<IconKey, UniqueIcon, IconKeyHash> m_icons;
+    std::unordered_map<IconKey, int, IconKeyHash> m_images;
 };

@@ -68,16 +68,8 @@ UniqueIcon ShellFileIcon(const TString& path, UINT extraFlags, int size) {
     return UniqueIcon(static_cast<HICON>(CopyImage(icon.get(), IMAGE_ICON, size, size, 0)));
 }
 
-// Environment variables expanded into 512 characters; false when the call fails
-// or the result does not fit.
-bool ExpandIconText(const TString& text, TString& expanded) {
-    wchar_t buffer[512] = {};
-    DWORD needed = ExpandEnvironmentStringsW(text.c_str(), buffer, 512);
-    if (needed == 0 || needed > 512)
-        return false;
-    expanded = buffer;
-    return true;
-}
+// The longest expanded icon text that is looked up.
+constexpr size_t kMaxExpandedIconText = 511;
 
 UniqueIcon ShortcutIcon(const TString& path, int size, int depth);
 
@@ -118,7 +110,7 @@ UniqueIcon IconAt(const TString& text, int index, int size, int depth, bool expa
 
     if (expandVariables) {
         TString expanded;
-        if (ExpandIconText(text, expanded) && expanded != text)
+        if (ExpandEnvironment(text, expanded, kMaxExpandedIconText) && expanded != text)
             return IconForPath(expanded, index, size, depth + 1, false);
     }
     return candidate;

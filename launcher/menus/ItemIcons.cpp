@@ -10,17 +10,8 @@
 #include "ItemMetrics.h"
 #include "Launch.h"
 
-namespace {
-
-// Menu handles travel through 32-bit item ids; user handles are sign-extended.
-HMENU MenuOfItemId(UINT id) {
-    return reinterpret_cast<HMENU>(static_cast<LONG_PTR>(static_cast<LONG>(id)));
-}
-
-} // namespace
-
-HICON CMenuWithIcon::GetIconForPath(const TString& text, int mode, int index, bool large) {
-    if (mode == 0)
+HICON CMenuWithIcon::GetIconForPath(const TString& text, IconMode mode, int index, bool large) {
+    if (mode == IconMode::ImageList)
         return nullptr;
     return FindIconForPath(text, index, large).release();
 }
@@ -75,12 +66,12 @@ HICON CMenuWithIcon::GetCommandIcon(UINT id, int index) {
     CriticalErrorModeScope quietDrives;
     if (listingItem)
         return FindIconAt(source, index, true, false).release();
-    return GetIconForPath(source, 1, index, true);
+    return GetIconForPath(source, IconMode::OwnIcon, index, true);
 }
 
 HICON CMenuWithIcon::GetLargeIcon(const TString& path, int index) {
     CriticalErrorModeScope quietDrives;
-    return GetIconForPath(path, 1, index, true);
+    return GetIconForPath(path, IconMode::OwnIcon, index, true);
 }
 
 // --- Looking icons up once -------------------------------------------------------
@@ -99,16 +90,15 @@ HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int in
     if (location.path == text)
         location.index = index;
     const IconPathKind kind = ClassifyIconPath(location.path);
-    const TString key = IconCacheKey(location.path, location.index, size, kind);
+    const IconKey key = IconCacheKey(location.path, location.index, size, kind);
     if (key.empty())
         return nullptr; // an absolute path that does not exist has no icon
     bool known = false;
     HICON icon = m_icons.Find(key, known);
     if (known)
         return icon;
-    UniqueIcon found = key.rfind(L"type|", 0) == 0
-                           ? SizedTypeIcon(location.path, size)
-                           : FindSizedIconAt(location.path, location.index, size, false);
+    UniqueIcon found = key.IsType() ? SizedTypeIcon(location.path, size)
+                                    : FindSizedIconAt(location.path, location.index, size, false);
     return m_icons.Store(key, std::move(found));
 }
 
@@ -117,11 +107,11 @@ int CMenuWithIcon::CachedImage(const TString& path, bool retryByName, bool liste
         return -1;
     // A file a folder listing has just found needs no second look on disk.
     const IconPathKind kind = listedFile ? IconPathKind::File : ClassifyIconPath(path);
-    const TString key = ImageCacheKey(path, kind) + (retryByName ? L"|r" : L"");
+    const IconKey key = ImageCacheKey(path, kind, retryByName);
     int index = m_icons.FindImage(key);
     if (index != -2)
         return index;
-    if (key.rfind(L"type|", 0) == 0) {
+    if (key.IsType()) {
         index = SystemImageIndex(path, true, nullptr);
     } else {
         index = SystemImageIndex(path, false, nullptr);
@@ -211,7 +201,7 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
     HMENU container = dis ? reinterpret_cast<HMENU>(dis->hwndItem) : nullptr;
     if (dis && dis->itemID != 0) {
         if (IsSubmenuId(dis->itemID))
-            popup = FindPopup(MenuOfItemId(dis->itemID));
+            popup = FindPopup(MenuFromItemId(dis->itemID));
         else
             command = FindCommandRecord(dis->itemID);
         if (popup)

@@ -506,9 +506,7 @@ UINT CMenuWithIcon::FindCommand(const TString& text, TString& command) const {
     command = record->target;
     if (!command.empty() && command[0] != L'"')
         command = L"\"" + command + L"\"";
-    TString arguments = ArgumentsOf(entry->second);
-    if (!arguments.empty())
-        command += L" " + arguments;
+    command = WithArguments(command, ArgumentsOf(entry->second));
     return entry->second;
 }
 

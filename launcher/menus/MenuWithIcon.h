@@ -26,6 +26,10 @@
 // it is selected), and that of a command without an icon of its own.
 enum class StateIcon { Open, Closed, Generic };
 
+// An entry's icon mode: the system image list's picture, or an icon of its own
+// looked up in its file.
+enum class IconMode { ImageList = 0, OwnIcon = 1 };
+
 class CMenuWithIcon : public COwnerDrawMenu {
 public:
     // The menu owns the three fallback icons. An empty `emptyText` means "Empty".
@@ -93,8 +97,8 @@ public:
     void OnMenuSelect(HMENU menu, UINT item, UINT flags) override;
 
     // --- Item icons (ItemIcons.cpp) ---------------------------------------------
-    // The caller owns the returned icon. Mode 0 gives none.
-    HICON GetIconForPath(const TString& text, int mode, int index, bool large);
+    // The caller owns the returned icon. IconMode::ImageList gives none.
+    HICON GetIconForPath(const TString& text, IconMode mode, int index, bool large);
     HICON GetShortcutIcon(const TString& path, bool large);
     // Replaces the fallback icons; the menu owns the new ones.
     void SetStateIcons(HICON iconOpen, HICON iconClosed, HICON iconGeneric);

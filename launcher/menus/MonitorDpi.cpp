@@ -2,6 +2,7 @@
 
 #include "MenuScale.h"
 #include "SystemDlls.h"
+#include "WinHandles.h"
 
 namespace {
 
@@ -51,10 +52,8 @@ int ScaleBetween(int value, int fromDpi, int toDpi) {
 } // namespace
 
 int SystemDpi() {
-    HDC screen = GetDC(nullptr);
-    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen)
-        ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
     return dpi > 0 ? dpi : kBaseDpi;
 }
 

@@ -30,11 +30,6 @@ COwnerDrawMenu* FirstMenuOf(HWND wnd) {
     return nullptr;
 }
 
-// Menu handles travel through 32-bit item ids; user handles are sign-extended.
-HMENU MenuFromItemId(UINT id) {
-    return reinterpret_cast<HMENU>(static_cast<LONG_PTR>(static_cast<LONG>(id)));
-}
-
 LRESULT OnDrawItemMessage(HWND wnd, WPARAM wParam, LPARAM lParam) {
     auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (wParam != 0 || !dis || dis->CtlType != ODT_MENU)
@@ -331,12 +326,10 @@ SIZE COwnerDrawMenu::IconDrawSize(HICON icon) const {
         return size;
     ICONINFO info = {};
     if (GetIconInfo(icon, &info)) {
+        // The call made copies of the icon's bitmaps for the caller.
+        const UniqueBitmap mask(info.hbmMask), colour(info.hbmColor);
         size.cx = static_cast<LONG>(info.xHotspot * 2);
         size.cy = static_cast<LONG>(info.yHotspot * 2);
-        if (info.hbmMask)
-            DeleteObject(info.hbmMask);
-        if (info.hbmColor)
-            DeleteObject(info.hbmColor);
     }
     return size;
 }
@@ -566,8 +559,7 @@ void COwnerDrawMenu::InsertItem(UINT id, const TString& text, int position, HICO
 void COwnerDrawMenu::InsertSubmenu(HMENU submenu, const TString& text, int position, HICON icon) {
     if (m_submenuText.count(submenu)) {
         // The icon was handed over to the menu; it is not needed.
-        if (icon)
-            DestroyIcon(icon);
+        UniqueIcon unneeded(icon);
         return;
     }
     if (icon)

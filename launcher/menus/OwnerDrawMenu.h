@@ -16,6 +16,12 @@
 #include "TString.h"
 #include "WinHandles.h"
 
+// The submenu handle a submenu item's 32-bit id stands for; user handles are
+// sign-extended.
+inline HMENU MenuFromItemId(UINT id) {
+    return reinterpret_cast<HMENU>(static_cast<LONG_PTR>(static_cast<LONG>(id)));
+}
+
 class COwnerDrawMenu {
 public:
     // Class of the hidden message window of every menu.

@@ -9,10 +9,6 @@ const wchar_t* const kImageOptionsKey =
 
 namespace {
 
-bool StartsWith(const TString& text, const wchar_t* prefix) {
-    return text.compare(0, wcslen(prefix), prefix) == 0;
-}
-
 bool Contains(const TString& text, wchar_t c) {
     return text.find(c) != TString::npos;
 }
@@ -25,7 +21,7 @@ bool SearchPathVariable(const TString& program, const TString& arguments, Resolv
         return false;
     for (const TString& candidate : PathCandidates(value, program)) {
         if (lookups.IsBinary(candidate)) {
-            command = WithArguments(QuoteCommand(candidate), arguments);
+            command = WithArguments(QuoteText(candidate), arguments);
             lookups.ChooseIcon({LargeIcon(candidate)});
             return true;
         }
@@ -61,14 +57,13 @@ DebuggerStep ResolveWithoutDebugger(TString& text, ResolveLookups& lookups, TStr
     if (id) {
         TString entryProgram, entryArguments;
         SplitCommandLine(entryCommand, entryProgram, entryArguments);
-        command =
-            WithArguments(WithArguments(QuoteCommand(entryProgram), entryArguments), arguments);
+        command = WithArguments(WithArguments(QuoteText(entryProgram), entryArguments), arguments);
         lookups.ChooseIcon({EntryIcon(id)});
         return DebuggerStep::Yes;
     }
     const bool hasBackslash = Contains(program, L'\\');
     if (hasBackslash && (lookups.IsBinary(program) || arguments.empty())) {
-        command = WithArguments(QuoteCommand(program), arguments);
+        command = WithArguments(QuoteText(program), arguments);
         lookups.ChooseIcon({LargeIcon(program)});
         return DebuggerStep::Yes;
     }
@@ -82,12 +77,12 @@ DebuggerStep ResolveWithoutDebugger(TString& text, ResolveLookups& lookups, TStr
     TString executable;
     if (!lookups.IsDocument(program) && lookups.AssociatedExecutable(program, executable)) {
         lookups.ChooseIcon({PathIcon(program), LargeIcon(executable)});
-        command = WithArguments(QuoteCommand(executable), arguments);
+        command = WithArguments(QuoteText(executable), arguments);
         return DebuggerStep::Yes;
     }
     // The text as it stands: a file the shell knows (it has an icon), else
     // whatever the system makes of it when it runs.
-    command = !text.empty() && text[0] == L'"' ? text : QuoteCommand(text);
+    command = !text.empty() && text[0] == L'"' ? text : QuoteText(text);
     if (Contains(text, L'"')) {
         lookups.ChooseIcon({LargeIcon(program)});
         return DebuggerStep::No;
@@ -98,21 +93,6 @@ DebuggerStep ResolveWithoutDebugger(TString& text, ResolveLookups& lookups, TStr
 
 } // namespace
 
-TString QuoteCommand(const TString& text) {
-    if (text.empty())
-        return text;
-    TString quoted = text;
-    if (quoted.front() != L'"')
-        quoted.insert(quoted.begin(), L'"');
-    if (quoted.size() == 1 || quoted.back() != L'"')
-        quoted.push_back(L'"');
-    return quoted;
-}
-
-TString WithArguments(const TString& text, const TString& arguments) {
-    return arguments.empty() ? text : text + L" " + arguments;
-}
-
 bool MakeTypedPathAbsolute(TString& text, const std::function<bool(TString&)>& makeFullPath) {
     const bool quoted = !text.empty() && text[0] == L'"';
     TString path = text, arguments;
@@ -122,7 +102,7 @@ bool MakeTypedPathAbsolute(TString& text, const std::function<bool(TString&)>& m
         return false;
     if (!makeFullPath(path))
         return false;
-    text = WithArguments(quoted ? QuoteCommand(path) : path, arguments);
+    text = WithArguments(quoted ? QuoteText(path) : path, arguments);
     return true;
 }
 
@@ -153,7 +133,7 @@ bool FindRegisteredCommand(const TString& typed, const TString& keyPrefix, const
     if (!lookups.ReadRegisteredString(keyPrefix + name, valueName, value))
         return false;
     icon = {PathIcon(value), LargeIcon(program)};
-    command = WithArguments(QuoteCommand(value), arguments);
+    command = WithArguments(QuoteText(value), arguments);
     return true;
 }
 

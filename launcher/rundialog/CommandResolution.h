@@ -69,12 +69,6 @@ public:
 extern const wchar_t* const kAppPathsKey;
 extern const wchar_t* const kImageOptionsKey;
 
-// Puts a double quote at each end of a text where there is none; an empty
-// text stays empty.
-TString QuoteCommand(const TString& text);
-// The text, then a blank and the arguments when there are any.
-TString WithArguments(const TString& text, const TString& arguments);
-
 // Makes a typed ".\" or "..\" path absolute: the program of a quoted text (kept
 // quoted, its arguments kept), else the whole text. False when nothing changed.
 // `makeFullPath` does the conversion of the path alone.

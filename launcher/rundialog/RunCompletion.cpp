@@ -5,12 +5,10 @@
 #include "Completion.h"
 #include "DialogText.h"
 #include "FolderMatches.h"
-#include "MainMenu.h"
 #include "MenuWithIcon.h"
 #include "RunDialog.h"
 #include "RunDialogState.h"
 #include "RunHistory.h"
-#include "Settings.h"
 #include "resource.h"
 
 namespace {
@@ -88,10 +86,10 @@ void ShowPlan(HWND combo, const TString& typed, const CompletionPlan& plan) {
 CompletionSources DialogSources() {
     CompletionSources sources;
     sources.completePath = [](const TString& typed, std::vector<TString>& out) {
-        CompletePath(typed, out, true, IsOnValue(ReadGeneral(GetSettings(), L"showhidden")));
+        CompletePath(typed, out, true, RunState().m_host.showHidden());
     };
     sources.menuNames = [](const TString& typed, std::vector<TString>& out) {
-        if (CMenuWithIcon* menu = MainMenu())
+        if (CMenuWithIcon* menu = RunState().m_host.mainMenu())
             menu->FindMatchingNames(typed, out, false);
     };
     return sources;

@@ -5,9 +5,6 @@
 #include <shellapi.h>
 
 #include "DialogText.h"
-#include "DialogTheme.h"
-#include "LauncherState.h"
-#include "RunDialogLink.h"
 #include "RunDialogState.h"
 #include "RunHistory.h"
 #include "RunInput.h"
@@ -207,15 +204,15 @@ INT_PTR OnOtherMessage(HWND dialog) {
 INT_PTR CALLBACK RunDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        if (DarkDialogs())
-            SetDarkTitleBar(dialog, true);
+        if (RunState().m_host.darkDialogs())
+            RunState().m_host.setDarkTitleBar(dialog, true);
         return OnInitDialog(dialog);
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
-        return DialogColorMessage(message, reinterpret_cast<HDC>(wParam));
+        return RunState().m_host.colorMessage(message, reinterpret_cast<HDC>(wParam));
     case WM_SHOWWINDOW:
         return OnShowWindow(dialog, wParam != 0);
     case WM_TIMER:
@@ -248,9 +245,26 @@ INT_PTR CALLBACK RunDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
-HWND CreateRunDialog() {
-    return CreateDialogParamW(g_hInstance, MAKEINTRESOURCEW(IDD_RUN_DIALOG), nullptr, RunDialogProc,
-                              0);
+HWND CreateRunDialogWith(const RunDialogHost& host) {
+    RunState().m_host = host;
+    return CreateDialogParamW(host.instance, MAKEINTRESOURCEW(IDD_RUN_DIALOG), nullptr,
+                              RunDialogProc, 0);
+}
+
+HWND RunDialogWindow() {
+    return RunState().m_window;
+}
+
+void SetRunDialogWindow(HWND dialog) {
+    RunState().m_window = dialog;
+}
+
+POINT RunDialogPosition() {
+    return RunState().m_position;
+}
+
+void SetRunDialogPosition(POINT position) {
+    RunState().m_position = position;
 }
 
 RunDialogState& RunState() {
@@ -266,10 +280,11 @@ HICON RunDefaultIcon() {
     static bool taken = false;
     if (!taken) {
         taken = true;
-        chosen = RunDialogIcon();
+        const RunDialogHost& host = RunState().m_host;
+        chosen = host.runIcon();
         if (!chosen) {
             // The size of the resolved commands' icons it stands in for.
-            generic.reset(LoadResourceIcon(IDI_GENERIC, GetSystemMetrics(SM_CXICON)));
+            generic.reset(host.resourceIcon(IDI_GENERIC, GetSystemMetrics(SM_CXICON)));
             chosen = generic.get();
         }
     }
@@ -281,7 +296,7 @@ void CloseRunDialog(HWND dialog, bool trim) {
     if (RunDialogWindow() == dialog)
         SetRunDialogWindow(nullptr);
     if (trim)
-        TrimWorkingSet();
+        RunState().m_host.trimWorkingSet();
 }
 
 void RequestPreview(HWND dialog) {

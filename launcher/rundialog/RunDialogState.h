@@ -6,10 +6,17 @@
 
 #include "LookupSnapshot.h"
 #include "PreviewWorker.h"
+#include "RunDialogHost.h"
 #include "TString.h"
 #include "WinHandles.h"
 
 struct RunDialogState {
+    // What the launcher handed in when it created the dialog.
+    RunDialogHost m_host;
+    // The dialog's window while it exists, and its position in screen pixels,
+    // which it keeps while it is moved.
+    HWND m_window = nullptr;
+    POINT m_position = {300, 400};
     // The combo text when the dialog was last destroyed.
     TString m_savedText;
     // -1: no suggestion list active, else the number of suggestions last offered.

@@ -4,13 +4,10 @@
 
 #include "DialogText.h"
 #include "FileStrFnc.h"
-#include "LauncherState.h"
 #include "Launch.h"
-#include "RunDialogLink.h"
 #include "RunDialogState.h"
 #include "RunHistory.h"
 #include "RunInput.h"
-#include "Settings.h"
 #include "TextStore.h"
 #include "resource.h"
 
@@ -27,18 +24,19 @@ void ReportFailure(HWND dialog, const TString& typed) {
 }
 
 void ClearHistory(HWND dialog) {
+    const RunDialogHost& host = RunState().m_host;
     g_runHistory.clear();
-    SaveHistory(GetSettings(), g_runHistory);
+    SaveHistory(*host.settings, g_runHistory);
     SendDlgItemMessageW(dialog, IDC_RUN_COMBO, CB_RESETCONTENT, 0, 0);
     CloseRunDialog(dialog, false);
     // The next dialog starts empty.
     RunState().m_savedText.clear();
-    TrimWorkingSet();
+    host.trimWorkingSet();
 }
 
 void ExitLauncher(HWND dialog) {
     CloseRunDialog(dialog, false);
-    DestroyWindow(g_hMainWnd);
+    DestroyWindow(RunState().m_host.mainWindow);
 }
 
 bool RunCommand(const TString& command) {
@@ -67,7 +65,7 @@ void Execute(HWND dialog) {
     const TString command = ItemText(dialog, IDC_RUN_PREVIEW);
     if (!command.empty() && RunCommand(command)) {
         AddToHistory(g_runHistory, typed, RUN_HISTORY_MAX);
-        SaveHistory(GetSettings(), g_runHistory);
+        SaveHistory(*RunState().m_host.settings, g_runHistory);
         // With Shift the dialog stays hidden; its timer destroys it.
         if (!KeyHeld(VK_SHIFT))
             CloseRunDialog(dialog, true);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Settings.h"
+const wchar_t* const kHistorySection = L"history";
 
 std::vector<TString> g_runHistory;
 

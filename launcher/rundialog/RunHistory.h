@@ -10,6 +10,9 @@
 
 constexpr size_t RUN_HISTORY_MAX = 50;
 
+// The settings section the history is stored in: "history".
+extern const wchar_t* const kHistorySection;
+
 // The process-wide history list.
 extern std::vector<TString> g_runHistory;
 

@@ -25,5 +25,5 @@ const wchar_t* RunVerb(const TString& command, bool ctrlDown, unsigned long majo
 }
 
 TString DroppedFileText(const TString& path) {
-    return QuoteCommand(path);
+    return QuoteText(path);
 }

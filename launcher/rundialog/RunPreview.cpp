@@ -4,7 +4,6 @@
 #include "Launch.h"
 #include "FolderListing.h"
 #include "LookupSnapshot.h"
-#include "MainMenu.h"
 #include "MenuWithIcon.h"
 #include "RunDialogState.h"
 #include "SystemLookups.h"
@@ -142,7 +141,7 @@ void ResolveCommand(HWND dialog) {
     RunDialogState& state = RunState();
     // A typed "D:\" of an empty disc drive shows no system error box.
     CriticalErrorModeScope quietDrives;
-    SystemLookups lookups(MainMenu(), state.m_lookups.get());
+    SystemLookups lookups(state.m_host.mainMenu(), state.m_lookups.get());
     const TString command = ResolveTypedCommand(ItemText(dialog, IDC_RUN_COMBO), lookups);
     SetDlgItemTextW(dialog, IDC_RUN_PREVIEW, command.c_str());
     // An answer to an earlier request that arrives late is dropped.

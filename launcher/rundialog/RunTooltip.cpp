@@ -1,16 +1,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "LauncherState.h"
 #include "RunDialogState.h"
 
 HWND CreateRunTooltip(HWND dialog, HWND previewEdit) {
     // The tooltip class is registered by comctl32, which is bound on first use.
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    HWND tooltip =
-        CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, g_hInstance, nullptr);
+    HWND tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                   RunState().m_host.instance, nullptr);
     if (!tooltip)
         return nullptr;
     TTTOOLINFOW tool = {};

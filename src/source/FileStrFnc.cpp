@@ -1,8 +1,10 @@
 #include "FileStrFnc.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <io.h>
 #include <new>
+#include <vector>
 
 #include "FileText.h"
 #include "WinHandles.h"
@@ -150,6 +152,48 @@ bool EndsWith(const TString& text, const TString& suffix, bool caseSensitive) {
             return false;
     }
     return true;
+}
+
+bool StartsWith(const TString& text, TStringView prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+TString QuoteText(const TString& text, wchar_t quote, bool quoteEmpty) {
+    if (text.empty())
+        return quoteEmpty ? TString(2, quote) : TString();
+    TString quoted = text;
+    if (quoted.front() != quote)
+        quoted.insert(quoted.begin(), quote);
+    if (quoted.size() == 1 || quoted.back() != quote)
+        quoted.push_back(quote);
+    return quoted;
+}
+
+TString WithArguments(const TString& text, const TString& arguments) {
+    return arguments.empty() ? text : text + L" " + arguments;
+}
+
+bool ExpandEnvironment(const TString& text, TString& expanded, size_t maxLength) {
+    // Room for the text and a path at first; the environment may grow between
+    // the calls, so the size asked for is tried a few times.
+    size_t room = text.size() + 260;
+    if (maxLength != TString::npos)
+        room = std::min(room, maxLength + 1);
+    std::vector<wchar_t> buffer(room);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD needed = ExpandEnvironmentStringsW(text.c_str(), buffer.data(),
+                                                 static_cast<DWORD>(buffer.size()));
+        if (needed == 0)
+            return false;
+        if (needed <= buffer.size()) {
+            expanded.assign(buffer.data());
+            return true;
+        }
+        if (maxLength != TString::npos && needed > maxLength + 1)
+            return false;
+        buffer.assign(needed, L'\0');
+    }
+    return false;
 }
 
 namespace {

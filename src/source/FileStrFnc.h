@@ -34,6 +34,17 @@ TString Trim(const TString& text);
 bool TrimChars(TString& text, const TString& set);
 TString& DoubleChar(TString& text, wchar_t c);
 bool EndsWith(const TString& text, const TString& suffix, bool caseSensitive);
+// Whether the text begins with the prefix, case and all.
+bool StartsWith(const TString& text, TStringView prefix);
+// Puts `quote` around a non-empty text, at each end where it is not already
+// there. An empty text becomes two quotes when `quoteEmpty`, else stays empty.
+TString QuoteText(const TString& text, wchar_t quote = L'"', bool quoteEmpty = false);
+// The text, then a blank and the arguments when there are any.
+TString WithArguments(const TString& text, const TString& arguments);
+// Expands the environment variables of a text. The result may be at most
+// `maxLength` code units long (no limit by default); false when it would be
+// longer or the system cannot expand the text.
+bool ExpandEnvironment(const TString& text, TString& expanded, size_t maxLength = TString::npos);
 // The value of a hexadecimal digit (either case); -1 for any other character.
 int HexDigitValue(wchar_t c);
 // The times of an existing file (not a folder); any pointer may be null. Read

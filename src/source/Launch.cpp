@@ -10,11 +10,6 @@
 namespace {
 
 const size_t kPathUnits = 260;
-const size_t kExpandUnits = 512;
-
-bool StartsWith(const TString& text, const wchar_t* prefix) {
-    return text.compare(0, wcslen(prefix), prefix) == 0;
-}
 
 bool Succeeded(const SHELLEXECUTEINFOW& info) {
     return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
@@ -84,10 +79,8 @@ TString WorkingFolderOf(const TString& program) {
 }
 
 TString BuildEntryCommand(const TString& target, const TString& arguments) {
-    TString command = L"\"" + target + L"\"";
-    if (!arguments.empty())
-        command += L" " + arguments;
-    return command;
+    // The target in quotes as it stands.
+    return WithArguments(L"\"" + target + L"\"", arguments);
 }
 
 bool VersionSupportsElevation(DWORD majorVersion) {
@@ -99,23 +92,6 @@ const wchar_t* ChooseEntryVerb(bool ctrlDown, bool executable, DWORD majorVersio
 }
 
 // --- System lookups ------------------------------------------------------------
-
-bool ExpandEnvironment(const TString& text, TString& expanded) {
-    std::vector<wchar_t> buffer(kExpandUnits);
-    // The environment may grow between the calls; ask again until it fits.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        DWORD needed = ExpandEnvironmentStringsW(text.c_str(), buffer.data(),
-                                                 static_cast<DWORD>(buffer.size()));
-        if (needed == 0)
-            return false;
-        if (needed <= buffer.size()) {
-            expanded.assign(buffer.data());
-            return true;
-        }
-        buffer.assign(needed, L'\0');
-    }
-    return false;
-}
 
 DWORD GetOsMajorVersion() {
     OSVERSIONINFOW info = {};

@@ -5,10 +5,6 @@
 #include <windows.h>
 #include "FileStrFnc.h"
 
-// Expands environment variables completely, however long the result is.
-// False when the system cannot expand the text.
-bool ExpandEnvironment(const TString& text, TString& expanded);
-
 // The folder a program is started in: the program up to its last backslash;
 // empty when it has none.
 TString WorkingFolderOf(const TString& program);

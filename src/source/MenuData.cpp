@@ -1,5 +1,7 @@
 #include "MenuData.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "AtomicFile.h"
@@ -74,16 +76,6 @@ void CItem::AppendInfo(TString& out, wchar_t indentChar, int count) const {
     }
 }
 
-bool CItem::WriteInfo(FILE* file, wchar_t indentChar, int count) const {
-    if (!file)
-        return false;
-    TString text;
-    AppendInfo(text, indentChar, count);
-    if (!text.empty())
-        fwrite(text.data(), sizeof(wchar_t), text.size(), file);
-    return true;
-}
-
 CMenuData::CMenuData(TStringView name, TStringView target, TStringView icon)
     : CItem(name, target, icon) {}
 
@@ -99,46 +91,41 @@ CMenuData* CMenuData::Menu(size_t pos) const {
     return item ? item->AsMenu() : nullptr;
 }
 
-bool CMenuData::Insert(size_t pos, CItem* item) {
-    std::unique_ptr<CItem> owned(item);
+bool CMenuData::Insert(size_t pos, std::unique_ptr<CItem> item) {
     if (pos > m_items.size())
         return false;
-    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(pos), owned.get());
-    owned.release();
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
     return true;
 }
 
-void CMenuData::Append(CItem* item) {
-    std::unique_ptr<CItem> owned(item);
-    m_items.push_back(owned.get());
-    owned.release();
+void CMenuData::Append(std::unique_ptr<CItem> item) {
+    m_items.push_back(std::move(item));
 }
 
 bool CMenuData::AddItem(size_t pos, TStringView name, TStringView target, TStringView icon) {
     if (pos > m_items.size())
         return false;
-    return Insert(pos, new CItem(name, target, icon));
+    return Insert(pos, std::make_unique<CItem>(name, target, icon));
 }
 
 bool CMenuData::AddMenu(size_t pos, TStringView name, TStringView target, TStringView icon) {
     if (pos > m_items.size())
         return false;
-    return Insert(pos, new CMenuData(name, target, icon));
+    return Insert(pos, std::make_unique<CMenuData>(name, target, icon));
 }
 
 void CMenuData::Clear() {
     // Deep trees are taken apart level by level so that deleting them needs no
     // recursion.
-    std::vector<CItem*> pending;
+    std::vector<std::unique_ptr<CItem>> pending;
     pending.swap(m_items);
     while (!pending.empty()) {
-        CItem* item = pending.back();
+        std::unique_ptr<CItem> item = std::move(pending.back());
         pending.pop_back();
         if (CMenuData* menu = item->AsMenu()) {
-            pending.insert(pending.end(), menu->m_items.begin(), menu->m_items.end());
+            std::move(menu->m_items.begin(), menu->m_items.end(), std::back_inserter(pending));
             menu->m_items.clear();
         }
-        delete item;
     }
 }
 
@@ -153,13 +140,6 @@ int CMenuData::Load(FileText text) {
     Clear();
     auto block = std::make_shared<const FileText>(std::move(text));
     return ParseBlock(block, block->Text());
-}
-
-int CMenuData::Read(FILE* file) {
-    TString text;
-    if (!file || !ReadRemainingUnits(file, text))
-        return 0;
-    return Parse(text);
 }
 
 int CMenuData::Parse(TStringView text) {
@@ -216,7 +196,8 @@ int CMenuData::ParseBlock(const TextBlock& block, TStringView text) {
         line = Trimmed(data, line);
         Level& level = levels.back();
         if (line.Empty() && more) {
-            level.menu->Append(new CItem(TStringView(), TStringView(), TStringView()));
+            level.menu->Append(
+                std::make_unique<CItem>(TStringView(), TStringView(), TStringView()));
             continue;
         }
         size_t comment = Find(data, line, L';');
@@ -235,11 +216,14 @@ int CMenuData::ParseBlock(const TextBlock& block, TStringView text) {
             } else if (first == L'>' || first == L'{') {
                 // The name starts with the mark, which is not white space.
                 name = Trimmed(data, Span{name.begin + 1, name.end});
-                auto* menu = new CMenuData(block, Text(data, name), Text(data, target));
-                level.menu->Append(menu);
-                levels.push_back({menu, 0});
+                auto menu =
+                    std::make_unique<CMenuData>(block, Text(data, name), Text(data, target));
+                CMenuData* opened = menu.get();
+                level.menu->Append(std::move(menu));
+                levels.push_back({opened, 0});
             } else {
-                level.menu->Append(new CItem(block, Text(data, name), Text(data, target)));
+                level.menu->Append(
+                    std::make_unique<CItem>(block, Text(data, name), Text(data, target)));
                 ++level.count;
             }
         }
@@ -281,15 +265,6 @@ TString CMenuData::Serialize(wchar_t indentChar, int indent, int step) const {
         }
     }
     return out;
-}
-
-bool CMenuData::Write(FILE* file, wchar_t indentChar, int indent, int step) const {
-    if (!file)
-        return false;
-    TString text = Serialize(indentChar, indent, step);
-    if (!text.empty())
-        fwrite(text.data(), sizeof(wchar_t), text.size(), file);
-    return true;
 }
 
 bool CMenuData::Save(const TString& path, wchar_t indentChar, int indent, int step) const {

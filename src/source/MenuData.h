@@ -37,8 +37,6 @@ public:
     void SetTarget(TStringView target) { SetTexts(Name(), target, Icon()); }
     void SetIcon(TStringView icon) { SetTexts(Name(), Target(), icon); }
 
-    // Writes this entry's text (no line break). Separators write nothing.
-    bool WriteInfo(FILE* file, wchar_t indentChar, int count) const;
     void AppendInfo(TString& out, wchar_t indentChar, int count) const;
 
     // This entry as a menu; null for a plain entry.
@@ -66,7 +64,7 @@ public:
     const CMenuData* AsMenu() const override { return this; }
 
     size_t Count() const { return m_items.size(); }
-    CItem* Item(size_t pos) const { return pos < m_items.size() ? m_items[pos] : nullptr; }
+    CItem* Item(size_t pos) const { return pos < m_items.size() ? m_items[pos].get() : nullptr; }
     bool IsMenu(size_t pos) const { return Menu(pos) != nullptr; }
     CMenuData* Menu(size_t pos) const;
 
@@ -80,9 +78,6 @@ public:
     // Replaces the children with the entries of a file's text, already read;
     // the entries refer to parts of it.
     int Load(FileText text);
-    // Appends the entries of the lines from the file's current position to its
-    // end (read in one block).
-    int Read(FILE* file);
     // Appends the entries of the lines of `text`; nesting is handled without
     // recursion, so any depth is safe. Returns the number of plain entries made
     // at this level. The entries refer to parts of a copy of the text.
@@ -91,16 +86,15 @@ public:
     // Replaces the file with the children of this menu. The old file is only
     // replaced after the new one was written completely.
     bool Save(const TString& path, wchar_t indentChar, int indent, int step) const;
-    bool Write(FILE* file, wchar_t indentChar, int indent, int step) const;
-    // The text that Write produces.
+    // The text that Save writes after the byte order mark.
     TString Serialize(wchar_t indentChar, int indent, int step) const;
 
-    std::vector<CItem*> m_items;
+    std::vector<std::unique_ptr<CItem>> m_items;
 
 private:
     // Parse for a text that the entries keep and refer to.
     int ParseBlock(const TextBlock& block, TStringView text);
-    bool Insert(size_t pos, CItem* item);
-    // Adds an entry at the end; the menu owns it from the call on.
-    void Append(CItem* item);
+    bool Insert(size_t pos, std::unique_ptr<CItem> item);
+    // Adds an entry at the end.
+    void Append(std::unique_ptr<CItem> item);
 };

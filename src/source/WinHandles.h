@@ -115,10 +115,14 @@ inline bool CloseWrittenFile(UniqueFile& file) {
     return f && fclose(f) == 0;
 }
 
-// A DC obtained with GetDC, released with ReleaseDC.
+// Which part of a window a WindowDc draws on.
+enum class DcArea { Client, WholeWindow };
+
+// A DC obtained with GetDC (or GetWindowDC), released with ReleaseDC.
 class WindowDc {
 public:
-    explicit WindowDc(HWND wnd) : m_wnd(wnd), m_dc(GetDC(wnd)) {}
+    explicit WindowDc(HWND wnd, DcArea area = DcArea::Client)
+        : m_wnd(wnd), m_dc(area == DcArea::WholeWindow ? GetWindowDC(wnd) : GetDC(wnd)) {}
     ~WindowDc() {
         if (m_dc)
             ReleaseDC(m_wnd, m_dc);

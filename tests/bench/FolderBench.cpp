@@ -64,13 +64,14 @@ int main() {
     Report("LoadCommands, 10,000-entry command file", loaded, load);
     Timing search = Measure(3, [&] {
         for (int i = 0; i < 1000; ++i)
-            DestroyIcon(menu.GetIconForPath(dir / L"missing\\tool.exe", 1, 0, false));
+            DestroyIcon(
+                menu.GetIconForPath(dir / L"missing\\tool.exe", IconMode::OwnIcon, 0, false));
     });
     Report("  of which: icon search, missing target", 1000, search);
     const TString notepad = L"C:\\windows\\notepad.exe";
     Timing found = Measure(3, [&] {
         for (int i = 0; i < 1000; ++i)
-            DestroyIcon(menu.GetIconForPath(notepad, 1, 0, false));
+            DestroyIcon(menu.GetIconForPath(notepad, IconMode::OwnIcon, 0, false));
     });
     Report("  icon of an existing program", 1000, found);
 

@@ -18,7 +18,7 @@
 #include "LookupSnapshot.h"
 #include "LauncherState.h"
 #include "MainMenu.h"
-#include "RunDialog.h"
+#include "RunDialogLink.h"
 #include "resource.h"
 #include "Completion.h"
 #include "FolderMatches.h"

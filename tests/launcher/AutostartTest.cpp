@@ -42,63 +42,44 @@ TString ThisProgram() {
 } // namespace
 
 TEST(Autostart, SetQueryRemoveInTheRunKey) {
-    Autostart(AUTOSTART_REMOVE);
-    EXPECT_EQ(Autostart(AUTOSTART_QUERY), 0);
+    Autostart(AutostartAction::Remove);
+    EXPECT_EQ(Autostart(AutostartAction::Query), AutostartAnswer::Absent);
 
-    ASSERT_EQ(Autostart(AUTOSTART_SET), 1);
+    ASSERT_EQ(Autostart(AutostartAction::Set), AutostartAnswer::Done);
     TString stored;
     ASSERT_TRUE(ReadRunValue(stored));
     EXPECT_EQ(stored, L"\"" + ThisProgram() + L"\"");
-    EXPECT_EQ(Autostart(AUTOSTART_QUERY), 1);
+    EXPECT_EQ(Autostart(AutostartAction::Query), AutostartAnswer::ThisProgram);
 
     // Another program's path is not this one; the same path in other letters,
     // or without its quotes, is: paths compare as Windows compares them.
     WriteRunValue(L"\"C:\\Elsewhere\\Nimbar.exe\"");
-    EXPECT_EQ(Autostart(AUTOSTART_QUERY), 2);
+    EXPECT_EQ(Autostart(AutostartAction::Query), AutostartAnswer::OtherProgram);
     TString upper = L"\"" + ThisProgram() + L"\"";
     for (wchar_t& c : upper)
         c = static_cast<wchar_t>(towupper(c));
     WriteRunValue(upper);
-    EXPECT_EQ(Autostart(AUTOSTART_QUERY), 1);
+    EXPECT_EQ(Autostart(AutostartAction::Query), AutostartAnswer::ThisProgram);
     WriteRunValue(ThisProgram());
-    EXPECT_EQ(Autostart(AUTOSTART_QUERY), 1);
+    EXPECT_EQ(Autostart(AutostartAction::Query), AutostartAnswer::ThisProgram);
     WriteRunValue(L"\"" + ThisProgram() + L"x\"");
-    EXPECT_EQ(Autostart(AUTOSTART_QUERY), 2);
+    EXPECT_EQ(Autostart(AutostartAction::Query), AutostartAnswer::OtherProgram);
 
-    EXPECT_EQ(Autostart(AUTOSTART_REMOVE), 0);
+    EXPECT_EQ(Autostart(AutostartAction::Remove), AutostartAnswer::Done);
     EXPECT_FALSE(ReadRunValue(stored));
-    EXPECT_EQ(Autostart(AUTOSTART_QUERY), 0);
-    EXPECT_EQ(Autostart(AUTOSTART_REMOVE), 0) << "removing an absent value";
+    EXPECT_EQ(Autostart(AutostartAction::Query), AutostartAnswer::Absent);
+    EXPECT_EQ(Autostart(AutostartAction::Remove), AutostartAnswer::Done)
+        << "removing an absent value";
 }
 
 TEST(Autostart, PathWithSpacesIsQuoted) {
     const TString program = L"C:\\Program Files\\Nimbar\\Nimbar.exe";
-    ASSERT_EQ(AutostartFor(AUTOSTART_SET, program), 1);
+    ASSERT_EQ(AutostartFor(AutostartAction::Set, program), AutostartAnswer::Done);
     TString stored;
     ASSERT_TRUE(ReadRunValue(stored));
     EXPECT_EQ(stored, L"\"C:\\Program Files\\Nimbar\\Nimbar.exe\"");
-    EXPECT_EQ(AutostartFor(AUTOSTART_QUERY, program), 1);
-    EXPECT_EQ(AutostartFor(AUTOSTART_SET, L""), 0) << "no module path, nothing written";
-    AutostartFor(AUTOSTART_REMOVE, program);
-}
-
-TEST(QuoteText, AddsMissingQuotesOnly) {
-    const struct {
-        const wchar_t* in;
-        bool quoteEmpty;
-        const wchar_t* out;
-    } cases[] = {
-        {L"C:\\Program Files\\Nimbar\\Nimbar.exe", false,
-         L"\"C:\\Program Files\\Nimbar\\Nimbar.exe\""},
-        {L"\"a b\"", false, L"\"a b\""},
-        {L"\"a b", false, L"\"a b\""},
-        {L"a b\"", false, L"\"a b\""},
-        {L"", false, L""},
-        {L"", true, L"\"\""},
-        // A lone quote is not a quoted text: it gets its partner.
-        {L"\"", false, L"\"\""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(QuoteText(c.in, L'"', c.quoteEmpty), c.out) << Narrow(c.in);
-    EXPECT_EQ(QuoteText(L"x", L'\'', false), L"'x'");
+    EXPECT_EQ(AutostartFor(AutostartAction::Query, program), AutostartAnswer::ThisProgram);
+    EXPECT_EQ(AutostartFor(AutostartAction::Set, L""), AutostartAnswer::Failed)
+        << "no module path, nothing written";
+    AutostartFor(AutostartAction::Remove, program);
 }

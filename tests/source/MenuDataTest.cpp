@@ -180,7 +180,7 @@ TEST(MenuDataModel, EntriesKeepTheirTexts) {
     {
         CMenuData source(L"root", L"", L"");
         source.Parse(L"Keep = keep.exe\r\nDrop = drop.exe\r\n");
-        other.m_items.push_back(source.m_items.front());
+        other.m_items.push_back(std::move(source.m_items.front()));
         source.m_items.erase(source.m_items.begin());
     }
     CMenuData filler(L"root", L"", L"");

@@ -286,3 +286,24 @@ TEST(TextHelpers, AFileStillBeingWrittenIsNeverTakenInHalf) {
     ASSERT_EQ(ReadUnchangedSince(path, done, text), SteadyRead::Read);
     EXPECT_EQ(text.Text().size(), start.size() - 1 + lines.load() * 19);
 }
+
+TEST(QuoteText, AddsMissingQuotesOnly) {
+    const struct {
+        const wchar_t* in;
+        bool quoteEmpty;
+        const wchar_t* out;
+    } cases[] = {
+        {L"C:\\Program Files\\Nimbar\\Nimbar.exe", false,
+         L"\"C:\\Program Files\\Nimbar\\Nimbar.exe\""},
+        {L"\"a b\"", false, L"\"a b\""},
+        {L"\"a b", false, L"\"a b\""},
+        {L"a b\"", false, L"\"a b\""},
+        {L"", false, L""},
+        {L"", true, L"\"\""},
+        // A lone quote is not a quoted text: it gets its partner.
+        {L"\"", false, L"\"\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuoteText(c.in, L'"', c.quoteEmpty), c.out) << nbtest::Narrow(c.in);
+    EXPECT_EQ(QuoteText(L"x", L'\'', false), L"'x'");
+}

@@ -251,7 +251,8 @@ TEST_F(ItemIcons, LargeIconsForTheRunDialog) {
 
     icon.reset(menu.GetLargeIcon(dll, 2));
     EXPECT_EQ(HueOf(IconCentreColor(icon.get())), Hue::Blue);
-    EXPECT_EQ(menu.GetIconForPath(dll, 0, 0, false), nullptr); // mode 0 gives none
+    EXPECT_EQ(menu.GetIconForPath(dll, IconMode::ImageList, 0, false),
+              nullptr); // mode 0 gives none
 }
 
 TEST_F(ItemIcons, StateIconsReplacedAndOldOnesDestroyed) {

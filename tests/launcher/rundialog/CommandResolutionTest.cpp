@@ -200,7 +200,7 @@ TEST(CommandResolutionRules, TypedPathsAndPathCandidates) {
     EXPECT_EQ(PathCandidates(L"C:\\A;;C:\\B\\;", L"calc"),
               (std::vector<TString>{L"C:\\A\\calc.exe", L"C:\\B\\calc.exe"}));
     EXPECT_EQ(PathCandidates(L"C:\\A", L"tool.EXE"), (std::vector<TString>{L"C:\\A\\tool.EXE"}));
-    EXPECT_EQ(QuoteCommand(L"a b"), L"\"a b\"");
-    EXPECT_EQ(QuoteCommand(L"\"a b"), L"\"a b\"");
-    EXPECT_EQ(QuoteCommand(L"\""), L"\"\"");
+    EXPECT_EQ(QuoteText(L"a b"), L"\"a b\"");
+    EXPECT_EQ(QuoteText(L"\"a b"), L"\"a b\"");
+    EXPECT_EQ(QuoteText(L"\""), L"\"\"");
 }
