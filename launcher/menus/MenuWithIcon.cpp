@@ -124,18 +124,19 @@ int CMenuWithIcon::LoadCommands(FileText text, UINT firstId) {
 }
 
 void CMenuWithIcon::RebuildNameIndex() {
-    m_nameIndex.clear();
+    m_nameIndex.Clear();
     if (m_loadedEndId > m_firstId)
-        m_nameIndex.reserve(m_loadedEndId - m_firstId);
+        m_nameIndex.Reserve(m_loadedEndId - m_firstId);
     // The texts are kept in the order of their ids: one walk finds them all.
     auto text = m_itemText.lower_bound(m_firstId);
     for (UINT id = m_firstId; id < m_loadedEndId; ++id) {
         while (text != m_itemText.end() && text->first < id)
             ++text;
         const bool hasText = text != m_itemText.end() && text->first == id;
-        // A later entry with the same key wins.
-        m_nameIndex[NameKey(hasText ? text->second : TString())] = id;
+        m_nameIndex.Add(NameKey(hasText ? text->second : TString()), id);
     }
+    // A later entry with the same key wins.
+    m_nameIndex.Finish();
 }
 
 void CMenuWithIcon::ResetCommands() {
@@ -155,7 +156,7 @@ void CMenuWithIcon::ClearCommands() {
     m_openedPopups.clear();
     m_overflowMenus.clear();
     m_chainEnds.clear();
-    m_nameIndex.clear();
+    m_nameIndex.Clear();
     m_strings.clear();
     m_nextId = m_loadedEndId = m_firstId;
 }
@@ -497,17 +498,15 @@ UINT CMenuWithIcon::FindCommand(const TString& text, TString& command) const {
         return 0;
     TString key = text;
     ToLower(key);
-    auto entry = m_nameIndex.find(key);
-    if (entry == m_nameIndex.end())
-        return 0;
-    const CommandRecord* record = FindCommandRecord(entry->second);
+    const UINT id = m_nameIndex.Find(key);
+    const CommandRecord* record = id ? FindCommandRecord(id) : nullptr;
     if (!record || record->target.empty())
         return 0;
     command = record->target;
     if (!command.empty() && command[0] != L'"')
         command = L"\"" + command + L"\"";
-    command = WithArguments(command, ArgumentsOf(entry->second));
-    return entry->second;
+    command = WithArguments(command, ArgumentsOf(id));
+    return id;
 }
 
 int CMenuWithIcon::FindMatchingNames(const TString& text, std::vector<TString>& names,
@@ -521,30 +520,21 @@ int CMenuWithIcon::FindMatchingNames(const TString& text, std::vector<TString>& 
     if (!keepDuplicates)
         for (TString name : names)
             listed.insert(ToLower(name));
-    // Matches are listed in the order of their keys.
-    std::vector<const std::pair<const TString, UINT>*> matches;
-    for (const auto& entry : m_nameIndex) {
-        if (entry.first.find(wanted) != TString::npos)
-            matches.push_back(&entry);
-    }
-    std::sort(matches.begin(), matches.end(),
-              [](const auto* a, const auto* b) { return a->first < b->first; });
+    // Matches are listed in the order of their keys, which is the index's own.
     int count = 0;
-    for (const auto* match : matches) {
-        const auto& entry = *match;
-        const TString& key = entry.first;
-        if (!keepDuplicates && listed.count(key))
-            continue;
-        if (TargetOf(entry.second).empty())
-            continue;
-        const TString* itemText = ItemText(entry.second);
+    m_nameIndex.ForEachContaining(wanted, [&](std::wstring_view key, UINT id) {
+        if (!keepDuplicates && listed.count(TString(key)))
+            return;
+        if (TargetOf(id).empty())
+            return;
+        const TString* itemText = ItemText(id);
         names.push_back(StripMnemonicMarkers(itemText ? *itemText : TString()));
         if (!keepDuplicates) {
             TString lower = names.back();
             listed.insert(ToLower(lower));
         }
         ++count;
-    }
+    });
     return count;
 }
 

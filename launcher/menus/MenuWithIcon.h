@@ -17,6 +17,7 @@
 #include "IconCache.h"
 #include "MenuRecords.h"
 #include "MenuData.h"
+#include "NameIndex.h"
 #include "OwnerDrawMenu.h"
 #include "PopupChain.h"
 #include "TString.h"
@@ -149,7 +150,7 @@ protected:
     const CommandRecord* FindCommandRecord(UINT id) const;
 
     // Command ids by NameKey of their text.
-    std::unordered_map<TString, UINT> m_nameIndex;
+    NameIndex m_nameIndex;
     // The fallback icon for `which`, loaded from the source when first needed.
     HICON StateIconFor(StateIcon which);
 

@@ -112,6 +112,40 @@ void ReportPopupGrowth(int runs) {
                 static_cast<int>(kPopupItemLimit));
 }
 
+// The bare first opening of a submenu of the benchmark's first group: 100
+// owner-drawn items and one look-up per distinct icon among their targets.
+// With `ownIcons`, a program's icon is read from the program file (its first
+// icon), as the bare tray program does; else every icon is asked for by type.
+void BareFirstOpening(bool ownIcons) {
+    HMENU popup = CreatePopupMenu();
+    for (int i = 0; i < 100; ++i)
+        InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW,
+                    static_cast<UINT_PTR>(3500 + i), nullptr);
+    const TString programs[] = {L"C:\\windows\\notepad.exe", L"C:\\windows\\regedit.exe",
+                                L"C:\\windows\\system32\\cmd.exe"};
+    const TString others[] = {L"x.txt", L"x.html", L"C:\\"};
+    auto byType = [](const TString& path) {
+        SHFILEINFOW info = {};
+        SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                       SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
+        if (info.hIcon)
+            DestroyIcon(info.hIcon);
+    };
+    for (const TString& program : programs) {
+        if (!ownIcons) {
+            byType(program);
+            continue;
+        }
+        HICON icon = nullptr;
+        ExtractIconExW(program.c_str(), 0, nullptr, &icon, 1);
+        if (icon)
+            DestroyIcon(icon);
+    }
+    for (const TString& other : others)
+        byType(other);
+    DestroyMenu(popup);
+}
+
 } // namespace
 
 int main() {
@@ -172,32 +206,18 @@ int main() {
     Row("Parsing, 10,000 entries (CMenuData::Load)", parse.first, parse.second, "<= 1.5x");
 
     // First opening of a 100-entry submenu, icons included: a fresh load each
-    // time, so nothing is cached yet.
+    // time, so nothing is cached yet. Two baselines: one that asks for every
+    // icon by type only, which never opens a file, and one that reads each
+    // program's own icon from the program file, as the menu must show it.
     const MedianPair open = MediansInTurn(
         kRuns, [&] { menu.OnMenuSelect(menu.Handle(), 0, MF_POPUP); },
-        [&] {
-            HMENU popup = CreatePopupMenu();
-            for (int i = 0; i < 100; ++i)
-                InsertMenuW(popup, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW,
-                            static_cast<UINT_PTR>(3500 + i), nullptr);
-            // One icon per distinct type among the targets.
-            const wchar_t* types[] = {L"C:\\windows\\notepad.exe",
-                                      L"C:\\windows\\regedit.exe",
-                                      L"x.txt",
-                                      L"x.html",
-                                      L"C:\\windows\\system32\\cmd.exe",
-                                      L"C:\\"};
-            for (const wchar_t* type : types) {
-                SHFILEINFOW info = {};
-                SHGetFileInfoW(type, FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
-                               SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
-                if (info.hIcon)
-                    DestroyIcon(info.hIcon);
-            }
-            DestroyMenu(popup);
-        },
-        [&] { menu.LoadCommands(nested10k, 3500); });
-    Row("First opening of a 100-entry submenu, icons included", open.first, open.second, "<= 3x");
+        [&] { BareFirstOpening(false); }, [&] { menu.LoadCommands(nested10k, 3500); });
+    Row("First opening of a 100-entry submenu, icons by type only", open.first, open.second, "");
+    const MedianPair openOwn = MediansInTurn(
+        kRuns, [&] { menu.OnMenuSelect(menu.Handle(), 0, MF_POPUP); },
+        [&] { BareFirstOpening(true); }, [&] { menu.LoadCommands(nested10k, 3500); });
+    Row("First opening of a 100-entry submenu, programs' own icons", openOwn.first, openOwn.second,
+        "<= 1.5x");
 
     menu.LoadCommands(folders, 3500);
     for (int size : {1250, 5000}) {

@@ -298,7 +298,7 @@ int main() {
     Row("Heap in use after start, 200 entries (HeapWalk)", Figures::Of(ours200.heapKb),
         Figures::Of(bare200.heapKb), "<= 1.5x", "KB");
     Row("Heap in use after start, 10,000 entries (HeapWalk)", Figures::Of(ours10k.heapKb),
-        Figures::Of(bare10k.heapKb), "", "KB");
+        Figures::Of(bare10k.heapKb), "<= 1.3x", "KB");
     if (gdiCounted) {
         Row("Live GDI objects after start, 200 entries", Figures::Of(ours200.gdi),
             Figures::Of(bare200.gdi), "", "");
