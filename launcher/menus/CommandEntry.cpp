@@ -58,7 +58,17 @@ TString CommandDisplayName(TString name) {
 }
 
 TString NameKey(const TString& itemText) {
-    TString lower = itemText;
-    ToLower(lower);
-    return StripMnemonicMarkers(lower);
+    TString key;
+    AppendNameKey(itemText, key);
+    return key;
+}
+
+void AppendNameKey(const TString& itemText, TString& out) {
+    // Every '&' is dropped and the unit after it taken as it is, so "&&"
+    // leaves one and a last '&' goes.
+    for (size_t i = 0; i < itemText.size(); ++i) {
+        if (itemText[i] == L'&' && ++i == itemText.size())
+            break;
+        out += ToLowerChar(itemText[i]);
+    }
 }

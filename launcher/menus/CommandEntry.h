@@ -39,3 +39,5 @@ TString CommandDisplayName(TString name);
 // The key under which an entry is found by name: lower case, mnemonic markers
 // removed.
 TString NameKey(const TString& itemText);
+// The same key, appended to `out` (no allocation when `out` has room).
+void AppendNameKey(const TString& itemText, TString& out);

@@ -129,11 +129,14 @@ void CMenuWithIcon::RebuildNameIndex() {
         m_nameIndex.Reserve(m_loadedEndId - m_firstId);
     // The texts are kept in the order of their ids: one walk finds them all.
     auto text = m_itemText.lower_bound(m_firstId);
+    TString key; // one buffer for every key
     for (UINT id = m_firstId; id < m_loadedEndId; ++id) {
         while (text != m_itemText.end() && text->first < id)
             ++text;
-        const bool hasText = text != m_itemText.end() && text->first == id;
-        m_nameIndex.Add(NameKey(hasText ? text->second : TString()), id);
+        key.clear();
+        if (text != m_itemText.end() && text->first == id)
+            AppendNameKey(text->second, key);
+        m_nameIndex.Add(key, id);
     }
     // A later entry with the same key wins.
     m_nameIndex.Finish();

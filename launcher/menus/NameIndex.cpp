@@ -1,11 +1,23 @@
 #include "NameIndex.h"
 
-#include <algorithm>
+namespace {
+
+// FNV-1a over the key's code units.
+size_t HashOf(std::wstring_view key) {
+    uint32_t hash = 2166136261u;
+    for (wchar_t c : key) {
+        hash ^= static_cast<uint32_t>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+} // namespace
 
 void NameIndex::Add(std::wstring_view key, UINT id) {
     // Offsets count up to 4 G characters, far beyond any command file; past
     // that, the rest is not indexed.
-    if (m_keys.size() + key.size() > UINT32_MAX)
+    if (id == 0 || m_keys.size() + key.size() >= UINT32_MAX || m_slots.size() >= UINT32_MAX - 1)
         return;
     m_slots.push_back(
         Slot{static_cast<uint32_t>(m_keys.size()), static_cast<uint32_t>(key.size()), id});
@@ -13,26 +25,42 @@ void NameIndex::Add(std::wstring_view key, UINT id) {
 }
 
 void NameIndex::Finish() {
-    // Stable, so that equal keys stay in the order they were added.
-    std::stable_sort(m_slots.begin(), m_slots.end(),
-                     [this](const Slot& a, const Slot& b) { return KeyOf(a) < KeyOf(b); });
-    auto last = std::unique(m_slots.rbegin(), m_slots.rend(),
-                            [this](const Slot& a, const Slot& b) { return KeyOf(a) == KeyOf(b); });
-    // std::unique over the reversed table keeps the last of each run of equal
-    // keys, gathered at the table's end.
-    m_slots.erase(m_slots.begin(), last.base());
     m_slots.shrink_to_fit();
     m_keys.shrink_to_fit();
+    // At most half full, so that a search ends soon at a free place.
+    size_t places = 16;
+    while (places < 2 * m_slots.size())
+        places *= 2;
+    std::vector<uint32_t>(places, kNoSlot).swap(m_table);
+    m_size = 0;
+    for (size_t number = 0; number < m_slots.size(); ++number) {
+        uint32_t& place = m_table[PlaceOf(KeyOf(m_slots[number]))];
+        if (place == kNoSlot)
+            ++m_size;
+        else
+            m_slots[place].id = 0; // a later entry takes the key
+        place = static_cast<uint32_t>(number);
+    }
 }
 
 void NameIndex::Clear() {
     TString().swap(m_keys);
     std::vector<Slot>().swap(m_slots);
+    std::vector<uint32_t>().swap(m_table);
+    m_size = 0;
+}
+
+size_t NameIndex::PlaceOf(std::wstring_view key) const {
+    const size_t mask = m_table.size() - 1;
+    size_t place = HashOf(key) & mask;
+    while (m_table[place] != kNoSlot && KeyOf(m_slots[m_table[place]]) != key)
+        place = (place + 1) & mask;
+    return place;
 }
 
 UINT NameIndex::Find(std::wstring_view key) const {
-    auto found = std::lower_bound(
-        m_slots.begin(), m_slots.end(), key,
-        [this](const Slot& slot, std::wstring_view wanted) { return KeyOf(slot) < wanted; });
-    return found != m_slots.end() && KeyOf(*found) == key ? found->id : 0;
+    if (m_table.empty())
+        return 0;
+    const uint32_t number = m_table[PlaceOf(key)];
+    return number == kNoSlot ? 0 : m_slots[number].id;
 }

@@ -78,7 +78,7 @@ bool ReadLine(const TString& text, size_t& pos, TString& line) {
     return more;
 }
 
-TString& ToLower(TString& text) {
+wchar_t ToLowerChar(wchar_t c) {
     // The runtime's answers for the first 128 units, asked once.
     struct AsciiLower {
         wchar_t lower[128];
@@ -88,8 +88,12 @@ TString& ToLower(TString& text) {
         }
     };
     static const AsciiLower ascii;
+    return c < 128 ? ascii.lower[c] : static_cast<wchar_t>(towlower(c));
+}
+
+TString& ToLower(TString& text) {
     for (wchar_t& c : text)
-        c = c < 128 ? ascii.lower[c] : static_cast<wchar_t>(towlower(c));
+        c = ToLowerChar(c);
     return text;
 }
 
