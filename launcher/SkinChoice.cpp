@@ -32,9 +32,9 @@ void ApplySkin(const TString& name) {
     // menu lets go of it.
     const SkinBitmaps bitmaps = folder.empty() ? SkinBitmaps() : LoadSkinBitmaps(folder);
     if (CMenuWithIcon* menu = MainMenu())
-        ApplySkinBitmaps(*menu, bitmaps);
+        menu->SetSkinBitmaps(bitmaps);
     if (COwnerDrawMenu* menu = InternalMenu())
-        ApplySkinBitmaps(*menu, bitmaps);
+        menu->SetSkinBitmaps(bitmaps);
     SetInternalMenuIcons(folder.empty() ? TString() : folder + L"icons\\");
     SetSkinMenuColors(folder.empty() ? DefaultMenuColors() : LoadSkinColors(folder));
 

@@ -155,8 +155,7 @@ COwnerDrawMenu::~COwnerDrawMenu() {
     auto& menus = LiveMenus();
     menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
     ClearItems();
-    SetSkinBitmaps(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                   nullptr, nullptr);
+    SetSkinBitmaps(SkinBitmaps());
     m_memDC.reset();
     m_hwnd.reset();
 }
@@ -284,8 +283,8 @@ int COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
     };
     if (mis->itemID == 0)
         return apply(SeparatorSize(m_metrics));
-    ItemSize base =
-        BaseItemSize(static_cast<bool>(m_backgroundBitmap), m_skin.backgroundHeight, m_metrics);
+    ItemSize base = BaseItemSize(HasPiece(SkinPiece::Background),
+                                 m_skin.Row(SkinRow::Background).height, m_metrics);
     apply(base);
 
     const TString* text = ItemText(mis->itemID);
@@ -345,10 +344,10 @@ SkinAvailability COwnerDrawMenu::UsableSkinPieces() const {
     SkinAvailability skin;
     if (m_highContrast)
         return skin; // no bitmap: the system's colours only
-    skin.separator = static_cast<bool>(m_separatorBitmap);
-    skin.title = m_titleBitmap && m_skin.titleWidth > 0;
-    skin.selection = static_cast<bool>(m_selectionBitmap);
-    skin.background = static_cast<bool>(m_backgroundBitmap);
+    skin.separator = HasPiece(SkinPiece::Separator);
+    skin.title = HasPiece(SkinPiece::Title) && m_skin.titleWidth > 0;
+    skin.selection = HasPiece(SkinPiece::Selection);
+    skin.background = HasPiece(SkinPiece::Background);
     return skin;
 }
 
@@ -356,185 +355,154 @@ bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
     if (!dis || dis->rcItem.top == dis->rcItem.bottom)
         return false;
     HDC dc = dis->hDC;
-    RECT rect = dis->rcItem;
     SetBkMode(dc, TRANSPARENT);
     // The font the item was measured with.
     SelectGuard font(dc, Font());
-    const MenuMetrics& m = m_metrics;
 
     // Side band, then everything else right of it.
-    if (m.sideWidth > 0) {
-        if (m_sideBitmap && !m_highContrast) {
-            DrawSideBitmap(dc, rect.left, rect.top);
-        } else {
-            int half = m.sideWidth / 2;
-            FillColor(dc, {rect.left, rect.top, rect.left + half, rect.bottom},
-                      Color(MenuColor::SideBand));
-            FillColor(dc, {rect.left + half, rect.top, rect.left + m.sideWidth, rect.bottom},
-                      Color(MenuColor::Background));
-        }
-    }
-    rect.left += m.sideWidth;
+    DrawSideBand(dc, dis->rcItem);
+    RECT rect = dis->rcItem;
+    rect.left += m_metrics.sideWidth;
 
-    // Background.
-    PaintedKind kind = ClassifyPaintedItem(dis->itemID, ItemStateOf(dis));
-    ItemPaintStyle style = ChooseItemPaintStyle(kind, UsableSkinPieces());
+    // Background: a skin piece over the item, or the working rectangle filled
+    // or covered by the background row; the text colour before the latter, which
+    // a monochrome piece is drawn in.
+    const PaintedKind kind = ClassifyPaintedItem(dis->itemID, ItemStateOf(dis));
+    const ItemPaintStyle style = ChooseItemPaintStyle(kind, UsableSkinPieces());
+    DrawItemBackground(dc, rect, style);
+    SetTextColor(dc, Color(style.text));
+    if (style.source == BackgroundSource::Fill)
+        DrawWorkingRect(dc, rect, style);
+    if (kind == PaintedKind::Separator)
+        return false;
+
+    const bool submenu = IsSubmenuId(dis->itemID);
+    const HMENU submenuHandle = submenu ? MenuFromItemId(dis->itemID) : nullptr;
+    HICON icon = submenu ? SubmenuIcon(submenuHandle) : ItemIcon(dis->itemID);
+    DrawItemIcons(dc, rect, icon, (dis->itemState & ODS_CHECKED) != 0);
+    DrawItemText(dc, rect, submenu ? SubmenuText(submenuHandle) : ItemText(dis->itemID));
+    return icon != nullptr;
+}
+
+void COwnerDrawMenu::DrawSideBand(HDC dc, const RECT& item) {
+    const MenuMetrics& m = m_metrics;
+    if (m.sideWidth <= 0)
+        return;
+    if (HasPiece(SkinPiece::Side) && !m_highContrast) {
+        // The piece's top-left side-width x 22 pixels, scaled.
+        StretchPiece(dc, SkinPiece::Side,
+                     {item.left, item.top, item.left + m.sideWidth, item.top + m.itemHeight},
+                     {m_sideWidth, kItemHeight});
+        return;
+    }
+    const int half = m.sideWidth / 2;
+    FillColor(dc, {item.left, item.top, item.left + half, item.bottom}, Color(MenuColor::SideBand));
+    FillColor(dc, {item.left + half, item.top, item.left + m.sideWidth, item.bottom},
+              Color(MenuColor::Background));
+}
+
+void COwnerDrawMenu::DrawItemBackground(HDC dc, const RECT& rect, const ItemPaintStyle& style) {
     switch (style.source) {
     case BackgroundSource::SeparatorBitmap:
-        DrawSeparatorPieces(dc, rect);
+        DrawRow(dc, rect, SkinRow::Separator);
         break;
     case BackgroundSource::TitleBitmap:
-        DrawTitleBitmap(dc, rect);
+        // The used width and 22 rows of the piece, stretched over the item.
+        if (m_skin.titleWidth > 0)
+            StretchPiece(dc, SkinPiece::Title, rect, {m_skin.titleWidth, kItemHeight});
         break;
     case BackgroundSource::SelectionBitmap:
-        DrawSelectionPieces(dc, rect);
+        DrawRow(dc, rect, SkinRow::Selection);
         break;
     case BackgroundSource::Fill:
         if (style.underlay)
             FillColor(dc, rect, Color(style.underlayColor));
         break;
     }
-    SetTextColor(dc, Color(style.text));
-    if (style.source == BackgroundSource::Fill) {
-        RECT work = WorkingRect(rect, style, m.line, m.separatorLineTop);
-        if (m_backgroundBitmap && !m_highContrast)
-            DrawBackgroundPieces(dc, work);
-        else
-            FillColor(dc, work, Color(style.fill));
-    }
-    if (kind == PaintedKind::Separator)
-        return false;
+}
 
-    // Icon and check icon.
-    bool submenu = IsSubmenuId(dis->itemID);
-    HMENU submenuHandle = submenu ? MenuFromItemId(dis->itemID) : nullptr;
-    HICON icon = submenu ? SubmenuIcon(submenuHandle) : ItemIcon(dis->itemID);
+void COwnerDrawMenu::DrawWorkingRect(HDC dc, const RECT& rect, const ItemPaintStyle& style) {
+    const RECT work = WorkingRect(rect, style, m_metrics.line, m_metrics.separatorLineTop);
+    if (HasPiece(SkinPiece::Background) && !m_highContrast)
+        DrawRow(dc, work, SkinRow::Background);
+    else
+        FillColor(dc, work, Color(style.fill));
+}
+
+void COwnerDrawMenu::DrawItemIcons(HDC dc, const RECT& rect, HICON icon, bool checked) {
+    const MenuMetrics& m = m_metrics;
     SIZE iconSize = {m.iconSize, m.iconSize};
     if (icon) {
         iconSize = IconDrawSize(icon);
         POINT at = IconOrigin(rect.left, rect.top, iconSize, m);
         DrawIconEx(dc, at.x, at.y, icon, iconSize.cx, iconSize.cy, 0, nullptr, DI_NORMAL);
     }
-    if ((dis->itemState & ODS_CHECKED) && m_checkIcon) {
+    if (checked && m_checkIcon) {
         SIZE checkSize = IconDrawSize(m_checkIcon);
         int centre = CheckIconCentre(rect.left, icon != nullptr, iconSize.cx, m);
         POINT at = IconOrigin(centre - m.iconCentre, rect.top, checkSize, m);
         DrawIconEx(dc, at.x, at.y, m_checkIcon, checkSize.cx, checkSize.cy, 0, nullptr, DI_NORMAL);
     }
+}
 
-    // Text.
-    const TString* text = submenu ? SubmenuText(submenuHandle) : ItemText(dis->itemID);
-    if (text && !text->empty()) {
-        RECT textRect = rect;
-        textRect.left = rect.left + m.textIndent;
-        DrawTextW(dc, text->c_str(), static_cast<int>(text->size()), &textRect, kTextFormat);
-    }
-    return icon != nullptr;
+void COwnerDrawMenu::DrawItemText(HDC dc, const RECT& rect, const TString* text) {
+    if (!text || text->empty())
+        return;
+    RECT textRect = rect;
+    textRect.left = rect.left + m_metrics.textIndent;
+    DrawTextW(dc, text->c_str(), static_cast<int>(text->size()), &textRect, kTextFormat);
 }
 
 // --- Skin painting ---------------------------------------------------------------
 
-void COwnerDrawMenu::DrawSideBitmap(HDC dc, int x, int y) {
-    HDC memory = m_sideBitmap ? MemoryDc() : nullptr;
+void COwnerDrawMenu::StretchPiece(HDC dc, SkinPiece piece, const RECT& to, SIZE from) {
+    HBITMAP bitmap = m_bitmaps[piece].get();
+    HDC memory = bitmap ? MemoryDc() : nullptr;
     if (!memory)
         return;
-    SelectGuard select(memory, m_sideBitmap.get());
-    StretchBlt(dc, x, y, m_metrics.sideWidth, m_metrics.itemHeight, memory, 0, 0, m_sideWidth,
-               kItemHeight, SRCCOPY);
+    SelectGuard select(memory, bitmap);
+    StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, memory, 0, 0, from.cx,
+               from.cy, SRCCOPY);
 }
 
-void COwnerDrawMenu::DrawThreePiece(HDC dc, const RECT& rect, HBITMAP middle, int width, int height,
-                                    HBITMAP left, int leftWidth, HBITMAP right, int rightWidth) {
-    HDC mem = middle && width > 0 && height > 0 ? MemoryDc() : nullptr;
-    if (!mem)
+void COwnerDrawMenu::DrawRow(HDC dc, const RECT& rect, SkinRow row) {
+    const SkinRowMetrics& sizes = m_skin.Row(row);
+    const SkinPiece middle = RowPiece(row, SkinEnd::Middle);
+    const SkinPiece left = RowPiece(row, SkinEnd::Left);
+    const SkinPiece right = RowPiece(row, SkinEnd::Right);
+    if (!HasPiece(middle) || sizes.width <= 0 || sizes.height <= 0)
         return;
     const int dpi = m_metrics.dpi;
-    const int leftShown = leftWidth > 0 && left ? ScaleToDpi(leftWidth, dpi) : 0;
-    const int rightShown = rightWidth > 0 && right ? ScaleToDpi(rightWidth, dpi) : 0;
-    {
-        SelectGuard select(mem, middle);
-        StretchBlt(dc, rect.left + leftShown, rect.top,
-                   (rect.right - rightShown) - (rect.left + leftShown), rect.bottom - rect.top, mem,
-                   0, 0, width, height, SRCCOPY);
-    }
+    const int leftShown =
+        sizes.leftWidth > 0 && HasPiece(left) ? ScaleToDpi(sizes.leftWidth, dpi) : 0;
+    const int rightShown =
+        sizes.rightWidth > 0 && HasPiece(right) ? ScaleToDpi(sizes.rightWidth, dpi) : 0;
+    StretchPiece(dc, middle,
+                 {rect.left + leftShown, rect.top, rect.right - rightShown, rect.bottom},
+                 {sizes.width, sizes.height});
     // End pieces keep their own size, scaled to the DPI: no more rows than the
     // piece has, and never below the item.
-    auto copyEnd = [&](HBITMAP piece, int pieceWidth, int x, int shownWidth) {
-        BITMAP info = {};
-        GetObjectW(piece, sizeof info, &info);
-        const int rows = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+    auto copyEnd = [&](SkinPiece piece, int pieceWidth, int x, int shownWidth) {
+        const int rows = PieceSizeOf(m_bitmaps[piece].get()).height;
         const int shownRows = std::min<int>(ScaleToDpi(rows, dpi), rect.bottom - rect.top);
         if (shownRows <= 0)
             return;
         // The rows of the piece that the shown rows stand for.
         const int sourceRows = std::min(rows, MulDiv(shownRows, kBaseDpi, dpi));
-        SelectGuard select(mem, piece);
-        StretchBlt(dc, x, rect.top, shownWidth, shownRows, mem, 0, 0, pieceWidth, sourceRows,
-                   SRCCOPY);
+        StretchPiece(dc, piece, {x, rect.top, x + shownWidth, rect.top + shownRows},
+                     {pieceWidth, sourceRows});
     };
     if (leftShown > 0)
-        copyEnd(left, leftWidth, rect.left, leftShown);
+        copyEnd(left, sizes.leftWidth, rect.left, leftShown);
     if (rightShown > 0)
-        copyEnd(right, rightWidth, rect.right - rightShown, rightShown);
+        copyEnd(right, sizes.rightWidth, rect.right - rightShown, rightShown);
 }
 
-void COwnerDrawMenu::DrawBackgroundPieces(HDC dc, const RECT& rect) {
-    DrawThreePiece(dc, rect, m_backgroundBitmap.get(), m_skin.backgroundWidth,
-                   m_skin.backgroundHeight, m_backgroundLeftBitmap.get(),
-                   m_skin.backgroundLeftWidth, m_backgroundRightBitmap.get(),
-                   m_skin.backgroundRightWidth);
-}
-
-void COwnerDrawMenu::DrawSelectionPieces(HDC dc, const RECT& rect) {
-    DrawThreePiece(dc, rect, m_selectionBitmap.get(), m_skin.selectionWidth, m_skin.selectionHeight,
-                   m_selectionLeftBitmap.get(), m_skin.selectionLeftWidth,
-                   m_selectionRightBitmap.get(), m_skin.selectionRightWidth);
-}
-
-void COwnerDrawMenu::DrawSeparatorPieces(HDC dc, const RECT& rect) {
-    DrawThreePiece(dc, rect, m_separatorBitmap.get(), m_skin.separatorWidth, m_skin.separatorHeight,
-                   m_separatorLeftBitmap.get(), m_skin.separatorLeftWidth,
-                   m_separatorRightBitmap.get(), m_skin.separatorRightWidth);
-}
-
-void COwnerDrawMenu::DrawTitleBitmap(HDC dc, const RECT& rect) {
-    HDC memory = m_titleBitmap && m_skin.titleWidth > 0 ? MemoryDc() : nullptr;
-    if (!memory)
-        return;
-    SelectGuard select(memory, m_titleBitmap.get());
-    StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0,
-               0, m_skin.titleWidth, kItemHeight, SRCCOPY);
-}
-
-void COwnerDrawMenu::SetSkinBitmaps(HBITMAP side, HBITMAP background, HBITMAP backgroundLeft,
-                                    HBITMAP backgroundRight, HBITMAP selection,
-                                    HBITMAP selectionLeft, HBITMAP selectionRight,
-                                    HBITMAP separator, HBITMAP separatorLeft,
-                                    HBITMAP separatorRight, HBITMAP title) {
-    m_sideBitmap.reset(side);
-    m_backgroundBitmap.reset(background);
-    m_backgroundLeftBitmap.reset(backgroundLeft);
-    m_backgroundRightBitmap.reset(backgroundRight);
-    m_selectionBitmap.reset(selection);
-    m_selectionLeftBitmap.reset(selectionLeft);
-    m_selectionRightBitmap.reset(selectionRight);
-    m_separatorBitmap.reset(separator);
-    m_separatorLeftBitmap.reset(separatorLeft);
-    m_separatorRightBitmap.reset(separatorRight);
-    m_titleBitmap.reset(title);
-
+void COwnerDrawMenu::SetSkinBitmaps(SkinBitmaps skin) {
+    m_bitmaps = std::move(skin);
     SkinPieceSizes sizes;
-    sizes.side = PieceSizeOf(side);
-    sizes.background = PieceSizeOf(background);
-    sizes.backgroundLeft = PieceSizeOf(backgroundLeft);
-    sizes.backgroundRight = PieceSizeOf(backgroundRight);
-    sizes.selection = PieceSizeOf(selection);
-    sizes.selectionLeft = PieceSizeOf(selectionLeft);
-    sizes.selectionRight = PieceSizeOf(selectionRight);
-    sizes.separator = PieceSizeOf(separator);
-    sizes.separatorLeft = PieceSizeOf(separatorLeft);
-    sizes.separatorRight = PieceSizeOf(separatorRight);
-    sizes.title = PieceSizeOf(title);
+    for (size_t i = 0; i < kSkinPieceCount; ++i)
+        sizes[i] = PieceSizeOf(m_bitmaps[i].get());
     m_skin = DeriveSkinMetrics(sizes);
 }
 

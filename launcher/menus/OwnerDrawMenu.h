@@ -11,7 +11,7 @@
 
 #include "ItemColors.h"
 #include "MenuScale.h"
-#include "SharedBitmap.h"
+#include "Skin.h"
 #include "SkinMetrics.h"
 #include "TString.h"
 #include "WinHandles.h"
@@ -70,12 +70,10 @@ public:
     // Rebuilds the popup with the same items, all owner-drawn, keeping only the
     // checked state; the submenus move over to the new popup.
     bool RecreateOwnerDrawn();
-    // The eleven skin pieces; none removes a piece. The bitmaps are shared with
-    // other menus and deleted when the last menu lets go of them.
-    void SetSkinBitmaps(HBITMAP side, HBITMAP background, HBITMAP backgroundLeft,
-                        HBITMAP backgroundRight, HBITMAP selection, HBITMAP selectionLeft,
-                        HBITMAP selectionRight, HBITMAP separator, HBITMAP separatorLeft,
-                        HBITMAP separatorRight, HBITMAP title);
+    // The skin's pieces; an empty one is drawn in the built-in look, and an
+    // empty set gives the menu the built-in look. The menu takes a share of each
+    // bitmap: shared with other menus, it is deleted when the last one lets go.
+    void SetSkinBitmaps(SkinBitmaps skin);
     // Lays the items out for `dpi` (sizes, icon size, menu font); true when that
     // changed anything. Show calls it with the DPI of the monitor it opens on.
     bool SetDpi(int dpi);
@@ -134,19 +132,27 @@ protected:
     // needed (as is the font), so a menu never shown holds neither.
     HDC MemoryDc();
 
+    // --- Item painting ----------------------------------------------------------
+    // The band at the left of the item: the side piece, or two colours.
+    void DrawSideBand(HDC dc, const RECT& item);
+    // The background of the item right of the side band, as the style says:
+    // a skin piece over it, or the colour under the working rectangle.
+    void DrawItemBackground(HDC dc, const RECT& rect, const ItemPaintStyle& style);
+    // A filled item's working rectangle: the background row or the fill colour.
+    void DrawWorkingRect(HDC dc, const RECT& rect, const ItemPaintStyle& style);
+    // The item's icon, if any, and the check icon when the item is checked.
+    void DrawItemIcons(HDC dc, const RECT& rect, HICON icon, bool checked);
+    void DrawItemText(HDC dc, const RECT& rect, const TString* text);
+
     // --- Skin painting ----------------------------------------------------------
-    // The side bitmap's top-left side-width x 22 pixels at (x, y), scaled.
-    void DrawSideBitmap(HDC dc, int x, int y);
-    // A middle piece stretched between two end pieces, which keep their size
-    // but for the DPI scaling.
-    void DrawThreePiece(HDC dc, const RECT& rect, HBITMAP middle, int width, int height,
-                        HBITMAP left, int leftWidth, HBITMAP right, int rightWidth);
-    void DrawBackgroundPieces(HDC dc, const RECT& rect);
-    void DrawSelectionPieces(HDC dc, const RECT& rect);
-    void DrawSeparatorPieces(HDC dc, const RECT& rect);
-    // The title bitmap's used width and 22 rows stretched over the rectangle.
-    void DrawTitleBitmap(HDC dc, const RECT& rect);
+    // The piece's top-left `from` pixels stretched over `to`.
+    void StretchPiece(HDC dc, SkinPiece piece, const RECT& to, SIZE from);
+    // A row's middle piece stretched between its two end pieces, which keep
+    // their size but for the DPI scaling.
+    void DrawRow(HDC dc, const RECT& rect, SkinRow row);
+    // The pieces usable for this paint: none under high contrast.
     SkinAvailability UsableSkinPieces() const;
+    bool HasPiece(SkinPiece piece) const { return static_cast<bool>(m_bitmaps[piece]); }
 
     UniqueWindow m_hwnd;
     bool m_hasWindow = false;
@@ -165,11 +171,7 @@ protected:
     std::map<UINT, UniqueIcon> m_itemIcon;
     std::map<HMENU, UniqueIcon> m_submenuIcon;
     UniqueMemoryDc m_memDC;
-    SharedBitmap m_sideBitmap;
-    SharedBitmap m_separatorBitmap, m_separatorLeftBitmap, m_separatorRightBitmap;
-    SharedBitmap m_backgroundBitmap, m_backgroundLeftBitmap, m_backgroundRightBitmap;
-    SharedBitmap m_selectionBitmap, m_selectionLeftBitmap, m_selectionRightBitmap;
-    SharedBitmap m_titleBitmap;
+    SkinBitmaps m_bitmaps;
     SkinMetrics m_skin;
     int m_sideWidth = 0;
     MenuMetrics m_metrics;

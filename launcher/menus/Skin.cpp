@@ -1,12 +1,6 @@
 #include "Skin.h"
 
 #include "IniFile.h"
-#include "OwnerDrawMenu.h"
-
-const wchar_t* const kSkinBitmapFiles[11] = {
-    L"bk.bmp",  L"bkLeft.bmp",  L"bkRight.bmp",  L"selbk.bmp", L"selbkLeft.bmp", L"selbkRight.bmp",
-    L"sep.bmp", L"sepLeft.bmp", L"sepRight.bmp", L"side.bmp",  L"tital.bmp",
-};
 
 namespace {
 SharedBitmap LoadPiece(const TString& folder, const wchar_t* file) {
@@ -18,23 +12,16 @@ SharedBitmap LoadPiece(const TString& folder, const wchar_t* file) {
 } // namespace
 
 int SkinBitmaps::Count() const {
-    const SharedBitmap* all[] = {
-        &background, &backgroundLeft, &backgroundRight, &selection, &selectionLeft, &selectionRight,
-        &separator,  &separatorLeft,  &separatorRight,  &side,      &title};
     int count = 0;
-    for (const SharedBitmap* piece : all)
-        count += static_cast<bool>(*piece);
+    for (const SharedBitmap& piece : *this)
+        count += static_cast<bool>(piece);
     return count;
 }
 
 SkinBitmaps LoadSkinBitmaps(const TString& folder) {
     SkinBitmaps skin;
-    SharedBitmap* slots[] = {&skin.background, &skin.backgroundLeft, &skin.backgroundRight,
-                             &skin.selection,  &skin.selectionLeft,  &skin.selectionRight,
-                             &skin.separator,  &skin.separatorLeft,  &skin.separatorRight,
-                             &skin.side,       &skin.title};
-    for (size_t i = 0; i < 11; ++i)
-        *slots[i] = LoadPiece(folder, kSkinBitmapFiles[i]);
+    for (size_t i = 0; i < kSkinPieceCount; ++i)
+        skin[i] = LoadPiece(folder, kSkinPieces[i].file);
     return skin;
 }
 
@@ -43,11 +30,4 @@ MenuColorTable LoadSkinColors(const TString& folder) {
     std::vector<TString> keys, values;
     file.GetSectionEntries(L"colors", keys, values);
     return WithNamedColors(DefaultMenuColors(), keys, values);
-}
-
-void ApplySkinBitmaps(COwnerDrawMenu& menu, const SkinBitmaps& skin) {
-    menu.SetSkinBitmaps(skin.side.get(), skin.background.get(), skin.backgroundLeft.get(),
-                        skin.backgroundRight.get(), skin.selection.get(), skin.selectionLeft.get(),
-                        skin.selectionRight.get(), skin.separator.get(), skin.separatorLeft.get(),
-                        skin.separatorRight.get(), skin.title.get());
 }

@@ -6,19 +6,11 @@
 
 #include "ItemColors.h"
 #include "SharedBitmap.h"
+#include "SkinPieces.h"
 #include "TString.h"
 
-class COwnerDrawMenu;
-
-// File names in loading order.
-extern const wchar_t* const kSkinBitmapFiles[11];
-
-struct SkinBitmaps {
-    SharedBitmap background, backgroundLeft, backgroundRight;
-    SharedBitmap selection, selectionLeft, selectionRight;
-    SharedBitmap separator, separatorLeft, separatorRight;
-    SharedBitmap side, title;
-
+// One share per piece; none where the skin has no such piece.
+struct SkinBitmaps : SkinPieceArray<SharedBitmap> {
     // Number of pieces that were found.
     int Count() const;
 };
@@ -31,6 +23,3 @@ SkinBitmaps LoadSkinBitmaps(const TString& folder);
 // section of the folder's colors.ini where it has one (see WithNamedColors).
 // A dark skin names its light texts there.
 MenuColorTable LoadSkinColors(const TString& folder);
-
-// Hands the pieces to a menu; an empty set gives the menu the built-in look.
-void ApplySkinBitmaps(COwnerDrawMenu& menu, const SkinBitmaps& skin);

@@ -6,32 +6,28 @@ const int kSkinRowHeight = 22;
 int UsedWidth(const PieceSize& piece, int requiredHeight) {
     return piece.present && piece.height == requiredHeight ? piece.width : 0;
 }
+
+// The height a row's end pieces must have: the selection's ends are always
+// one row of 22 pixels high, the others as high as their middle piece.
+int EndHeight(SkinRow row, const SkinRowMetrics& metrics) {
+    return row == SkinRow::Selection ? kSkinRowHeight : metrics.height;
+}
 } // namespace
 
 SkinMetrics DeriveSkinMetrics(const SkinPieceSizes& p) {
     SkinMetrics m;
-    if (p.background.present) {
-        m.backgroundHeight = p.background.height;
-        m.backgroundWidth = p.background.width;
+    for (size_t i = 0; i < kSkinRowCount; ++i) {
+        const SkinRow row = static_cast<SkinRow>(i);
+        SkinRowMetrics& r = m.Row(row);
+        const PieceSize& middle = p[RowPiece(row, SkinEnd::Middle)];
+        if (middle.present) {
+            r.height = middle.height;
+            r.width = middle.width;
+        }
+        r.leftWidth = UsedWidth(p[RowPiece(row, SkinEnd::Left)], EndHeight(row, r));
+        r.rightWidth = UsedWidth(p[RowPiece(row, SkinEnd::Right)], EndHeight(row, r));
     }
-    m.backgroundLeftWidth = UsedWidth(p.backgroundLeft, m.backgroundHeight);
-    m.backgroundRightWidth = UsedWidth(p.backgroundRight, m.backgroundHeight);
-
-    if (p.selection.present) {
-        m.selectionHeight = p.selection.height;
-        m.selectionWidth = p.selection.width;
-    }
-    m.selectionLeftWidth = UsedWidth(p.selectionLeft, kSkinRowHeight);
-    m.selectionRightWidth = UsedWidth(p.selectionRight, kSkinRowHeight);
-
-    if (p.separator.present) {
-        m.separatorHeight = p.separator.height;
-        m.separatorWidth = p.separator.width;
-    }
-    m.separatorLeftWidth = UsedWidth(p.separatorLeft, m.separatorHeight);
-    m.separatorRightWidth = UsedWidth(p.separatorRight, m.separatorHeight);
-
-    m.titleWidth = UsedWidth(p.title, kSkinRowHeight);
+    m.titleWidth = UsedWidth(p[SkinPiece::Title], kSkinRowHeight);
     return m;
 }
 

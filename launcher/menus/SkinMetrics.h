@@ -1,7 +1,10 @@
 #pragma once
 // The sizes a menu derives from the bitmaps of its skin: item height, and which
 // end pieces are used (an end piece is used only at the expected height).
+#include <array>
 #include <windows.h>
+
+#include "SkinPieces.h"
 
 // Width and height of one skin piece; absent pieces are { false, 0, 0 }.
 struct PieceSize {
@@ -10,30 +13,23 @@ struct PieceSize {
     int height = 0;
 };
 
-// The sizes of the pieces, in the order the skin loader hands them over.
-struct SkinPieceSizes {
-    PieceSize side;
-    PieceSize background, backgroundLeft, backgroundRight;
-    PieceSize selection, selectionLeft, selectionRight;
-    PieceSize separator, separatorLeft, separatorRight;
-    PieceSize title;
+using SkinPieceSizes = SkinPieceArray<PieceSize>;
+
+// The sizes of one row; a width of 0 means the piece is not used.
+struct SkinRowMetrics {
+    int height = 0; // the middle piece's
+    int width = 0;
+    int leftWidth = 0;
+    int rightWidth = 0;
 };
 
-// The derived sizes; a width of 0 means the piece is not used.
 struct SkinMetrics {
-    int backgroundHeight = 22;
-    int backgroundWidth = 0;
-    int backgroundLeftWidth = 0;
-    int backgroundRightWidth = 0;
-    int selectionHeight = 0;
-    int selectionWidth = 0;
-    int selectionLeftWidth = 0;
-    int selectionRightWidth = 0;
-    int separatorHeight = 0;
-    int separatorWidth = 0;
-    int separatorLeftWidth = 0;
-    int separatorRightWidth = 0;
-    int titleWidth = 0;
+    // Without a background piece items keep the built-in height.
+    std::array<SkinRowMetrics, kSkinRowCount> rows = {SkinRowMetrics{22, 0, 0, 0}};
+    int titleWidth = 0; // 0: the title piece is not used
+
+    SkinRowMetrics& Row(SkinRow row) { return rows[static_cast<size_t>(row)]; }
+    const SkinRowMetrics& Row(SkinRow row) const { return rows[static_cast<size_t>(row)]; }
 };
 
 SkinMetrics DeriveSkinMetrics(const SkinPieceSizes& pieces);

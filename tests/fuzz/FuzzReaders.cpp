@@ -189,7 +189,7 @@ Verdict CheckLanguage(const TString& input, const TString& dir) {
     TString file(1, kMark);
     file += L";Language: " + loaded.language + L"\r\n;Version: " + loaded.version + L"\r\n";
     for (size_t i = 0; i < kTextIdCount; ++i)
-        file += TString(kTextIdNames[i]) + L" ==> " + loaded.texts[i] + L"\r\n";
+        file += TString(kTexts[i].name) + L" ==> " + loaded.texts[i] + L"\r\n";
     const TString written = dir + L"\\written.lng";
     if (!nbtest::WriteUtf16(written, file, false))
         return Fail("cannot write the language file");
@@ -204,7 +204,7 @@ Verdict CheckLanguage(const TString& input, const TString& dir) {
                     Describe(ToBytes(again.language)));
     for (size_t i = 0; i < kTextIdCount; ++i) {
         if (again.texts[i] != loaded.texts[i])
-            return Fail(nbtest::Narrow(kTextIdNames[i]) +
+            return Fail(nbtest::Narrow(kTexts[i].name) +
                         " changed: " + Describe(ToBytes(loaded.texts[i])) + " -> " +
                         Describe(ToBytes(again.texts[i])));
     }

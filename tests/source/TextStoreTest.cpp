@@ -15,10 +15,10 @@ namespace {
 
 // Every identifier has its English text except those in `changed`.
 void ExpectTexts(const std::map<int, TString>& changed) {
-    for (const TextPair& pair : kDefaultTexts) {
-        auto found = changed.find(pair.id);
-        TString expected = found == changed.end() ? TString(pair.text) : found->second;
-        EXPECT_EQ(GetText(pair.id), expected) << kTextIdNames[pair.id - kFirstTextId];
+    for (const TextRecord& record : kTexts) {
+        auto found = changed.find(record.id);
+        TString expected = found == changed.end() ? TString(record.text) : found->second;
+        EXPECT_EQ(GetText(record.id), expected) << record.name;
     }
 }
 
@@ -31,7 +31,7 @@ TEST(TextStore, IdentifiersAreNumberedInTableOrder) {
     EXPECT_EQ(RegisterTextId(L"STR_Failed"), STR_Failed);
     EXPECT_EQ(RegisterTextId(L"STR_Err_Del_Only_Child"), 10049);
     for (size_t i = 0; i < kTextIdCount; ++i)
-        EXPECT_EQ(kDefaultTexts[i].id, kFirstTextId + static_cast<int>(i)) << i;
+        EXPECT_EQ(kTexts[i].id, kFirstTextId + static_cast<int>(i)) << i;
 
     int fresh = RegisterTextId(L"TEST_Fresh_Identifier");
     EXPECT_GT(fresh, STR_Err_Del_Only_Child);
@@ -104,15 +104,14 @@ TEST(LanguageFile, TextLines) {
 TEST(LanguageFile, SwitchingLanguagesLeavesNothingBehind) {
     TempDir dir;
     TString full;
-    for (const TextPair& pair : kDefaultTexts)
-        full += TString(kTextIdNames[pair.id - kFirstTextId]) + L" ==> full " +
-                std::to_wstring(pair.id) + L"\r\n";
+    for (const TextRecord& record : kTexts)
+        full += TString(record.name) + L" ==> full " + std::to_wstring(record.id) + L"\r\n";
     ASSERT_TRUE(nbtest::WriteUtf16(dir / L"full.lng", full));
     ASSERT_TRUE(nbtest::WriteUtf16(dir / L"one.lng", L";Language: One\r\nMENU_Exit ==> Ende\r\n"));
 
     ASSERT_TRUE(LoadLanguage(dir / L"full.lng"));
-    for (const TextPair& pair : kDefaultTexts)
-        EXPECT_EQ(GetText(pair.id), L"full " + std::to_wstring(pair.id));
+    for (const TextRecord& record : kTexts)
+        EXPECT_EQ(GetText(record.id), L"full " + std::to_wstring(record.id));
 
     ASSERT_TRUE(LoadLanguage(dir / L"one.lng"));
     ExpectTexts({{MENU_Exit, L"Ende"}});
@@ -240,9 +239,8 @@ TEST(LanguageFile, ShippedTranslationsAreComplete) {
         // Starting from no texts at all, the file alone gives every identifier one.
         SetTexts(nullptr, 0);
         ASSERT_TRUE(ParseLanguageFile(path, L"==>", L";"));
-        for (const TextPair& pair : kDefaultTexts)
-            EXPECT_NE(GetText(pair.id), L"")
-                << nbtest::Narrow(kTextIdNames[pair.id - kFirstTextId]);
+        for (const TextRecord& record : kTexts)
+            EXPECT_NE(GetText(record.id), L"") << nbtest::Narrow(record.name);
 
         // One mnemonic per menu entry, and no two entries share one.
         TString keys;

@@ -114,7 +114,7 @@ TEST(FolderMenuShow, FilledWhileOpenAndDiscardedAfterClosing) {
     menu.SetStateIcons(icon(L"open.ico"), icon(L"close.ico"), icon(L"unknown.ico"));
     SkinBitmaps bitmaps = LoadSkinBitmaps(skin);
     ASSERT_EQ(bitmaps.Count(), 11);
-    ApplySkinBitmaps(menu, bitmaps);
+    menu.SetSkinBitmaps(bitmaps);
 
     const TString commands = L"Nimbar = x\r\n"
                              L"&Notepad = C:\\windows\\notepad.exe\r\n"

@@ -133,8 +133,7 @@ TEST(MenuDpi, IconsAndSideBandScale) {
         EXPECT_EQ(canvas.Count(kUntouched, {0, 0, m.sideWidth, height}), 0);
 
         // With a side bitmap, its 6 x 22 pixels fill the scaled band.
-        menu.SetSkinBitmaps(MakeSolidBitmap(kBlue, 6, 22), nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        menu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, MakeSolidBitmap(kBlue, 6, 22)}}));
         menu.DrawItem(&dis);
         EXPECT_EQ(canvas.Count(kBlue, {0, 0, m.sideWidth + 1, height}), m.sideWidth * height);
     }
@@ -148,9 +147,10 @@ TEST(MenuDpi, SkinPiecesScale) {
         SCOPED_TRACE("dpi " + std::to_string(dpi));
         COwnerDrawMenu menu(nullptr, 0);
         menu.SetDpi(dpi);
-        menu.SetSkinBitmaps(nullptr, MakeSolidBitmap(kWhite, 4, 30), MakeSolidBitmap(kBlue, 5, 30),
-                            MakeSolidBitmap(kGreen, 3, 30), nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr);
+        menu.SetSkinBitmaps(
+            menutest::SkinOf({{SkinPiece::Background, MakeSolidBitmap(kWhite, 4, 30)},
+                              {SkinPiece::BackgroundLeft, MakeSolidBitmap(kBlue, 5, 30)},
+                              {SkinPiece::BackgroundRight, MakeSolidBitmap(kGreen, 3, 30)}}));
         menu.InsertItem(1, L"Item");
         MEASUREITEMSTRUCT mis = Measure(menu, 1);
         const int height = ScaleToDpi(30, dpi);

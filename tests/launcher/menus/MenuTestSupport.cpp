@@ -16,4 +16,11 @@ DRAWITEMSTRUCT DrawRequest(HDC dc, UINT id, UINT state, RECT rect, HMENU menu) {
     return dis;
 }
 
+SkinBitmaps SkinOf(std::initializer_list<std::pair<SkinPiece, HBITMAP>> pieces) {
+    SkinBitmaps skin;
+    for (const auto& piece : pieces)
+        skin[piece.first].reset(piece.second);
+    return skin;
+}
+
 } // namespace menutest

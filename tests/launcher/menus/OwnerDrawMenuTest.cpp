@@ -96,8 +96,8 @@ TEST(OwnerDrawMeasure, SizesByItemKind) {
 TEST(OwnerDrawMeasure, BackgroundBitmapSetsTheItemHeight) {
     COwnerDrawMenu menu(nullptr, 0);
     menu.InsertItem(100, L"Item");
-    menu.SetSkinBitmaps(nullptr, MakeSolidBitmap(RGB(0, 200, 200), 10, 30), nullptr, nullptr,
-                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    menu.SetSkinBitmaps(
+        menutest::SkinOf({{SkinPiece::Background, MakeSolidBitmap(RGB(0, 200, 200), 10, 30)}}));
     MEASUREITEMSTRUCT mis = MeasureRequest(100);
     menu.MeasureItem(&mis);
     EXPECT_EQ(mis.itemHeight, 30u);
@@ -263,10 +263,11 @@ TEST(OwnerDrawPaint, HighContrastDrawsInTheSystemColoursWithoutTheSkin) {
     const COLORREF cyan = RGB(0, 200, 200);
     COwnerDrawMenu menu(nullptr, 6);
     menu.InsertItem(100, L"Item");
-    menu.SetSkinBitmaps(MakeSolidBitmap(cyan, 6, 22), MakeSolidBitmap(cyan, 10, 22), nullptr,
-                        nullptr, MakeSolidBitmap(cyan, 10, 22), nullptr, nullptr,
-                        MakeSolidBitmap(cyan, 10, 5), nullptr, nullptr,
-                        MakeSolidBitmap(cyan, 200, 22));
+    menu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, MakeSolidBitmap(cyan, 6, 22)},
+                                          {SkinPiece::Background, MakeSolidBitmap(cyan, 10, 22)},
+                                          {SkinPiece::Selection, MakeSolidBitmap(cyan, 10, 22)},
+                                          {SkinPiece::Separator, MakeSolidBitmap(cyan, 10, 5)},
+                                          {SkinPiece::Title, MakeSolidBitmap(cyan, 200, 22)}}));
     const COLORREF menuColour = GetSysColor(COLOR_MENU), text = GetSysColor(COLOR_MENUTEXT),
                    highlight = GetSysColor(COLOR_HIGHLIGHT),
                    highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT),
@@ -312,8 +313,7 @@ TEST(OwnerDrawSkin, BackgroundBitmapCoversItemsAndTheSeparatorLine) {
     const COLORREF cyan = RGB(0, 200, 200);
     COwnerDrawMenu menu(nullptr, 0);
     menu.InsertItem(100, L"");
-    menu.SetSkinBitmaps(nullptr, MakeSolidBitmap(cyan, 10, 30), nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, nullptr, nullptr, nullptr);
+    menu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Background, MakeSolidBitmap(cyan, 10, 30)}}));
     {
         Canvas canvas(100, 30, kUntouched);
         DRAWITEMSTRUCT dis = DrawRequest(canvas.dc(), 100, 0, RECT{0, 0, 100, 30});
@@ -333,8 +333,7 @@ TEST(OwnerDrawSkin, TitleBitmapOfTheWrongHeightFallsBackToColours) {
     const COLORREF olive = RGB(120, 120, 0);
     COwnerDrawMenu menu(nullptr, 0);
     menu.InsertItem(100, L"");
-    menu.SetSkinBitmaps(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, MakeSolidBitmap(olive, 40, 20));
+    menu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Title, MakeSolidBitmap(olive, 40, 20)}}));
     EXPECT_EQ(menu.Skin().titleWidth, 0);
     Canvas canvas(100, 22, kUntouched);
     DRAWITEMSTRUCT dis = DrawRequest(canvas.dc(), 100, ODS_DISABLED, RECT{0, 0, 100, 22});
@@ -342,8 +341,7 @@ TEST(OwnerDrawSkin, TitleBitmapOfTheWrongHeightFallsBackToColours) {
     EXPECT_EQ(canvas.At(50, 10), kTitle);
 
     HBITMAP good = MakeSolidBitmap(olive, 40, 22);
-    menu.SetSkinBitmaps(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, good);
+    menu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Title, good}}));
     Canvas skinned(100, 22, kUntouched);
     dis = DrawRequest(skinned.dc(), 100, ODS_DISABLED, RECT{0, 0, 100, 22});
     menu.DrawItem(&dis);
@@ -354,9 +352,10 @@ TEST(OwnerDrawSkin, SelectionPiecesWithEndsAtTheirHeight) {
     const COLORREF mid = RGB(10, 20, 30), left = RGB(200, 0, 0), right = RGB(0, 0, 200);
     COwnerDrawMenu menu(nullptr, 0);
     menu.InsertItem(100, L"");
-    menu.SetSkinBitmaps(nullptr, nullptr, nullptr, nullptr, MakeSolidBitmap(mid, 8, 22),
-                        MakeSolidBitmap(left, 3, 22), MakeSolidBitmap(right, 4, 30), nullptr,
-                        nullptr, nullptr, nullptr);
+    menu.SetSkinBitmaps(
+        menutest::SkinOf({{SkinPiece::Selection, MakeSolidBitmap(mid, 8, 22)},
+                          {SkinPiece::SelectionLeft, MakeSolidBitmap(left, 3, 22)},
+                          {SkinPiece::SelectionRight, MakeSolidBitmap(right, 4, 30)}}));
     Canvas canvas(100, 22, kUntouched);
     DRAWITEMSTRUCT dis = DrawRequest(canvas.dc(), 100, ODS_SELECTED, RECT{0, 0, 100, 22});
     menu.DrawItem(&dis);
@@ -374,16 +373,13 @@ TEST(OwnerDrawSkin, SharedBitmapsAreDeletedByTheLastHolder) {
         COwnerDrawMenu mainMenu(nullptr, 0);
         {
             COwnerDrawMenu internalMenu(nullptr, 6);
-            mainMenu.SetSkinBitmaps(side, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, nullptr, nullptr, nullptr);
-            internalMenu.SetSkinBitmaps(side, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
+            mainMenu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, side}}));
+            internalMenu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, side}}));
             EXPECT_EQ(SharedBitmap::HolderCount(side), 2);
         }
         EXPECT_TRUE(alive(side));
         // The same handle again changes nothing.
-        mainMenu.SetSkinBitmaps(side, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, nullptr);
+        mainMenu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, side}}));
         EXPECT_EQ(SharedBitmap::HolderCount(side), 1);
         EXPECT_TRUE(alive(side));
     }
@@ -393,8 +389,7 @@ TEST(OwnerDrawSkin, SharedBitmapsAreDeletedByTheLastHolder) {
 TEST(OwnerDrawSkin, SideBitmapReplacesTheTwoColourBand) {
     COwnerDrawMenu menu(nullptr, 6);
     menu.InsertItem(100, L"");
-    menu.SetSkinBitmaps(MakeSolidBitmap(kGreen, 20, 40), nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    menu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, MakeSolidBitmap(kGreen, 20, 40)}}));
     Canvas canvas(100, 22, kUntouched);
     DRAWITEMSTRUCT dis = DrawRequest(canvas.dc(), 100, 0, RECT{0, 0, 100, 22});
     menu.DrawItem(&dis);

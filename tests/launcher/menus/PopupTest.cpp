@@ -200,8 +200,10 @@ TEST(MainMenuPopup, HighContrastDrawsInTheSystemColoursWithoutTheSkin) {
     ASSERT_EQ(menu.LoadCommands(path, kFirst), 5);
     // A skin whose every piece would hide the system colours: green bitmaps.
     HBITMAP piece = menutest::MakeSolidBitmap(RGB(0, 160, 0), 6, 22);
-    menu.SetSkinBitmaps(piece, piece, piece, piece, piece, piece, piece, piece, piece, piece,
-                        piece);
+    SkinBitmaps skin;
+    for (SharedBitmap& each : skin)
+        each.reset(piece);
+    menu.SetSkinBitmaps(skin);
     HighContrastColours colours;
     ASSERT_TRUE(colours.Set());
 
@@ -249,8 +251,7 @@ TEST(MenuHygiene, LoadShowDiscardReloadLeavesNothingBehind) {
                                          L"\t>Deep\r\n\t\tC = c.exe\r\n\t<\r\n<\r\n"));
     CMenuWithIcon menu(menutest::MakeSolidIcon(RGB(1, 1, 1)), menutest::MakeSolidIcon(RGB(2, 2, 2)),
                        menutest::MakeSolidIcon(RGB(3, 3, 3)));
-    menu.SetSkinBitmaps(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, nullptr);
+    menu.SetSkinBitmaps(SkinBitmaps());
     GuiCounts baseline = {};
     std::vector<HMENU> previousMenus;
     std::vector<HICON> previousIcons;
@@ -286,17 +287,14 @@ TEST(MenuHygiene, MenusComeAndGoWithoutLeavingWindowsOrBitmaps) {
     std::vector<HWND> windows;
     for (int i = 0; i < 30; ++i) {
         COwnerDrawMenu menu(nullptr, 6);
-        menu.SetSkinBitmaps(side, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr);
+        menu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, side}}));
         windows.push_back(menu.Window());
         // The bitmap outlives every menu but the last one to hold it.
         CMenuWithIcon other(nullptr, nullptr, nullptr);
-        other.SetSkinBitmaps(side, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr);
+        other.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, side}}));
         if (i == 29)
             break;
-        menu.SetSkinBitmaps(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr);
+        menu.SetSkinBitmaps(SkinBitmaps());
     }
     for (HWND w : windows)
         EXPECT_FALSE(IsWindow(w));
@@ -309,8 +307,8 @@ TEST(MenuHygiene, MenusComeAndGoWithoutLeavingWindowsOrBitmaps) {
 TEST(MenuHygiene, PaintingAndMeasuringKeepNoGdiObjects) {
     COwnerDrawMenu menu(nullptr, 6);
     menu.InsertItem(1, L"Item", -1, menutest::MakeSolidIcon(RGB(255, 0, 0)));
-    menu.SetSkinBitmaps(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        menutest::MakeSolidBitmap(RGB(0, 9, 0), 4, 5), nullptr, nullptr, nullptr);
+    menu.SetSkinBitmaps(
+        menutest::SkinOf({{SkinPiece::Separator, menutest::MakeSolidBitmap(RGB(0, 9, 0), 4, 5)}}));
     menutest::Canvas canvas(120, 22, RGB(255, 0, 255));
     const UINT states[] = {0, ODS_SELECTED, ODS_DISABLED, ODS_GRAYED | ODS_DISABLED, ODS_CHECKED};
     // Wine's table holds 65536 GDI handles, Windows gives a process 10000; every

@@ -81,10 +81,10 @@ TEST(SkinFiles, SizeRulesOfPiecesReadFromAFolder) {
     COwnerDrawMenu menu(nullptr, 0);
     menu.InsertItem(100, L"Item");
     menu.InsertItem(101, L"Title");
-    ApplySkinBitmaps(menu, skin);
-    EXPECT_EQ(menu.Skin().backgroundHeight, 30);
-    EXPECT_EQ(menu.Skin().backgroundLeftWidth, 0);
-    EXPECT_EQ(menu.Skin().selectionLeftWidth, 8);
+    menu.SetSkinBitmaps(skin);
+    EXPECT_EQ(menu.Skin().Row(SkinRow::Background).height, 30);
+    EXPECT_EQ(menu.Skin().Row(SkinRow::Background).leftWidth, 0);
+    EXPECT_EQ(menu.Skin().Row(SkinRow::Selection).leftWidth, 8);
     EXPECT_EQ(menu.Skin().titleWidth, 0);
     EXPECT_EQ(MeasuredHeight(menu, 100), 30u);
 
@@ -118,16 +118,16 @@ TEST(SkinFiles, OneSetSharedByBothMenusIsDeletedOnce) {
         auto internal = std::make_unique<COwnerDrawMenu>(nullptr, 6);
         {
             SkinBitmaps skin = LoadSkinBitmaps(folder);
-            bk = skin.background.get();
+            bk = skin[SkinPiece::Background].get();
             ASSERT_NE(bk, nullptr);
-            ApplySkinBitmaps(*main, skin);
-            ApplySkinBitmaps(*internal, skin);
+            main->SetSkinBitmaps(skin);
+            internal->SetSkinBitmaps(skin);
             EXPECT_EQ(SharedBitmap::HolderCount(bk), 3);
         }
         EXPECT_EQ(SharedBitmap::HolderCount(bk), 2);
         // The built-in look on one menu; the other still paints with it.
-        ApplySkinBitmaps(*main, SkinBitmaps());
-        EXPECT_EQ(main->Skin().backgroundHeight, 22);
+        main->SetSkinBitmaps(SkinBitmaps());
+        EXPECT_EQ(main->Skin().Row(SkinRow::Background).height, 22);
         EXPECT_EQ(SharedBitmap::HolderCount(bk), 1);
         EXPECT_EQ(GetObjectType(bk), static_cast<DWORD>(OBJ_BITMAP));
         internal.reset();
@@ -183,23 +183,23 @@ TEST(ShippedSkins, CompleteAndPaintedAsDrawn) {
 
         COwnerDrawMenu menu(nullptr, 6);
         menu.InsertItem(100, L"Item");
-        ApplySkinBitmaps(menu, skin);
+        menu.SetSkinBitmaps(skin);
         // Every end piece is used: each has the height its rule asks for.
         const SkinMetrics& m = menu.Skin();
-        EXPECT_GT(m.backgroundLeftWidth, 0);
-        EXPECT_GT(m.backgroundRightWidth, 0);
-        EXPECT_GT(m.selectionLeftWidth, 0);
-        EXPECT_GT(m.selectionRightWidth, 0);
-        EXPECT_GT(m.separatorLeftWidth, 0);
-        EXPECT_GT(m.separatorRightWidth, 0);
+        EXPECT_GT(m.Row(SkinRow::Background).leftWidth, 0);
+        EXPECT_GT(m.Row(SkinRow::Background).rightWidth, 0);
+        EXPECT_GT(m.Row(SkinRow::Selection).leftWidth, 0);
+        EXPECT_GT(m.Row(SkinRow::Selection).rightWidth, 0);
+        EXPECT_GT(m.Row(SkinRow::Separator).leftWidth, 0);
+        EXPECT_GT(m.Row(SkinRow::Separator).rightWidth, 0);
         EXPECT_GT(m.titleWidth, 0);
 
         Canvas canvas(120, 22, kWhite);
         Paint(menu, canvas, 100, 0, 22);
-        EXPECT_EQ(canvas.At(1, 11), PixelOf(skin.side.get(), 1, 11));
-        EXPECT_EQ(canvas.At(6 + 2, 11), PixelOf(skin.backgroundLeft.get(), 2, 11));
-        EXPECT_EQ(canvas.At(119, 11),
-                  PixelOf(skin.backgroundRight.get(), m.backgroundRightWidth - 1, 11));
+        EXPECT_EQ(canvas.At(1, 11), PixelOf(skin[SkinPiece::Side].get(), 1, 11));
+        EXPECT_EQ(canvas.At(6 + 2, 11), PixelOf(skin[SkinPiece::BackgroundLeft].get(), 2, 11));
+        EXPECT_EQ(canvas.At(119, 11), PixelOf(skin[SkinPiece::BackgroundRight].get(),
+                                              m.Row(SkinRow::Background).rightWidth - 1, 11));
     }
 }
 
@@ -266,7 +266,7 @@ TEST(MenuContrast, TextStandsOutInEveryLookAndShippedSkin) {
             const TString folder = nbtest::ProgramDir() + L"\\skin\\" + look.skin + L"\\";
             skin = LoadSkinBitmaps(folder);
             ASSERT_EQ(skin.Count(), 11) << look.name;
-            ApplySkinBitmaps(menu, skin);
+            menu.SetSkinBitmaps(skin);
             menu.SetColors(LoadSkinColors(folder));
         }
         for (UINT state : {0u, static_cast<UINT>(ODS_SELECTED)}) {
