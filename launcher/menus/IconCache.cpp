@@ -47,10 +47,17 @@ IconPathKind ClassifyIconPath(const TString& path) {
     // shell's icon of that drive.
     if (IsDriveRoot(path))
         return IconPathKind::Folder;
-    DWORD attributes = GetFileAttributesW(path.c_str());
+    return IconPathKindOf(GetFileAttributesW(path.c_str()));
+}
+
+IconPathKind IconPathKindOf(DWORD attributes) {
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return IconPathKind::Missing;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? IconPathKind::Folder : IconPathKind::File;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return IconPathKind::File;
+    return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM))
+               ? IconPathKind::Folder
+               : IconPathKind::PlainFolder;
 }
 
 bool HasOwnIcons(const TString& path) {
@@ -82,6 +89,11 @@ IconKey IconCacheKey(const TString& path, int index, int pixels, IconPathKind ki
     if (kind == IconPathKind::File && index == 0 && !HasOwnIcons(path)) {
         key.source = IconKey::Source::Type;
         key.name = ExtensionOf(path);
+        return key;
+    }
+    if (kind == IconPathKind::PlainFolder && index == 0) {
+        key.source = IconKey::Source::Type;
+        key.name = kFolderTypeName;
         return key;
     }
     key.source = IconKey::Source::Path;
@@ -130,7 +142,19 @@ size_t CIconCache::IconCount() const {
     }));
 }
 
+IconPathKind CIconCache::KindOf(const TString& path) {
+    if (!IsAbsolute(path))
+        return IconPathKind::NotAbsolute;
+    auto known = m_kinds.find(Lower(path));
+    if (known != m_kinds.end())
+        return known->second;
+    const IconPathKind kind = ClassifyIconPath(path);
+    m_kinds.emplace(Lower(path), kind);
+    return kind;
+}
+
 void CIconCache::Clear() {
     m_icons.clear();
     m_images.clear();
+    m_kinds.clear();
 }

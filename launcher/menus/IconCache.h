@@ -13,12 +13,17 @@
 enum class IconPathKind {
     NotAbsolute, // a bare program name, a relative path or a URL: the shell decides
     Missing,     // an absolute path that does not exist: no icon
-    Folder,
+    Folder,      // a folder that may name an icon of its own, or a drive's root
+    PlainFolder, // a folder the shell draws with the common folder icon
     File,
 };
 
-// The kind of `path`: absolute paths are checked once on disk.
+// The kind of `path`: absolute paths are checked once on disk. A folder names
+// an icon of its own (in its desktop.ini) only when it is marked read-only or
+// system, the marks that tell the shell to read that file; any other folder is
+// plain.
 IconPathKind ClassifyIconPath(const TString& path);
+IconPathKind IconPathKindOf(DWORD attributes);
 
 // Whether files with this name carry their own icons (programs, libraries, icon
 // files, shortcuts); other files show their type's icon.
@@ -39,13 +44,17 @@ struct IconKey {
     bool operator==(const IconKey& other) const;
 };
 
+// The type name under which plain folders share their icon; no extension
+// looks like it.
+inline const wchar_t* const kFolderTypeName = L"<folder>";
+
 struct IconKeyHash {
     size_t operator()(const IconKey& key) const;
 };
 
 // The cache key of an icon of `pixels` size: the type's for a file without its
-// own icon, else the path with its index; empty for a missing path (nothing to
-// look up).
+// own icon and for a plain folder, else the path with its index; empty for a
+// missing path (nothing to look up).
 IconKey IconCacheKey(const TString& path, int index, int pixels, IconPathKind kind);
 
 // The key of a system image-list entry: the type's for files without their own
@@ -64,6 +73,11 @@ public:
     int FindImage(const IconKey& key) const;
     void StoreImage(const IconKey& key, int index);
 
+    // ClassifyIconPath, asked once per path (in any case) while the cache
+    // lives: the items of a menu name the same programs and folders again
+    // and again, and each question is a look on disk.
+    IconPathKind KindOf(const TString& path);
+
     // Distinct sources held, and how many of them have an icon.
     size_t Size() const { return m_icons.size(); }
     size_t IconCount() const;
@@ -72,4 +86,5 @@ public:
 private:
     std::unordered_map<IconKey, UniqueIcon, IconKeyHash> m_icons;
     std::unordered_map<IconKey, int, IconKeyHash> m_images;
+    std::unordered_map<TString, IconPathKind> m_kinds; // by lower-case path
 };

@@ -48,17 +48,18 @@ int ImageSizeOf(HIMAGELIST list) {
 
 // The shell's icon for a path at `size` pixels (SHGetFileInfoW); `extraFlags`
 // may ask for the type's icon without reading the file.
-UniqueIcon ShellFileIcon(const TString& path, UINT extraFlags, int size) {
+UniqueIcon ShellFileIcon(const TString& path, UINT extraFlags, int size,
+                         DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     SHFILEINFOW info = {};
     const bool small = size == SystemIconSize(false);
     if (small || size == SystemIconSize(true)) {
-        if (!SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+        if (!SHGetFileInfoW(path.c_str(), attributes, &info, sizeof info,
                             SHGFI_ICON | extraFlags | (small ? SHGFI_SMALLICON : SHGFI_LARGEICON)))
             return UniqueIcon();
         return UniqueIcon(info.hIcon);
     }
     // Other sizes come from the system image list with the nearest larger images.
-    if (!SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+    if (!SHGetFileInfoW(path.c_str(), attributes, &info, sizeof info,
                         SHGFI_SYSICONINDEX | SHGFI_SMALLICON | extraFlags))
         return UniqueIcon();
     HIMAGELIST list = SystemImageListFor(size);
@@ -177,6 +178,10 @@ UniqueIcon TypeIcon(const TString& path, bool large) {
 
 UniqueIcon SizedTypeIcon(const TString& path, int size) {
     return ShellFileIcon(path, SHGFI_USEFILEATTRIBUTES, size);
+}
+
+UniqueIcon SizedFolderIcon(int size) {
+    return ShellFileIcon(L"folder", SHGFI_USEFILEATTRIBUTES, size, FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool ReadShortcutData(IShellLinkW* link, ShortcutData& data) {

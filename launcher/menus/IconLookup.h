@@ -38,6 +38,8 @@ UniqueIcon FindSizedIconAt(const TString& path, int index, int size, bool expand
 // The shell's icon for the type of `path`, without reading the file.
 UniqueIcon TypeIcon(const TString& path, bool large);
 UniqueIcon SizedTypeIcon(const TString& path, int size);
+// The shell's common folder icon at `size` pixels, without reading any folder.
+UniqueIcon SizedFolderIcon(int size);
 
 // The icon of a shortcut: its icon location when it has one, else its target's.
 UniqueIcon FindShortcutIcon(const TString& path, bool large);

@@ -89,7 +89,7 @@ HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int in
     IconLocation location = ParseIconLocation(text);
     if (location.path == text)
         location.index = index;
-    const IconPathKind kind = ClassifyIconPath(location.path);
+    const IconPathKind kind = m_icons.KindOf(location.path);
     const IconKey key = IconCacheKey(location.path, location.index, size, kind);
     if (key.empty())
         return nullptr; // an absolute path that does not exist has no icon
@@ -97,8 +97,9 @@ HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int in
     HICON icon = m_icons.Find(key, known);
     if (known)
         return icon;
-    UniqueIcon found = key.IsType() ? SizedTypeIcon(location.path, size)
-                                    : FindSizedIconAt(location.path, location.index, size, false);
+    UniqueIcon found = !key.IsType() ? FindSizedIconAt(location.path, location.index, size, false)
+                       : kind == IconPathKind::PlainFolder ? SizedFolderIcon(size)
+                                                           : SizedTypeIcon(location.path, size);
     return m_icons.Store(key, std::move(found));
 }
 
@@ -106,7 +107,7 @@ int CMenuWithIcon::CachedImage(const TString& path, bool retryByName, bool liste
     if (path.empty())
         return -1;
     // A file a folder listing has just found needs no second look on disk.
-    const IconPathKind kind = listedFile ? IconPathKind::File : ClassifyIconPath(path);
+    const IconPathKind kind = listedFile ? IconPathKind::File : m_icons.KindOf(path);
     const IconKey key = ImageCacheKey(path, kind, retryByName);
     int index = m_icons.FindImage(key);
     if (index != -2)

@@ -172,6 +172,69 @@ TEST(IconPaths, DriveRootsAreNotLookedForOnDisk) {
     EXPECT_EQ(ClassifyIconPath(L"Q:\\gone"), IconPathKind::Missing);
 }
 
+TEST(IconPaths, OnlyMarkedFoldersAreAskedForAnIconOfTheirOwn) {
+    // The shell reads a folder's desktop.ini only when the folder is marked
+    // read-only or system; every other folder shows the common folder icon.
+    struct Case {
+        DWORD attributes;
+        IconPathKind kind;
+    } cases[] = {
+        {FILE_ATTRIBUTE_DIRECTORY, IconPathKind::PlainFolder},
+        {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,
+         IconPathKind::PlainFolder},
+        {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY, IconPathKind::Folder},
+        {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM, IconPathKind::Folder},
+        {FILE_ATTRIBUTE_NORMAL, IconPathKind::File},
+        {FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM, IconPathKind::File},
+        {INVALID_FILE_ATTRIBUTES, IconPathKind::Missing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IconPathKindOf(c.attributes), c.kind) << std::hex << c.attributes;
+}
+
+TEST(IconPaths, PlainFoldersShareTheFolderIconTheShellGivesThem) {
+    nbtest::TempDir dir;
+    const TString first = dir / L"First", second = dir / L"Second";
+    ASSERT_TRUE(folderfix::MakeFolder(first));
+    ASSERT_TRUE(folderfix::MakeFolder(second));
+    ASSERT_EQ(ClassifyIconPath(first), IconPathKind::PlainFolder);
+    const IconKey key = IconCacheKey(first, 0, 16, IconPathKind::PlainFolder);
+    EXPECT_TRUE(key.IsType());
+    EXPECT_TRUE(key == IconCacheKey(second, 0, 16, ClassifyIconPath(second)));
+    // An index names an icon in a file: such a text is still asked as a path.
+    EXPECT_FALSE(IconCacheKey(first, 3, 16, IconPathKind::PlainFolder).IsType());
+
+    // The shared icon is the picture the shell draws for the folder itself.
+    UniqueIcon shared = SizedFolderIcon(16);
+    UniqueIcon own = FindSizedIconAt(first, 0, 16, false);
+    ASSERT_TRUE(shared);
+    ASSERT_TRUE(own);
+    nbtest::Canvas a(16, 16, RGB(255, 0, 255)), b(16, 16, RGB(255, 0, 255));
+    ASSERT_TRUE(a.Ready() && b.Ready());
+    DrawIconEx(a.dc(), 0, 0, shared.get(), 16, 16, 0, nullptr, DI_NORMAL);
+    DrawIconEx(b.dc(), 0, 0, own.get(), 16, 16, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    int differing = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            differing += a.At(x, y) != b.At(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(a.Count(RGB(255, 0, 255), RECT{0, 0, 16, 16}), 16 * 16) << "something was drawn";
+}
+
+TEST(IconPaths, TheCacheLooksAtEachPathOnceUntilItIsCleared) {
+    nbtest::TempDir dir;
+    const TString tool = dir / L"Tool.exe";
+    CIconCache cache;
+    EXPECT_EQ(cache.KindOf(tool), IconPathKind::Missing);
+    ASSERT_TRUE(folderfix::MakeFile(tool));
+    // Asked again in another case: still the first answer.
+    EXPECT_EQ(cache.KindOf(dir / L"TOOL.EXE"), IconPathKind::Missing);
+    EXPECT_EQ(cache.KindOf(L"tool.exe"), IconPathKind::NotAbsolute);
+    cache.Clear();
+    EXPECT_EQ(cache.KindOf(tool), IconPathKind::File);
+}
+
 TEST_F(IconLookup, ShortcutNamingItselfEndsTheSearch) {
     const TString link = dir / L"loop.lnk";
     ASSERT_TRUE(folderfix::MakeShortcut(link, folderfix::IconFilePath(L"red.ico"), link, 0));
