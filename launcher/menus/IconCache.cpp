@@ -14,18 +14,13 @@ const wchar_t* const kOwnIconTypes[] = {L".exe", L".dll", L".ico", L".icl", L".c
                                         L".ocx", L".cur", L".ani", L".lnk", L".url", L".pif",
                                         L".msc", L".sys", L".drv", L".mun"};
 
-TString Lower(TString text) {
-    ToLower(text);
-    return text;
-}
-
 // The extension of the last path element, with its dot; empty when it has none.
 TString ExtensionOf(const TString& path) {
     size_t slash = path.find_last_of(L"\\/");
     size_t dot = path.rfind(L'.');
     if (dot == TString::npos || (slash != TString::npos && dot < slash) || dot + 1 == path.size())
         return TString();
-    return Lower(path.substr(dot));
+    return LowerCopy(path.substr(dot));
 }
 
 bool IsAbsolute(const TString& path) {
@@ -97,7 +92,7 @@ IconKey IconCacheKey(const TString& path, int index, int pixels, IconPathKind ki
         return key;
     }
     key.source = IconKey::Source::Path;
-    key.name = Lower(path);
+    key.name = LowerCopy(path);
     key.index = index;
     return key;
 }
@@ -110,7 +105,7 @@ IconKey ImageCacheKey(const TString& path, IconPathKind kind, bool retryByName) 
         key.name = ExtensionOf(path);
     } else {
         key.source = IconKey::Source::Path;
-        key.name = Lower(path);
+        key.name = LowerCopy(path);
     }
     return key;
 }
@@ -145,11 +140,11 @@ size_t CIconCache::IconCount() const {
 IconPathKind CIconCache::KindOf(const TString& path) {
     if (!IsAbsolute(path))
         return IconPathKind::NotAbsolute;
-    auto known = m_kinds.find(Lower(path));
+    auto known = m_kinds.find(LowerCopy(path));
     if (known != m_kinds.end())
         return known->second;
     const IconPathKind kind = ClassifyIconPath(path);
-    m_kinds.emplace(Lower(path), kind);
+    m_kinds.emplace(LowerCopy(path), kind);
     return kind;
 }
 

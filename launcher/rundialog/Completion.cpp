@@ -1,20 +1,11 @@
 #include "Completion.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <unordered_set>
 
 #include "FileStrFnc.h"
 
 namespace {
-
-// towlower, with the common case of plain ASCII letters done here: lists of
-// thousands of names are compared at every keystroke.
-wchar_t Lower(wchar_t c) {
-    if (c < 0x80)
-        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
-    return static_cast<wchar_t>(towlower(c));
-}
 
 bool EndsWithBackslash(const TString& text) {
     return !text.empty() && text.back() == L'\\';
@@ -58,12 +49,6 @@ std::vector<TString> SearchSuggestions(const CompletionInput& input,
 
 } // namespace
 
-TString LowerCopy(TString text) {
-    for (wchar_t& c : text)
-        c = Lower(c);
-    return text;
-}
-
 bool ContainsNoCase(const TString& text, const TString& part) {
     return LowerCopy(text).find(LowerCopy(part)) != TString::npos;
 }
@@ -76,7 +61,7 @@ bool StartsWithNoCase(const TString& text, const TString& prefix) {
     if (text.size() < prefix.size())
         return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
-        if (Lower(text[i]) != Lower(prefix[i]))
+        if (ToLowerChar(text[i]) != ToLowerChar(prefix[i]))
             return false;
     }
     return true;

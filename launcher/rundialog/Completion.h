@@ -9,7 +9,6 @@
 #include "TString.h"
 
 // The text in lower case (towlower, with ASCII letters done inline).
-TString LowerCopy(TString text);
 bool ContainsNoCase(const TString& text, const TString& part);
 bool EqualsNoCase(const TString& a, const TString& b);
 bool StartsWithNoCase(const TString& text, const TString& prefix);

@@ -6,10 +6,6 @@
 
 namespace {
 
-TString Lowered(TString text) {
-    return ToLower(text);
-}
-
 TString WithoutTrailingBackslash(TString folder) {
     while (folder.size() > 1 && folder.back() == L'\\')
         folder.pop_back();
@@ -30,9 +26,9 @@ bool ListFiles(const TString& folder, std::set<TString>& names) {
     }
     UniqueFindHandle guard(found);
     do {
-        names.insert(Lowered(data.cFileName));
+        names.insert(LowerCopy(data.cFileName));
         if (data.cAlternateFileName[0])
-            names.insert(Lowered(data.cAlternateFileName));
+            names.insert(LowerCopy(data.cAlternateFileName));
     } while (FindNextFileW(found, &data));
     return true;
 }
@@ -45,7 +41,7 @@ void AddSubkeys(HKEY hive, const TString& prefix, std::set<TString>& keys) {
         ERROR_SUCCESS)
         return;
     UniqueKey guard(opened);
-    const TString lowerPrefix = Lowered(prefix);
+    const TString lowerPrefix = LowerCopy(prefix);
     for (DWORD index = 0;; ++index) {
         wchar_t name[256];
         DWORD length = 256;
@@ -54,7 +50,7 @@ void AddSubkeys(HKEY hive, const TString& prefix, std::set<TString>& keys) {
         if (result == ERROR_NO_MORE_ITEMS)
             break;
         if (result == ERROR_SUCCESS)
-            keys.insert(lowerPrefix + Lowered(TString(name, length)));
+            keys.insert(lowerPrefix + LowerCopy(TString(name, length)));
     }
 }
 
@@ -80,7 +76,7 @@ std::vector<TString> SystemSearchFolders() {
 }
 
 bool StartsWithLowered(const TString& lowered, const wchar_t* prefix) {
-    const TString lowerPrefix = Lowered(prefix);
+    const TString lowerPrefix = LowerCopy(prefix);
     return lowered.compare(0, lowerPrefix.size(), lowerPrefix) == 0;
 }
 
@@ -104,7 +100,7 @@ std::unique_ptr<LookupSnapshot> LookupSnapshot::Take() {
             folders.push_back(candidate.substr(0, candidate.rfind(L'\\') + 1));
     }
     for (const TString& each : folders) {
-        const TString folder = Lowered(WithoutTrailingBackslash(each));
+        const TString folder = LowerCopy(WithoutTrailingBackslash(each));
         std::set<TString> names;
         if (!snapshot->m_folders.count(folder) && ListFiles(folder, names))
             snapshot->m_folders[folder] = std::move(names);
@@ -125,14 +121,14 @@ LookupSnapshot::Make(const TString* pathValue, const std::map<TString, std::set<
         snapshot->m_pathValue = *pathValue;
     }
     for (const auto& folder : folders) {
-        const TString lowered = Lowered(WithoutTrailingBackslash(folder.first));
+        const TString lowered = LowerCopy(WithoutTrailingBackslash(folder.first));
         snapshot->m_searchFolders.push_back(lowered);
         std::set<TString>& names = snapshot->m_folders[lowered];
         for (const TString& name : folder.second)
-            names.insert(Lowered(name));
+            names.insert(LowerCopy(name));
     }
     for (const TString& key : registeredKeys)
-        snapshot->m_registeredKeys.insert(Lowered(key));
+        snapshot->m_registeredKeys.insert(LowerCopy(key));
     return snapshot;
 }
 
@@ -146,12 +142,13 @@ bool LookupSnapshot::MayExist(const TString& path) const {
     const size_t slash = path.rfind(L'\\');
     if (slash == TString::npos)
         return true;
-    auto folder = m_folders.find(Lowered(WithoutTrailingBackslash(path.substr(0, slash + 1))));
-    return folder == m_folders.end() || folder->second.count(Lowered(path.substr(slash + 1))) != 0;
+    auto folder = m_folders.find(LowerCopy(WithoutTrailingBackslash(path.substr(0, slash + 1))));
+    return folder == m_folders.end() ||
+           folder->second.count(LowerCopy(path.substr(slash + 1))) != 0;
 }
 
 bool LookupSnapshot::MayBeRegistered(const TString& key) const {
-    const TString lowered = Lowered(key);
+    const TString lowered = LowerCopy(key);
     if (!StartsWithLowered(lowered, kAppPathsKey) && !StartsWithLowered(lowered, kImageOptionsKey))
         return true;
     return m_registeredKeys.count(lowered) != 0;
@@ -161,7 +158,7 @@ bool LookupSnapshot::MayBeFoundBySearch(const TString& name) const {
     // A path or a pattern is the system's to interpret.
     if (name.empty() || name.find_first_of(L"\\/:*?\"") != TString::npos)
         return true;
-    const TString file = Lowered(name);
+    const TString file = LowerCopy(name);
     const TString program = file + L".exe";
     for (const TString& folder : m_searchFolders) {
         auto listed = m_folders.find(folder);
@@ -173,7 +170,7 @@ bool LookupSnapshot::MayBeFoundBySearch(const TString& name) const {
 }
 
 bool LookupSnapshot::KnownAssociation(const TString& name, bool& found, TString& executable) const {
-    auto known = m_associations.find(Lowered(name));
+    auto known = m_associations.find(LowerCopy(name));
     if (known == m_associations.end())
         return false;
     found = !known->second.empty();
@@ -186,5 +183,5 @@ void LookupSnapshot::RememberAssociation(const TString& name, bool found,
     const size_t kMaxRemembered = 256;
     if (m_associations.size() >= kMaxRemembered)
         m_associations.clear();
-    m_associations[Lowered(name)] = found ? executable : TString();
+    m_associations[LowerCopy(name)] = found ? executable : TString();
 }

@@ -91,6 +91,10 @@ wchar_t ToLowerChar(wchar_t c) {
     return c < 128 ? ascii.lower[c] : static_cast<wchar_t>(towlower(c));
 }
 
+TString LowerCopy(TString text) {
+    return ToLower(text);
+}
+
 TString& ToLower(TString& text) {
     for (wchar_t& c : text)
         c = ToLowerChar(c);

@@ -31,6 +31,8 @@ bool NextLine(TStringView text, size_t& pos, size_t& begin, size_t& end);
 TString& ToLower(TString& text);
 // One code unit in lower case, by the same rule.
 wchar_t ToLowerChar(wchar_t c);
+// A lower-case copy.
+TString LowerCopy(TString text);
 bool IsWhiteSpace(wchar_t c);
 TString Trim(const TString& text);
 bool TrimChars(TString& text, const TString& set);
