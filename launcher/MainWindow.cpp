@@ -44,7 +44,7 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM lParam) {
     g_hMainWnd = window;
     UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     if (taskbarCreated != 0)
-        MessageHandlers()[taskbarCreated] = OnShellRestart;
+        SetMessageHandler(taskbarCreated, OnShellRestart);
 
     CIniFile& ini = GetSettings();
     // The tray icon comes first, before the menus, the skin and the command
@@ -115,18 +115,17 @@ LRESULT OnShowInstance(HWND window, UINT, WPARAM, LPARAM) {
 } // namespace
 
 void RegisterMainWindowHandlers() {
-    auto& handlers = MessageHandlers();
-    handlers[WM_CREATE] = OnCreate;
-    handlers[WM_DESTROY] = OnDestroy;
-    handlers[WM_CLOSE] = OnClose;
-    handlers[WM_ENDSESSION] = OnEndSession;
-    handlers[WM_HOTKEY] = OnHotKey;
-    handlers[WM_DEVICECHANGE] = OnDeviceChange;
-    handlers[WM_TRAY_CALLBACK] = OnTrayCallback;
-    handlers[WM_SHOW_INSTANCE] = OnShowInstance;
-    handlers[WM_HOOK_CLICK] = OnHookClick;
-    handlers[WM_MEDIA_CHANGED] = OnMediaChanged;
-    handlers[WM_TIMER] = OnTimer;
+    SetMessageHandler(WM_CREATE, OnCreate);
+    SetMessageHandler(WM_DESTROY, OnDestroy);
+    SetMessageHandler(WM_CLOSE, OnClose);
+    SetMessageHandler(WM_ENDSESSION, OnEndSession);
+    SetMessageHandler(WM_HOTKEY, OnHotKey);
+    SetMessageHandler(WM_DEVICECHANGE, OnDeviceChange);
+    SetMessageHandler(WM_TRAY_CALLBACK, OnTrayCallback);
+    SetMessageHandler(WM_SHOW_INSTANCE, OnShowInstance);
+    SetMessageHandler(WM_HOOK_CLICK, OnHookClick);
+    SetMessageHandler(WM_MEDIA_CHANGED, OnMediaChanged);
+    SetMessageHandler(WM_TIMER, OnTimer);
 }
 
 void RegisterMainWindowClass(HINSTANCE instance) {
