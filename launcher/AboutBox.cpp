@@ -147,9 +147,43 @@ INT_PTR OnCommand(HWND box, WPARAM wParam) {
 
 INT_PTR OnDoubleClick(LPARAM lParam) {
     const POINT at = MousePoint(lParam);
-    if (at.x >= g_about.logo.left && at.x < g_about.logo.right && at.y >= g_about.logo.top &&
-        at.y < g_about.logo.bottom)
+    if (PtInRect(&g_about.logo, at))
         g_about.rain = !g_about.rain;
+    return TRUE;
+}
+
+// The background: the gradient, under the texts and the logo.
+INT_PTR OnEraseBackground(HWND box, HDC dc) {
+    RECT client = {};
+    GetClientRect(box, &client);
+    DrawAboutGradient(dc, client);
+    return TRUE;
+}
+
+// Moving stirs the logo where the mouse is, harder with the left button held;
+// it also ends a right click begun in the box.
+INT_PTR OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    g_about.rightClickPending = false;
+    const POINT at = MousePoint(lParam);
+    Disturb(at.x, at.y, MouseStrength(g_about.strengthScale, (wParam & MK_LBUTTON) != 0), 2);
+    return TRUE;
+}
+
+INT_PTR OnLeftButtonDown(LPARAM lParam) {
+    const POINT at = MousePoint(lParam);
+    Disturb(at.x, at.y, MouseStrength(g_about.strengthScale, true), 2);
+    return TRUE;
+}
+
+INT_PTR OnRightButtonDown() {
+    g_about.rightClickPending = true;
+    return TRUE;
+}
+
+// A right click on the spot closes the box like a command.
+INT_PTR OnRightButtonUp(HWND box, WPARAM wParam) {
+    if (g_about.rightClickPending)
+        OnCommand(box, wParam);
     return TRUE;
 }
 
@@ -165,39 +199,24 @@ INT_PTR CALLBACK AboutBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_INITDIALOG:
         return OnInitDialog(box);
-    case WM_ERASEBKGND: {
-        RECT client = {};
-        GetClientRect(box, &client);
-        DrawAboutGradient(reinterpret_cast<HDC>(wParam), client);
-        return TRUE;
-    }
+    case WM_ERASEBKGND:
+        return OnEraseBackground(box, reinterpret_cast<HDC>(wParam));
     case WM_TIMER:
         return OnTimer(box);
     case WM_CTLCOLORSTATIC:
         return OnStaticColour(reinterpret_cast<HDC>(wParam));
     case WM_CTLCOLORBTN:
         return DialogColorMessage(message, reinterpret_cast<HDC>(wParam));
-    case WM_MOUSEMOVE: {
-        g_about.rightClickPending = false;
-        const POINT at = MousePoint(lParam);
-        Disturb(at.x, at.y, MouseStrength(g_about.strengthScale, (wParam & MK_LBUTTON) != 0), 2);
-        return TRUE;
-    }
-    case WM_LBUTTONDOWN: {
-        const POINT at = MousePoint(lParam);
-        Disturb(at.x, at.y, MouseStrength(g_about.strengthScale, true), 2);
-        return TRUE;
-    }
+    case WM_MOUSEMOVE:
+        return OnMouseMove(wParam, lParam);
+    case WM_LBUTTONDOWN:
+        return OnLeftButtonDown(lParam);
     case WM_LBUTTONDBLCLK:
         return OnDoubleClick(lParam);
     case WM_RBUTTONDOWN:
-        g_about.rightClickPending = true;
-        return TRUE;
+        return OnRightButtonDown();
     case WM_RBUTTONUP:
-        // A right click on the spot closes the box like a command.
-        if (g_about.rightClickPending)
-            OnCommand(box, wParam);
-        return TRUE;
+        return OnRightButtonUp(box, wParam);
     case WM_COMMAND:
         return OnCommand(box, wParam);
     case WM_DESTROY:

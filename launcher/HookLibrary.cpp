@@ -30,10 +30,9 @@ private:
     UniqueModule m_module;
 };
 
-std::unique_ptr<HookHolder>& Holder() {
-    static std::unique_ptr<HookHolder> holder;
-    return holder;
-}
+// The library while it is loaded or its loading failed; null before the first
+// change and once the hook is switched off.
+std::unique_ptr<HookHolder> g_hook;
 
 UniqueModule LoadAndOpen() {
     TString path = HookLibraryPath(ModulePath());
@@ -59,16 +58,15 @@ TString HookLibraryPath(const TString& programPath) {
 }
 
 bool EnableMidClickHook(bool change, bool on) {
-    std::unique_ptr<HookHolder>& holder = Holder();
     if (!change)
-        return holder && holder->Loaded();
+        return g_hook && g_hook->Loaded();
     if (!on) {
-        holder.reset();
+        g_hook.reset();
         return false;
     }
     // An older library is closed first: it is the same module, and closing it
     // after opening the new one would remove the new hook as well.
-    holder.reset();
-    holder = std::make_unique<HookHolder>(LoadAndOpen());
-    return holder->Loaded();
+    g_hook.reset();
+    g_hook = std::make_unique<HookHolder>(LoadAndOpen());
+    return g_hook->Loaded();
 }

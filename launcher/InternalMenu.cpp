@@ -30,24 +30,34 @@ namespace {
 
 constexpr int kSideWidth = 6;
 
-std::unique_ptr<COwnerDrawMenu> g_menu;
-// The check icon is drawn by the menu but not owned by it.
-UniqueIcon g_checkIcon;
-HMENU g_skinSubmenu = nullptr;
-HMENU g_languageSubmenu = nullptr;
-std::vector<NamedCommand> g_skinNames;
-std::vector<NamedCommand> g_languageNames;
-// The skin's icon folder the menu icons come from, and the size they have.
-TString g_iconFolder;
-int g_menuIconSize = 0;
-// The menu's own icons are loaded when it is next shown, so that a menu that
-// may never be opened holds none; true while they are still to be loaded.
-bool g_iconsPending = false;
+// A submenu of choices (the skins or the languages): its popup, null when it
+// could not be created, and the names it offers.
+struct ChoiceSubmenu {
+    HMENU popup = nullptr;
+    std::vector<NamedCommand> names;
+};
+
+// What the internal menu keeps from its building to its openings and commands.
+struct InternalMenuState {
+    std::unique_ptr<COwnerDrawMenu> menu;
+    // The check icon is drawn by the menu but not owned by it.
+    UniqueIcon checkIcon;
+    ChoiceSubmenu skins;
+    ChoiceSubmenu languages;
+    // The skin's icon folder the menu icons come from, and the size they have.
+    TString iconFolder;
+    int iconSize = 0;
+    // The menu's own icons are loaded when it is next shown, so that a menu
+    // that may never be opened holds none; true while they are still to be
+    // loaded.
+    bool iconsPending = false;
+};
+InternalMenuState g_internal;
 
 int MenuIconSize() {
-    if (g_menuIconSize == 0)
-        g_menuIconSize = MenuIconSizeForDpi(SystemDpi());
-    return g_menuIconSize;
+    if (g_internal.iconSize == 0)
+        g_internal.iconSize = MenuIconSizeForDpi(SystemDpi());
+    return g_internal.iconSize;
 }
 
 // The names in a folder listing that pass `keep`.
@@ -113,7 +123,7 @@ bool ShellOpened(HINSTANCE result) {
 }
 
 void ToggleStartWithWindows() {
-    UINT state = GetMenuState(g_menu->Handle(), IDM_START_WITH_OS, MF_BYCOMMAND);
+    UINT state = GetMenuState(g_internal.menu->Handle(), IDM_START_WITH_OS, MF_BYCOMMAND);
     bool checked = state != static_cast<UINT>(-1) && (state & MF_CHECKED);
     Autostart(checked ? AutostartAction::Remove : AutostartAction::Set);
     // The mark shows what the registry holds now, whatever the change did; a
@@ -177,22 +187,51 @@ TString LanguageEntry(const TString& name) {
     return DescribeLanguageFile(name);
 }
 
-// The popup held for a submenu row.
-HMENU& SubmenuOf(InternalRow kind) {
-    return kind == InternalRow::SkinSubmenu ? g_skinSubmenu : g_languageSubmenu;
+// The submenu a row holds.
+ChoiceSubmenu& SubmenuOf(InternalRow kind) {
+    return kind == InternalRow::SkinSubmenu ? g_internal.skins : g_internal.languages;
+}
+
+// The skins (the folders in .\skin) or the language files (.\Lng\*.lng) on
+// disk, numbered for their submenu.
+std::vector<NamedCommand> ListChoices(InternalRow kind) {
+    if (kind == InternalRow::SkinSubmenu)
+        return NumberNames(ListNames(L".\\skin\\*", IsSkinFolderEntry), IDM_SKIN_FIRST,
+                           IDM_SKIN_LAST);
+    return NumberNames(
+        ListNames(L".\\Lng\\*.lng", [](const TString&, bool isDirectory) { return !isDirectory; }),
+        IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST);
 }
 
 // Lists the skins or the language files and builds the submenu that offers them.
-HMENU BuildSubmenu(InternalRow kind) {
-    if (kind == InternalRow::SkinSubmenu) {
-        g_skinNames =
-            NumberNames(ListNames(L".\\skin\\*", IsSkinFolderEntry), IDM_SKIN_FIRST, IDM_SKIN_LAST);
-        return BuildChoiceSubmenu(IDM_SKIN_INTERNAL, g_skinNames, LiteralMenuText);
+ChoiceSubmenu BuildSubmenu(InternalRow kind) {
+    ChoiceSubmenu submenu;
+    submenu.names = ListChoices(kind);
+    submenu.popup = kind == InternalRow::SkinSubmenu
+                        ? BuildChoiceSubmenu(IDM_SKIN_INTERNAL, submenu.names, LiteralMenuText)
+                        : BuildChoiceSubmenu(IDM_LANGUAGE_INTERNAL, submenu.names, LanguageEntry);
+    return submenu;
+}
+
+// Adds one row of the table to the menu; a submenu whose popup cannot be
+// created leaves its row out.
+void InsertRow(COwnerDrawMenu& menu, const InternalMenuEntry& entry) {
+    switch (entry.kind) {
+    case InternalRow::Command:
+        menu.InsertItem(entry.command, GetText(entry.textId));
+        break;
+    case InternalRow::Separator:
+        menu.InsertSeparator();
+        break;
+    case InternalRow::SkinSubmenu:
+    case InternalRow::LanguageSubmenu: {
+        ChoiceSubmenu& submenu = SubmenuOf(entry.kind);
+        submenu = BuildSubmenu(entry.kind);
+        if (submenu.popup)
+            menu.InsertSubmenu(submenu.popup, GetText(entry.textId), -1, nullptr);
+        break;
     }
-    g_languageNames = NumberNames(
-        ListNames(L".\\Lng\\*.lng", [](const TString&, bool isDirectory) { return !isDirectory; }),
-        IDM_LANGUAGE_FIRST, IDM_LANGUAGE_LAST);
-    return BuildChoiceSubmenu(IDM_LANGUAGE_INTERNAL, g_languageNames, LanguageEntry);
+    }
 }
 
 // A row's text in the current language; the Run entry also shows its hotkey
@@ -202,53 +241,80 @@ TString EntryText(const InternalMenuEntry& entry) {
     return entry.command == IDM_RUN ? RunText() : GetText(entry.textId);
 }
 
+// Gives every row its text in the current language.
+void RelabelRows(COwnerDrawMenu& menu) {
+    for (const InternalMenuEntry& entry : kInternalMenuEntries) {
+        if (entry.kind == InternalRow::Command)
+            menu.SetItemText(entry.command, EntryText(entry));
+        else if (entry.kind != InternalRow::Separator && SubmenuOf(entry.kind).popup)
+            menu.SetSubmenuText(SubmenuOf(entry.kind).popup, EntryText(entry));
+    }
+    menu.SetItemText(IDM_LANGUAGE_INTERNAL, GetText(MENU_Internal));
+    menu.SetItemText(IDM_SKIN_INTERNAL, GetText(MENU_Internal));
+    menu.RecreateOwnerDrawn();
+}
+
+// Loads a row's icon into the menu, which takes it. Set by command or submenu
+// rather than by position, so that a missing submenu does not shift the icons.
+void SetRowIcon(COwnerDrawMenu& menu, const InternalMenuEntry& entry) {
+    if (entry.kind == InternalRow::Separator)
+        return;
+    UniqueIcon icon(LoadMenuIcon(g_internal.iconFolder, entry.iconFile, entry.iconResource));
+    if (entry.kind == InternalRow::Command)
+        menu.SetItemIcon(entry.command, icon.release());
+    else if (HMENU submenu = SubmenuOf(entry.kind).popup)
+        menu.SetSubmenuIcon(submenu, icon.release());
+}
+
+// The name a skin or language entry chose; null for another command, or an
+// entry without a name.
+const TString* ChosenName(const ChoiceSubmenu& submenu, UINT command) {
+    const TString* name = NameOfCommand(submenu.names, command);
+    return name && !name->empty() ? name : nullptr;
+}
+
+// A skin or language entry: applies what it names.
+void RunChoiceCommand(UINT command, const InternalMenuActions& actions) {
+    if (command >= IDM_SKIN_FIRST && command <= IDM_SKIN_LAST) {
+        const TString* name = ChosenName(g_internal.skins, command);
+        if (name && actions.applySkin)
+            actions.applySkin(TString(*name));
+    } else if (command >= IDM_LANGUAGE_FIRST && command <= IDM_LANGUAGE_LAST) {
+        if (const TString* name = ChosenName(g_internal.languages, command))
+            ApplyLanguage(TString(*name));
+    }
+}
+
 } // namespace
 
 void BuildInternalMenu(HWND mainWindow) {
     (void)mainWindow;
     DestroyInternalMenu();
-    g_menu = std::make_unique<COwnerDrawMenu>(nullptr, kSideWidth);
-    g_menu->m_useIconSize = true;
-    g_iconsPending = true;
+    g_internal.menu = std::make_unique<COwnerDrawMenu>(nullptr, kSideWidth);
+    g_internal.menu->m_useIconSize = true;
+    g_internal.iconsPending = true;
 
-    for (const InternalMenuEntry& entry : kInternalMenuEntries) {
-        switch (entry.kind) {
-        case InternalRow::Command:
-            g_menu->InsertItem(entry.command, GetText(entry.textId));
-            break;
-        case InternalRow::Separator:
-            g_menu->InsertSeparator();
-            break;
-        case InternalRow::SkinSubmenu:
-        case InternalRow::LanguageSubmenu: {
-            // A popup that cannot be created leaves its row out.
-            HMENU submenu = BuildSubmenu(entry.kind);
-            SubmenuOf(entry.kind) = submenu;
-            if (submenu)
-                g_menu->InsertSubmenu(submenu, GetText(entry.textId), -1, nullptr);
-            break;
-        }
-        }
-    }
+    for (const InternalMenuEntry& entry : kInternalMenuEntries)
+        InsertRow(*g_internal.menu, entry);
 }
 
 void DestroyInternalMenu() {
-    g_menu.reset();
-    g_checkIcon.reset();
-    g_skinSubmenu = nullptr;
-    g_languageSubmenu = nullptr;
+    g_internal.menu.reset();
+    g_internal.checkIcon.reset();
+    g_internal.skins.popup = nullptr;
+    g_internal.languages.popup = nullptr;
 }
 
 COwnerDrawMenu* InternalMenu() {
-    return g_menu.get();
+    return g_internal.menu.get();
 }
 
 const std::vector<NamedCommand>& SkinNames() {
-    return g_skinNames;
+    return g_internal.skins.names;
 }
 
 const std::vector<NamedCommand>& LanguageNames() {
-    return g_languageNames;
+    return g_internal.languages.names;
 }
 
 TString DescribeLanguageFile(const TString& name) {
@@ -264,32 +330,25 @@ void ApplyLanguage(const TString& name) {
     // is kept for the next start.
     LoadLanguage(name);
     GetSettings().Set(kGeneralSection, L"language", name, true);
-    if (!g_menu)
+    if (!g_internal.menu)
         return;
-    for (const InternalMenuEntry& entry : kInternalMenuEntries) {
-        if (entry.kind == InternalRow::Command)
-            g_menu->SetItemText(entry.command, EntryText(entry));
-        else if (entry.kind != InternalRow::Separator && SubmenuOf(entry.kind))
-            g_menu->SetSubmenuText(SubmenuOf(entry.kind), EntryText(entry));
-    }
-    g_menu->SetItemText(IDM_LANGUAGE_INTERNAL, GetText(MENU_Internal));
-    g_menu->SetItemText(IDM_SKIN_INTERNAL, GetText(MENU_Internal));
-    g_menu->RecreateOwnerDrawn();
+    RelabelRows(*g_internal.menu);
     // The mark follows the name asked for, also when it failed to load.
-    CheckOnlyPosition(g_languageSubmenu, CheckedPosition(g_languageNames, name));
+    CheckOnlyPosition(g_internal.languages.popup,
+                      CheckedPosition(g_internal.languages.names, name));
 }
 
 void FitMenuIconsTo(POINT at) {
     const int size = MenuIconSizeForDpi(MonitorDpiAt(at));
     if (size == MenuIconSize())
         return;
-    g_menuIconSize = size;
-    SetInternalMenuIcons(g_iconFolder);
+    g_internal.iconSize = size;
+    SetInternalMenuIcons(g_internal.iconFolder);
 }
 
 void SetInternalMenuIcons(const TString& iconFolder) {
-    g_iconFolder = iconFolder;
-    g_iconsPending = true;
+    g_internal.iconFolder = iconFolder;
+    g_internal.iconsPending = true;
     if (CMenuWithIcon* mainMenu = MainMenu())
         mainMenu->SetStateIconSource(LoadStateIcon);
 }
@@ -297,50 +356,41 @@ void SetInternalMenuIcons(const TString& iconFolder) {
 HICON LoadStateIcon(StateIcon which) {
     switch (which) {
     case StateIcon::Open:
-        return LoadMenuIcon(g_iconFolder, L"open.ico", IDI_FOLDER_OPEN);
+        return LoadMenuIcon(g_internal.iconFolder, L"open.ico", IDI_FOLDER_OPEN);
     case StateIcon::Closed:
-        return LoadMenuIcon(g_iconFolder, L"close.ico", IDI_FOLDER_CLOSED);
+        return LoadMenuIcon(g_internal.iconFolder, L"close.ico", IDI_FOLDER_CLOSED);
     case StateIcon::Generic:
         break;
     }
-    return LoadMenuIcon(g_iconFolder, L"unknown.ico", IDI_GENERIC);
+    return LoadMenuIcon(g_internal.iconFolder, L"unknown.ico", IDI_GENERIC);
 }
 
 void LoadPendingInternalMenuIcons() {
-    if (!g_iconsPending || !g_menu)
+    if (!g_internal.iconsPending || !g_internal.menu)
         return;
-    g_iconsPending = false;
+    g_internal.iconsPending = false;
     // The menu draws the check icon without owning it: the new one first.
     UniqueIcon check(LoadResourceIcon(IDI_MENU_CHECK, MenuIconSize()));
-    g_menu->SetCheckIcon(check.get());
-    g_checkIcon = std::move(check);
-    for (const InternalMenuEntry& entry : kInternalMenuEntries) {
-        if (entry.kind == InternalRow::Separator)
-            continue;
-        UniqueIcon icon(LoadMenuIcon(g_iconFolder, entry.iconFile, entry.iconResource));
-        // Set by command or submenu rather than by position, so that a
-        // missing submenu does not shift the icons; the menu takes the icon.
-        if (entry.kind == InternalRow::Command)
-            g_menu->SetItemIcon(entry.command, icon.release());
-        else if (HMENU submenu = SubmenuOf(entry.kind))
-            g_menu->SetSubmenuIcon(submenu, icon.release());
-    }
+    g_internal.menu->SetCheckIcon(check.get());
+    g_internal.checkIcon = std::move(check);
+    for (const InternalMenuEntry& entry : kInternalMenuEntries)
+        SetRowIcon(*g_internal.menu, entry);
 }
 
 bool CheckSkinEntry(const TString& name) {
-    int position = CheckedPosition(g_skinNames, name);
-    CheckOnlyPosition(g_skinSubmenu, position);
+    int position = CheckedPosition(g_internal.skins.names, name);
+    CheckOnlyPosition(g_internal.skins.popup, position);
     return position > 0;
 }
 
 void CheckInternalMenuEntry(UINT command, bool checked) {
-    if (g_menu)
-        CheckMenuItem(g_menu->Handle(), command,
+    if (g_internal.menu)
+        CheckMenuItem(g_internal.menu->Handle(), command,
                       MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void ShowInternalMenu(HWND mainWindow, const POINT* point, const InternalMenuActions& actions) {
-    if (g_busy || !g_menu || LauncherMenuOpen())
+    if (g_busy || !g_internal.menu || LauncherMenuOpen())
         return;
     if (InternalMenuSuppressed(GetSettings()))
         return;
@@ -351,18 +401,18 @@ void ShowInternalMenu(HWND mainWindow, const POINT* point, const InternalMenuAct
         GetCursorPos(&at);
     CheckInternalMenuEntry(IDM_RUN, RunDialogVisible());
     FitMenuIconsTo(at);
-    ApplyMenuTheme(*g_menu);
+    ApplyMenuTheme(*g_internal.menu);
     LoadPendingInternalMenuIcons();
     int chosen = 0;
     {
         MenuOpenScope open;
-        chosen = g_menu->Show(at.x, at.y, nullptr, 0);
+        chosen = g_internal.menu->Show(at.x, at.y, nullptr, 0);
     }
     RunInternalCommand(mainWindow, chosen > 0 ? static_cast<UINT>(chosen) : 0, actions);
 }
 
 UINT RunInternalCommand(HWND mainWindow, UINT command, const InternalMenuActions& actions) {
-    if (g_busy || command < IDM_INTERNAL_FIRST || command > IDM_INTERNAL_LAST || !g_menu)
+    if (g_busy || command < IDM_INTERNAL_FIRST || command > IDM_INTERNAL_LAST || !g_internal.menu)
         return command;
     switch (command) {
     case IDM_START_WITH_OS:
@@ -396,15 +446,7 @@ UINT RunInternalCommand(HWND mainWindow, UINT command, const InternalMenuActions
         ApplyLanguage(TString());
         break;
     default:
-        if (command >= IDM_SKIN_FIRST && command <= IDM_SKIN_LAST) {
-            const TString* name = NameOfCommand(g_skinNames, command);
-            if (name && !name->empty() && actions.applySkin)
-                actions.applySkin(TString(*name));
-        } else if (command >= IDM_LANGUAGE_FIRST && command <= IDM_LANGUAGE_LAST) {
-            const TString* name = NameOfCommand(g_languageNames, command);
-            if (name && !name->empty())
-                ApplyLanguage(TString(*name));
-        }
+        RunChoiceCommand(command, actions);
         break;
     }
     TrimWorkingSet();

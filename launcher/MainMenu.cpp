@@ -9,26 +9,24 @@
 
 namespace {
 
-std::unique_ptr<CMenuWithIcon>& Holder() {
-    static std::unique_ptr<CMenuWithIcon> menu;
-    return menu;
-}
+// Made by the main window's creation handler, deleted by its destroy handler.
+std::unique_ptr<CMenuWithIcon> g_mainMenu;
 
 } // namespace
 
 CMenuWithIcon* MainMenu() {
-    return Holder().get();
+    return g_mainMenu.get();
 }
 
 void CreateMainMenu() {
-    Holder().reset();
+    g_mainMenu.reset();
     // The fallback icons come with the skin (SetInternalMenuIcons), each loaded
     // when first drawn.
-    Holder() = std::make_unique<CMenuWithIcon>(nullptr, nullptr, nullptr, GetText(STR_Empty));
+    g_mainMenu = std::make_unique<CMenuWithIcon>(nullptr, nullptr, nullptr, GetText(STR_Empty));
 }
 
 void DestroyMainMenu() {
-    Holder().reset();
+    g_mainMenu.reset();
 }
 
 void SetMainMenuShowHidden(bool showHidden) {

@@ -40,31 +40,43 @@ LRESULT OnTimer(HWND window, UINT, WPARAM id, LPARAM) {
     return 0;
 }
 
-LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM lParam) {
-    g_hMainWnd = window;
+// The taskbar's restarts are announced by a message registered at run time.
+void WatchShellRestart() {
     UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     if (taskbarCreated != 0)
-        MessageHandlers()[taskbarCreated] = OnShellRestart;
+        SetMessageHandler(taskbarCreated, OnShellRestart);
+}
 
-    CIniFile& ini = GetSettings();
-    // The tray icon comes first, before the menus, the skin and the command
-    // file, so the launcher is seen at once however large the file is. A click
-    // is only read once this handler returns, so it never finds a menu missing.
+// The tray icon comes first, before the menus, the skin and the command file,
+// so the launcher is seen at once however large the file is. A click is only
+// read once the creation handler returns, so it never finds a menu missing.
+void ShowTrayIconFirst(HWND window) {
     LoadTrayIconFromSettings();
     SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());
-    // COM, for the shell calls of the menus, from here on.
-    static_cast<ComApartment*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams)->Start();
+}
+
+// The two menus with their skin, theme and language.
+void BuildMenus(HWND window, CIniFile& ini) {
     BuildInternalMenu(window);
     CreateMainMenu();
     ApplySkin(ReadGeneral(ini, L"skin"));
     LoadThemeSetting();
     ApplyLanguage(ReadGeneral(ini, L"language"));
     SetMainMenuShowHidden(ReadOnOffSetting(ini, L"showhidden"));
+}
+
+// The command file into the main menu.
+void LoadCommands(CIniFile& ini) {
     InitCommandFilePath();
     // Saves cut short before this start left their temporaries behind.
     RemoveLeftOverTemporaries(ini.Path());
     RemoveLeftOverTemporaries(CommandFilePath());
     LoadCommandFileAtStart();
+}
+
+// Autostart's mark, the hotkeys, the run box's icon, history and place, and
+// the middle-click hook.
+void StartTriggers(HWND window, CIniFile& ini) {
     CheckInternalMenuEntry(IDM_START_WITH_OS,
                            Autostart(AutostartAction::Query) == AutostartAnswer::ThisProgram);
     CreateHotkeys(window);
@@ -73,6 +85,18 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM lParam) {
     bool hookLoaded = EnableMidClickHook(true, ReadOnOffSetting(ini, L"midclick"));
     CheckInternalMenuEntry(IDM_USE_MIDCLICK, hookLoaded);
     SetRunDialogPosition(ReadRunPosition(ini));
+}
+
+LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM lParam) {
+    g_hMainWnd = window;
+    WatchShellRestart();
+    CIniFile& ini = GetSettings();
+    ShowTrayIconFirst(window);
+    // COM, for the shell calls of the menus, from here on.
+    static_cast<ComApartment*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams)->Start();
+    BuildMenus(window, ini);
+    LoadCommands(ini);
+    StartTriggers(window, ini);
     TrimWorkingSet();
     return 0;
 }
@@ -115,18 +139,17 @@ LRESULT OnShowInstance(HWND window, UINT, WPARAM, LPARAM) {
 } // namespace
 
 void RegisterMainWindowHandlers() {
-    auto& handlers = MessageHandlers();
-    handlers[WM_CREATE] = OnCreate;
-    handlers[WM_DESTROY] = OnDestroy;
-    handlers[WM_CLOSE] = OnClose;
-    handlers[WM_ENDSESSION] = OnEndSession;
-    handlers[WM_HOTKEY] = OnHotKey;
-    handlers[WM_DEVICECHANGE] = OnDeviceChange;
-    handlers[WM_TRAY_CALLBACK] = OnTrayCallback;
-    handlers[WM_SHOW_INSTANCE] = OnShowInstance;
-    handlers[WM_HOOK_CLICK] = OnHookClick;
-    handlers[WM_MEDIA_CHANGED] = OnMediaChanged;
-    handlers[WM_TIMER] = OnTimer;
+    SetMessageHandler(WM_CREATE, OnCreate);
+    SetMessageHandler(WM_DESTROY, OnDestroy);
+    SetMessageHandler(WM_CLOSE, OnClose);
+    SetMessageHandler(WM_ENDSESSION, OnEndSession);
+    SetMessageHandler(WM_HOTKEY, OnHotKey);
+    SetMessageHandler(WM_DEVICECHANGE, OnDeviceChange);
+    SetMessageHandler(WM_TRAY_CALLBACK, OnTrayCallback);
+    SetMessageHandler(WM_SHOW_INSTANCE, OnShowInstance);
+    SetMessageHandler(WM_HOOK_CLICK, OnHookClick);
+    SetMessageHandler(WM_MEDIA_CHANGED, OnMediaChanged);
+    SetMessageHandler(WM_TIMER, OnTimer);
 }
 
 void RegisterMainWindowClass(HINSTANCE instance) {

@@ -2,8 +2,12 @@
 
 namespace {
 
-// What runs the reload the launcher's gate keeps.
-void (*g_keptReload)(bool force) = nullptr;
+// The launcher's gate, and what runs the reload it keeps.
+struct LauncherGate {
+    MenuGateState state;
+    void (*keptReload)(bool force) = nullptr;
+};
+LauncherGate g_gate;
 
 } // namespace
 
@@ -30,26 +34,21 @@ bool LeaveMenu(MenuGateState& gate, bool& force) {
     return true;
 }
 
-MenuGateState& LauncherMenuGate() {
-    static MenuGateState gate;
-    return gate;
-}
-
 bool LauncherMenuOpen() {
-    return MenuOpen(LauncherMenuGate());
+    return MenuOpen(g_gate.state);
 }
 
 void DeferLauncherReload(bool force, void (*reload)(bool force)) {
-    g_keptReload = reload;
-    DeferReload(LauncherMenuGate(), force);
+    g_gate.keptReload = reload;
+    DeferReload(g_gate.state, force);
 }
 
 MenuOpenScope::MenuOpenScope() {
-    EnterMenu(LauncherMenuGate());
+    EnterMenu(g_gate.state);
 }
 
 MenuOpenScope::~MenuOpenScope() {
     bool force = false;
-    if (LeaveMenu(LauncherMenuGate(), force) && g_keptReload)
-        g_keptReload(force);
+    if (LeaveMenu(g_gate.state, force) && g_gate.keptReload)
+        g_gate.keptReload(force);
 }

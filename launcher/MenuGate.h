@@ -26,9 +26,6 @@ void EnterMenu(MenuGateState& gate);
 // true with `force` set as asked, and forgets the request.
 bool LeaveMenu(MenuGateState& gate, bool& force);
 
-// The launcher's gate.
-MenuGateState& LauncherMenuGate();
-
 // Whether one of the launcher's menus is open: no other may open now.
 bool LauncherMenuOpen();
 

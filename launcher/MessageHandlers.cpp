@@ -1,14 +1,22 @@
 #include "MessageHandlers.h"
 
-std::map<UINT, MessageHandler>& MessageHandlers() {
-    static std::map<UINT, MessageHandler> handlers;
-    return handlers;
+#include <map>
+
+namespace {
+
+// Filled before the main window is created, extended by its creation handler,
+// never emptied.
+std::map<UINT, MessageHandler> g_handlers;
+
+} // namespace
+
+void SetMessageHandler(UINT message, MessageHandler handler) {
+    g_handlers[message] = handler;
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto& handlers = MessageHandlers();
-    auto it = handlers.find(message);
-    if (it != handlers.end())
+    auto it = g_handlers.find(message);
+    if (it != g_handlers.end())
         return it->second(window, message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
 }

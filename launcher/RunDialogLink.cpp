@@ -9,10 +9,8 @@
 
 namespace {
 
-SettingIcon& RunIconHolder() {
-    static SettingIcon icon(L"runicon", L".\\NBRun.ico");
-    return icon;
-}
+// The run box's icon file named in the settings.
+SettingIcon g_runIcon(L"runicon", L".\\NBRun.ico");
 
 bool ShowHiddenFiles() {
     return IsOnValue(ReadGeneral(GetSettings(), L"showhidden"));
@@ -37,13 +35,13 @@ HWND CreateRunDialog() {
 }
 
 HICON RunDialogIcon() {
-    return RunIconHolder().get();
+    return g_runIcon.get();
 }
 
 void LoadRunDialogIconFromSettings() {
     // At the size of the resolved commands' icons it stands in for, which
     // grows with the screen's DPI; loaded when the run box first shows it.
-    RunIconHolder().LoadWhenAsked(GetSettings(), GetSystemMetrics(SM_CXICON));
+    g_runIcon.LoadWhenAsked(GetSettings(), GetSystemMetrics(SM_CXICON));
 }
 
 void HandHistoryToRunDialog(const std::vector<TString>& history) {

@@ -16,10 +16,14 @@ void CopyCut(wchar_t* dest, size_t capacity, const TString& text, size_t maxChar
     dest[n] = L'\0';
 }
 
-SettingIcon& TrayIconHolder() {
-    static SettingIcon icon(L"trayicon", L".\\NBTray.ico");
-    return icon;
-}
+struct TrayState {
+    // The icon file named in the settings.
+    SettingIcon icon{L"trayicon", L".\\NBTray.ico"};
+    // The application icon in its place while there is none: a shared resource
+    // icon, loaded when first needed and never destroyed.
+    HICON appIcon = nullptr;
+};
+TrayState g_tray;
 
 } // namespace
 
@@ -51,18 +55,18 @@ NOTIFYICONDATAW MakeTrayIconData(HWND window, HICON icon, HICON fallback, const 
 }
 
 HICON TrayIconHandle() {
-    return TrayIconHolder().get();
+    return g_tray.icon.get();
 }
 
 void LoadTrayIconFromSettings() {
-    TrayIconHolder().Load(GetSettings());
+    g_tray.icon.Load(GetSettings());
 }
 
 BOOL SetTrayIcon(HWND window, DWORD action, HICON icon, const TString& balloon) {
-    // The application icon is a shared resource icon: never destroyed here.
-    static HICON appIcon = LoadIconW(g_hInstance, MAKEINTRESOURCEW(IDI_NIMBAR));
+    if (!g_tray.appIcon)
+        g_tray.appIcon = LoadIconW(g_hInstance, MAKEINTRESOURCEW(IDI_NIMBAR));
     NOTIFYICONDATAW data =
-        MakeTrayIconData(window, icon, appIcon, TrayTip(Option(L"sid")), balloon);
+        MakeTrayIconData(window, icon, g_tray.appIcon, TrayTip(Option(L"sid")), balloon);
     const BOOL done = Shell_NotifyIconW(action, &data);
     if (done && action == NIM_ADD) {
         // The notification version that reports the keyboard (Enter, Space,

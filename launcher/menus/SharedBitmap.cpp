@@ -3,25 +3,23 @@
 #include <map>
 
 namespace {
-std::map<HBITMAP, int>& Holders() {
-    static std::map<HBITMAP, int> holders;
-    return holders;
-}
+
+// How many SharedBitmaps hold each bitmap.
+std::map<HBITMAP, int> g_holders;
 
 void Take(HBITMAP bitmap) {
     if (bitmap)
-        ++Holders()[bitmap];
+        ++g_holders[bitmap];
 }
 
 void Release(HBITMAP bitmap) {
     if (!bitmap)
         return;
-    auto& holders = Holders();
-    auto it = holders.find(bitmap);
-    if (it == holders.end())
+    auto it = g_holders.find(bitmap);
+    if (it == g_holders.end())
         return;
     if (--it->second <= 0) {
-        holders.erase(it);
+        g_holders.erase(it);
         DeleteObject(bitmap);
     }
 }
@@ -60,7 +58,6 @@ void SharedBitmap::reset(HBITMAP bitmap) {
 }
 
 int SharedBitmap::HolderCount(HBITMAP bitmap) {
-    auto& holders = Holders();
-    auto it = holders.find(bitmap);
-    return it == holders.end() ? 0 : it->second;
+    auto it = g_holders.find(bitmap);
+    return it == g_holders.end() ? 0 : it->second;
 }

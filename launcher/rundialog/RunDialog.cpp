@@ -28,6 +28,8 @@ INT_PTR Result(HWND dialog, LRESULT result) {
 
 INT_PTR OnInitDialog(HWND dialog) {
     RunDialogState& state = RunState();
+    if (state.m_host.darkDialogs())
+        state.m_host.setDarkTitleBar(dialog, true);
     state.m_lastTyped.clear();
     // An update posted to an earlier dialog went with it.
     state.m_previewPending = false;
@@ -204,8 +206,6 @@ INT_PTR OnOtherMessage(HWND dialog) {
 INT_PTR CALLBACK RunDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        if (RunState().m_host.darkDialogs())
-            RunState().m_host.setDarkTitleBar(dialog, true);
         return OnInitDialog(dialog);
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:

@@ -48,21 +48,6 @@ HWND FindMainWindow(LauncherProcess& launcher, DWORD ms) {
     return found;
 }
 
-bool HasText(HWND window, const TString& part) {
-    for (const TString& text : ChildTexts(window)) {
-        if (text.find(part) != TString::npos)
-            return true;
-    }
-    return false;
-}
-
-TString AllTexts(HWND window) {
-    TString all;
-    for (const TString& text : ChildTexts(window))
-        all += text + L" | ";
-    return all;
-}
-
 bool CloseMessageBox(LauncherProcess& launcher, HWND box) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32770").empty(); }, 10000);
@@ -285,7 +270,8 @@ std::vector<Case> Cases() {
              PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
              HWND box = c.launcher->WaitForMessageBox(20000);
              ASSERT_TRUE(box) << "the failure is reported";
-             EXPECT_TRUE(HasText(box, L"C:\\no\\such\\program.exe")) << Narrow(AllTexts(box));
+             EXPECT_TRUE(HasChildText(box, L"C:\\no\\such\\program.exe"))
+                 << Narrow(AllChildTexts(box));
              EXPECT_TRUE(CloseMessageBox(*c.launcher, box));
          }});
     add({"command file locked at reload",
@@ -447,7 +433,7 @@ TEST(BadInputEndToEnd, TheLauncherHoldsAgainstHostileFiles) {
         if (c.message) {
             HWND box = launcher.WaitForMessageBox(c.startMs);
             ASSERT_TRUE(box) << "a message is due";
-            EXPECT_TRUE(HasText(box, c.message)) << Narrow(AllTexts(box));
+            EXPECT_TRUE(HasChildText(box, c.message)) << Narrow(AllChildTexts(box));
             ASSERT_TRUE(CloseMessageBox(launcher, box));
         }
         EXPECT_GT(OpenAndCloseMenu(c, window), 0) << "the main menu opens on a tray click";

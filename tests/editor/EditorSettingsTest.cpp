@@ -3,10 +3,9 @@
 
 #include "EditorSettings.h"
 #include "Options.h"
+#include "TableTest.h"
 #include "TestSupport.h"
 #include "TextStore.h"
-
-using nbtest::Narrow;
 
 TEST(EditorSettingsRules, PathsAndTitle) {
     EXPECT_EQ(SettingsPath(L""), L"NB.ini");
@@ -20,22 +19,18 @@ TEST(EditorSettingsRules, PathsAndTitle) {
 
 TEST(EditorSettingsRules, CommandFileAndSkinFromTheSettings) {
     nbtest::TempDir dir;
-    struct Case {
-        const wchar_t* ini;
-        const wchar_t* command;
-        const wchar_t* skin;
-    } cases[] = {
+    // The settings file, then the command file and the skin it names.
+    const nbtest::TwoPartRow rows[] = {
         {L"[general]\r\ncommand = D:\\cmds.txt\r\nskin = Graphite\r\n", L"D:\\cmds.txt",
          L"Graphite"},
         {L"[general]\r\ncommand = \r\n", L"NBCmd.txt", L""},
         {L"[other]\r\ncommand = x.txt\r\n", L"NBCmd.txt", L""},
     };
-    for (const Case& c : cases) {
-        nbtest::WriteUtf16(dir / L"NB.ini", c.ini);
+    nbtest::ExpectTwoParts(rows, [&dir](const TString& ini) {
+        nbtest::WriteUtf16(dir / L"NB.ini", ini);
         CIniFile settings(dir / L"NB.ini", false);
-        EXPECT_EQ(CommandFileFrom(settings), c.command) << Narrow(c.ini);
-        EXPECT_EQ(SkinNameFrom(settings), c.skin) << Narrow(c.ini);
-    }
+        return std::make_pair(CommandFileFrom(settings), SkinNameFrom(settings));
+    });
     // A missing settings file gives the defaults and is not created.
     CIniFile missing(dir / L"none.ini", false);
     EXPECT_EQ(CommandFileFrom(missing), L"NBCmd.txt");

@@ -4,16 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "ItemTexts.h"
+#include "TableTest.h"
 #include "TestSupport.h"
 
 using nbtest::Narrow;
 
 TEST(EditorItemTexts, EntryTargetSplitsAtTheIconMarker) {
-    struct Case {
-        const wchar_t* target;
-        const wchar_t* wantTarget;
-        const wchar_t* wantIcon;
-    } cases[] = {
+    // The entry's target text, then the target and the icon it gives.
+    const nbtest::TwoPartRow rows[] = {
         {L"calc.exe|||C:\\icons\\a.ico,2", L"calc.exe", L"C:\\icons\\a.ico,2"},
         {L" calc.exe  |||  C:\\a.ico ", L"calc.exe", L"C:\\a.ico"},
         // A quoted icon keeps what lies between the quotes; an index after the
@@ -27,12 +25,11 @@ TEST(EditorItemTexts, EntryTargetSplitsAtTheIconMarker) {
         {L" notepad.exe ", L" notepad.exe ", L""},
         {L"", L"", L""},
     };
-    for (const Case& c : cases) {
-        ItemTexts texts = ItemTextsFromEntry(L"N", c.target);
+    nbtest::ExpectTwoParts(rows, [](const TString& target) {
+        ItemTexts texts = ItemTextsFromEntry(L"N", target);
         EXPECT_EQ(texts.name, L"N");
-        EXPECT_EQ(texts.target, c.wantTarget) << Narrow(c.target);
-        EXPECT_EQ(texts.icon, c.wantIcon) << Narrow(c.target);
-    }
+        return std::make_pair(texts.target, texts.icon);
+    });
 }
 
 TEST(EditorItemTexts, SubmenuIconComesFromTheHeaderTarget) {

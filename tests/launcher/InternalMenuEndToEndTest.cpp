@@ -19,11 +19,8 @@ TEST(InternalMenuEndToEnd, RightClickOpensTheInternalMenuWithItsSkinSubmenu) {
     ASSERT_TRUE(window);
 
     // The one-entry main menu for comparison.
-    LeftTrayClick(launcher, window, POINT{200, 150});
-    HWND mainMenu = launcher.WaitForMenu();
-    ASSERT_TRUE(mainMenu);
-    const int oneRow = MenuHeight(mainMenu);
-    ASSERT_TRUE(CloseMenu(launcher, mainMenu));
+    const int oneRow = MainMenuHeight(launcher, window, POINT{200, 150});
+    ASSERT_GT(oneRow, 0);
 
     HWND menu = OpenInternalMenu(launcher, window);
     ASSERT_TRUE(menu);
@@ -269,11 +266,8 @@ TEST(InternalMenuEndToEnd, RefreshReloadsEvenAnUnchangedLookingFileAndReopensThe
     LauncherProcess launcher(folder, L"--sid=refresh");
     HWND window = launcher.WaitForMainWindow();
     ASSERT_TRUE(window);
-    LeftTrayClick(launcher, window, POINT{300, 200});
-    HWND menu = launcher.WaitForMenu();
-    ASSERT_TRUE(menu);
-    const int oneRow = MenuHeight(menu);
-    ASSERT_TRUE(CloseMenu(launcher, menu));
+    const int oneRow = MainMenuHeight(launcher, window, POINT{300, 200});
+    ASSERT_GT(oneRow, 0);
 
     // Written again with the times it had: a check sees nothing new.
     FILETIME creation = {}, write = {};
@@ -285,7 +279,7 @@ TEST(InternalMenuEndToEnd, RefreshReloadsEvenAnUnchangedLookingFileAndReopensThe
     ASSERT_TRUE(SetFileTime(file, &creation, nullptr, &write));
     CloseHandle(file);
     LeftTrayClick(launcher, window, POINT{300, 200});
-    menu = launcher.WaitForMenu();
+    HWND menu = launcher.WaitForMenu();
     ASSERT_TRUE(menu);
     ASSERT_EQ(MenuHeight(menu), oneRow) << "not reloaded without Refresh";
     ASSERT_TRUE(CloseMenu(launcher, menu));

@@ -240,17 +240,15 @@ TEST(LauncherEndToEnd, TheTrayIconAnswersTheKeyboard) {
     LauncherProcess launcher(folder, L"--sid=keys");
     HWND window = launcher.WaitForMainWindow();
     ASSERT_TRUE(window);
-    LeftTrayClick(launcher, window, POINT{200, 150});
-    HWND menu = launcher.WaitForMenu();
-    ASSERT_TRUE(menu);
-    const int mainHeight = MenuHeight(menu);
-    ASSERT_TRUE(CloseMenu(launcher, menu));
+    const int mainHeight = MainMenuHeight(launcher, window, POINT{200, 150});
+    ASSERT_GT(mainHeight, 0);
 
     // As the shell sends them (notification version 4): the event and the
     // icon's number in lParam, the icon's place in wParam. The mouse is
     // elsewhere: a menu opened from the keyboard opens at the icon.
     SetCursorPos(50, 50);
     const WPARAM icon = MAKEWPARAM(600, 450);
+    HWND menu = nullptr;
     struct Key {
         UINT event;
         bool mainMenu;
@@ -292,16 +290,13 @@ TEST(LauncherEndToEnd, ChangedCommandFileIsReloadedBeforeTheNextMenu) {
     HWND window = launcher.WaitForMainWindow();
     ASSERT_TRUE(window);
 
-    LeftTrayClick(launcher, window, POINT{100, 100});
-    HWND menu = launcher.WaitForMenu();
-    ASSERT_TRUE(menu);
-    const int oneEntry = MenuHeight(menu);
-    ASSERT_TRUE(CloseMenu(launcher, menu));
+    const int oneEntry = MainMenuHeight(launcher, window, POINT{100, 100});
+    ASSERT_GT(oneEntry, 0);
 
     WriteCommandFile(commands, 6, true);
     BumpWriteTime(commands, 5);
     LeftTrayClick(launcher, window, POINT{100, 100});
-    menu = launcher.WaitForMenu();
+    HWND menu = launcher.WaitForMenu();
     ASSERT_TRUE(menu);
     const int sixEntries = MenuHeight(menu);
     EXPECT_GT(sixEntries, oneEntry + 4 * (oneEntry / 2)) << "the new entries are there";
@@ -324,10 +319,7 @@ TEST(LauncherEndToEnd, ChangedCommandFileIsReloadedBeforeTheNextMenu) {
     LeftTrayClick(launcher, window, POINT{100, 100});
     HWND box = launcher.WaitForMessageBox();
     ASSERT_TRUE(box);
-    bool toldUnicode = false;
-    for (const TString& text : ChildTexts(box))
-        toldUnicode = toldUnicode || text.find(L"UNICODE") != TString::npos;
-    EXPECT_TRUE(toldUnicode);
+    EXPECT_TRUE(HasChildText(box, L"UNICODE"));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     menu = launcher.WaitForMenu();
     ASSERT_TRUE(menu);
@@ -438,10 +430,7 @@ TEST(LauncherEndToEnd, LanguageFromTheSettingsFile) {
         LeftTrayClick(launcher, window, POINT{100, 100});
         HWND box = launcher.WaitForMessageBox();
         ASSERT_TRUE(box);
-        bool found = false;
-        for (const TString& text : ChildTexts(box))
-            found = found || text.find(c.word) != TString::npos;
-        EXPECT_TRUE(found);
+        EXPECT_TRUE(HasChildText(box, c.word));
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         HWND menu = launcher.WaitForMenu();
         ASSERT_TRUE(menu);

@@ -108,10 +108,7 @@ TEST_F(MenuGateEndToEnd, AReloadAskedForUnderAnOpenMenuRunsWhenItCloses) {
 
     HWND box = m_launcher->WaitForMessageBox();
     ASSERT_TRUE(box) << "the reload ran once the menu had closed";
-    bool toldUnicode = false;
-    for (const TString& text : ChildTexts(box))
-        toldUnicode = toldUnicode || text.find(L"UNICODE") != TString::npos;
-    EXPECT_TRUE(toldUnicode);
+    EXPECT_TRUE(HasChildText(box, L"UNICODE"));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(
         WaitUntil([&] { return ProcessWindows(m_launcher->Id(), L"#32770").empty(); }, 5000));

@@ -13,14 +13,6 @@ using namespace nbtest;
 
 namespace {
 
-// The message texts of a message box joined into one.
-TString BoxText(HWND box) {
-    TString all;
-    for (const TString& text : ChildTexts(box))
-        all += text + L"\n";
-    return all;
-}
-
 // Ends the launcher with the internal menu's Exit, answering its question.
 void ExitThroughTheInternalMenu(LauncherProcess& launcher, HWND window) {
     ASSERT_TRUE(ChooseInternalEntry(launcher, window, kDownToExit));
@@ -109,8 +101,7 @@ TEST(SettingsFileEndToEnd, AnUnreadableSettingsFileIsReportedOnceAndNeverReplace
         ASSERT_TRUE(window);
         HWND box = launcher.WaitForMessageBox();
         ASSERT_TRUE(box) << "the user is told";
-        EXPECT_NE(BoxText(box).find(ini), TString::npos)
-            << "naming the file: " << Narrow(BoxText(box));
+        EXPECT_TRUE(HasChildText(box, ini)) << "naming the file: " << Narrow(AllChildTexts(box));
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
 

@@ -6,6 +6,7 @@
 #include "Launch.h"
 #include <shellapi.h>
 #include "MessageBoxCloser.h"
+#include "TableTest.h"
 #include "TestSupport.h"
 #include "TextStore.h"
 #include "WinHandles.h"
@@ -67,10 +68,8 @@ bool EndsWithText(const TString& text, const TString& suffix) {
 // --- Pure rules ----------------------------------------------------------------
 
 TEST(SplitCommandLine, Cases) {
-    struct Case {
-        TString command, program, arguments;
-    };
-    const Case cases[] = {
+    // The command line, then its program and its arguments.
+    const nbtest::TwoPartRow rows[] = {
         {L"\"C:\\Program Files\\App\\app.exe\" -a", L"C:\\Program Files\\App\\app.exe", L"-a"},
         {L"notepad.exe  readme.txt", L"notepad.exe", L"readme.txt"},
         {L"C:\\My Tools\\x.exe", L"C:\\My", L"Tools\\x.exe"},
@@ -84,12 +83,11 @@ TEST(SplitCommandLine, Cases) {
         {L"\"a b\"c d", L"a b", L"c d"},
         {L"\" a \" x \"y\" ", L"a", L"x \"y\""},
     };
-    for (const Case& c : cases) {
+    nbtest::ExpectTwoParts(rows, [](const TString& command) {
         TString program = L"stale", arguments = L"stale";
-        SplitCommandLine(c.command, program, arguments);
-        EXPECT_EQ(program, c.program) << nbtest::Narrow(c.command);
-        EXPECT_EQ(arguments, c.arguments) << nbtest::Narrow(c.command);
-    }
+        SplitCommandLine(command, program, arguments);
+        return std::make_pair(program, arguments);
+    });
 }
 
 TEST(LaunchRules, ExecutablesQuotingFoldersAndCommands) {

@@ -115,6 +115,21 @@ std::vector<TString> ChildTexts(HWND window) {
     return texts;
 }
 
+bool HasChildText(HWND window, const TString& part) {
+    for (const TString& text : ChildTexts(window)) {
+        if (text.find(part) != TString::npos)
+            return true;
+    }
+    return false;
+}
+
+TString AllChildTexts(HWND window) {
+    TString all;
+    for (const TString& text : ChildTexts(window))
+        all += text + L" | ";
+    return all;
+}
+
 HWND LauncherProcess::WaitForMainWindow(DWORD ms) {
     HWND found = nullptr;
     WaitUntil(
@@ -322,6 +337,18 @@ int MenuHeight(HWND menu) {
     RECT r = {};
     GetWindowRect(menu, &r);
     return r.bottom - r.top;
+}
+
+int MainMenuHeight(LauncherProcess& launcher, HWND window, POINT at) {
+    LeftTrayClick(launcher, window, at);
+    HWND menu = launcher.WaitForMenu();
+    EXPECT_TRUE(menu) << "the main menu opened";
+    if (!menu)
+        return 0;
+    const int height = MenuHeight(menu);
+    const bool closed = CloseMenu(launcher, menu);
+    EXPECT_TRUE(closed) << "the main menu closed";
+    return closed ? height : 0;
 }
 
 HWND WaitForRunBox(LauncherProcess& launcher, DWORD ms) {

@@ -93,6 +93,10 @@ std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className,
 
 // The texts of a window's children (a message box's message among them).
 std::vector<TString> ChildTexts(HWND window);
+// Whether one of those texts contains `part`.
+bool HasChildText(HWND window, const TString& part);
+// Those texts joined into one, each followed by " | ".
+TString AllChildTexts(HWND window);
 
 // Closes an open popup menu of the launcher (Escape in its menu loop) and
 // waits until no menu is open.
@@ -153,6 +157,10 @@ bool TrayIconShown(HWND window, const TString& tip);
 
 // Height of a popup menu window.
 int MenuHeight(HWND menu);
+
+// Opens the main menu with a left click on the tray icon at `at` and closes it
+// again: its height, or 0 (and a failure) when it did not open or close.
+int MainMenuHeight(LauncherProcess& launcher, HWND window, POINT at);
 
 // The run box: its hotkey's number, its combo box and its preview line.
 constexpr WPARAM kRunBoxHotkey = 3;

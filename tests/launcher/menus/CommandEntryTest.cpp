@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandEntry.h"
+#include "TableTest.h"
 #include "TestSupport.h"
 
 namespace {
@@ -35,11 +36,8 @@ TEST(CommandEntryRules, EntryKindFollowsTargetAndName) {
 }
 
 TEST(CommandEntryRules, IconTextIsSplitOffAfterThreeBars) {
-    struct Case {
-        const wchar_t* text;
-        const wchar_t* target;
-        const wchar_t* icon;
-    } cases[] = {
+    // The text, then its target and its icon text.
+    const nbtest::TwoPartRow rows[] = {
         {L"notepad.exe ||| \"C:\\icons\\n.ico\",3", L"notepad.exe", L"C:\\icons\\n.ico"},
         {L"notepad.exe|||shell32.dll,4", L"notepad.exe", L"shell32.dll,4"},
         {L"notepad.exe|||\"C:\\icons\\open", L"notepad.exe", L"C:\\icons\\open"},
@@ -47,19 +45,15 @@ TEST(CommandEntryRules, IconTextIsSplitOffAfterThreeBars) {
         {L"  spaced.exe  ", L"  spaced.exe  ", L""}, // no marker: untouched
         {L"|||x.ico", L"", L"x.ico"},
     };
-    for (const Case& c : cases) {
-        TargetAndIcon split = SplitIconText(c.text);
-        EXPECT_EQ(split.target, c.target) << nbtest::Narrow(c.text);
-        EXPECT_EQ(split.iconText, c.icon) << nbtest::Narrow(c.text);
-    }
+    nbtest::ExpectTwoParts(rows, [](const TString& text) {
+        TargetAndIcon split = SplitIconText(text);
+        return std::make_pair(split.target, split.iconText);
+    });
 }
 
 TEST(CommandEntryRules, OnlyAQuotedProgramIsSplitFromItsArguments) {
-    struct Case {
-        const wchar_t* text;
-        const wchar_t* target;
-        const wchar_t* arguments;
-    } cases[] = {
+    // The text, then its target and its arguments.
+    const nbtest::TwoPartRow rows[] = {
         {L"\"C:\\Program Files\\App\\app.exe\" -a \"b c\"", L"C:\\Program Files\\App\\app.exe",
          L"-a \"b c\""},
         {L"notepad.exe readme.txt", L"notepad.exe readme.txt", L""},
@@ -68,11 +62,10 @@ TEST(CommandEntryRules, OnlyAQuotedProgramIsSplitFromItsArguments) {
         {L"\"C:\\no close", L"\"C:\\no close", L""},
         {L"\"\"", L"", L""},
     };
-    for (const Case& c : cases) {
-        TargetAndArguments split = SplitQuotedTarget(c.text);
-        EXPECT_EQ(split.target, c.target) << nbtest::Narrow(c.text);
-        EXPECT_EQ(split.arguments, c.arguments) << nbtest::Narrow(c.text);
-    }
+    nbtest::ExpectTwoParts(rows, [](const TString& text) {
+        TargetAndArguments split = SplitQuotedTarget(text);
+        return std::make_pair(split.target, split.arguments);
+    });
 }
 
 TEST(CommandEntryRules, NamesAndKeys) {

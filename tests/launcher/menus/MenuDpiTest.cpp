@@ -10,18 +10,8 @@
 #include "OwnerDrawMenu.h"
 #include "TestSupport.h"
 
-using menutest::Canvas;
-using menutest::DrawRequest;
-using menutest::MakeSolidBitmap;
-using menutest::MakeSolidIcon;
-
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kUntouched = RGB(255, 0, 255);
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kGreen = RGB(0, 255, 0);
 const int kScales[] = {96, 120, 144, 192};
 
 MEASUREITEMSTRUCT Measure(COwnerDrawMenu& menu, UINT id) {

@@ -10,14 +10,8 @@
 #include "SharedBitmap.h"
 #include "TestSupport.h"
 
-using menutest::Canvas;
-using menutest::DrawRequest;
-using menutest::MakeSolidBitmap;
-using menutest::MakeSolidIcon;
-
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kSide = RGB(55, 109, 184);
 const COLORREF kFrame = RGB(0, 0, 255);
 const COLORREF kSelected = RGB(235, 235, 255);
@@ -25,9 +19,6 @@ const COLORREF kTitle = RGB(128, 128, 128);
 const COLORREF kGrayed = RGB(200, 200, 200);
 const COLORREF kGrayedText = RGB(150, 150, 150);
 const COLORREF kLine = RGB(166, 166, 166);
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kGreen = RGB(0, 255, 0);
-const COLORREF kUntouched = RGB(255, 0, 255);
 
 MEASUREITEMSTRUCT MeasureRequest(UINT id) {
     MEASUREITEMSTRUCT mis = {};

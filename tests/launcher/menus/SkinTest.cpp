@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "FolderFixtures.h"
+#include "MenuTestSupport.h"
 #include "MenuWithIcon.h"
 #include "Skin.h"
 #include "TestSupport.h"
@@ -15,7 +16,6 @@ using folderfix::Canvas;
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kMiddle = RGB(10, 120, 10);
 const COLORREF kLeft = RGB(200, 20, 20);
 const COLORREF kSel = RGB(20, 20, 200);
