@@ -28,11 +28,10 @@ void NBMenuCfgDialog::LoadCommandFile() {
     // One redraw for the whole tree.
     wxWindowUpdateLocker noUpdates(m_tree);
     const wxTreeItemId root = m_tree->AddRoot(L"root");
-    const TString myComputer = GetText(STR_MyComputer);
     WxCommandTree tree(
         *m_tree,
         [&](const ItemTexts& texts) {
-            return ItemLook{ItemLabel(texts, myComputer), m_images.ImageOf(texts, false)};
+            return ItemLook{EntryLabel(texts), m_images.ImageOf(texts, false)};
         },
         [this](const wxTreeItemId& item) { RefreshItem(item); });
     m_cmdFileState = LoadCommandTree(m_cmdFile, tree, root, NewEntryTexts());
@@ -42,14 +41,14 @@ void NBMenuCfgDialog::LoadCommandFile() {
 }
 
 void NBMenuCfgDialog::RefreshItem(const wxTreeItemId& item) {
-    const MenuItemData* data = Payload(item);
+    MenuItemData* data = Payload(item);
     wxCHECK_RET(data, "every tree item carries a MenuItemData (DialogState)");
     const ItemTexts& texts = data->Texts();
-    m_tree->SetItemText(item, ItemLabel(texts, GetText(STR_MyComputer)));
+    m_tree->SetItemText(item, EntryLabel(texts));
     if (!m_tree->GetImageList())
         return;
     const bool hasChildren = HasChildren(*m_tree, item);
-    m_tree->SetItemImage(item, m_images.ImageOf(texts, hasChildren));
+    SetShownImage(*m_tree, item, *data, m_images.ImageOf(texts, hasChildren));
     if (hasChildren && !IsWildcardTarget(texts.target))
         m_tree->SetItemImage(item, m_images.FolderOpen(), wxTreeItemIcon_Expanded);
 }

@@ -65,6 +65,10 @@ TString ItemLabel(const ItemTexts& texts, const TString& myComputer) {
     return L"< ??? >";
 }
 
+TString EntryLabel(const ItemTexts& texts) {
+    return ItemLabel(texts, GetText(STR_MyComputer));
+}
+
 FallbackImage FallbackImageOf(bool hasChildren, const ItemTexts& texts) {
     if (hasChildren)
         return FallbackImage::Folder;

@@ -45,6 +45,10 @@ bool IsWildcardTarget(const TString& target);
 // "< ??? >" replaced by `myComputer` for the drive list and "[* * *]" for a
 // folder entry.
 TString ItemLabel(const ItemTexts& texts, const TString& myComputer);
+// The label the tree shows for an entry: ItemLabel with the language's name for
+// the drive list. Every label of the tree is made by it, so a copy of an entry
+// is labelled from its texts.
+TString EntryLabel(const ItemTexts& texts);
 
 // Which of the fixed images an entry shows when no icon of its own was found.
 enum class FallbackImage { Folder, Unknown, Separator, Title };

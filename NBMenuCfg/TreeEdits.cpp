@@ -1,8 +1,11 @@
 #include "TreeEdits.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "ItemTexts.h"
+#include "MenuItemData.h"
 #include "TreeWalk.h"
 #include "WxTree.h"
 
@@ -37,10 +40,33 @@ void CopyExpandedState(wxTreeCtrl& tree, const wxTreeItemId& from, const wxTreeI
         tree.Collapse(to);
 }
 
+// What a copy of `item` shows and carries: the label made from its texts and
+// the image noted in its payload, so that the control is asked only for the
+// payload (every question is a message to the control, and a submenu may hold
+// thousands of entries). A move takes the texts over from the original, which
+// goes right after. An item without a payload is copied as the control shows
+// it.
+struct ItemCopy {
+    wxString label;
+    int image;
+    MenuItemData* data;
+};
+ItemCopy CopyOf(const wxTreeCtrl& tree, const wxTreeItemId& item, bool takeTexts) {
+    MenuItemData* data = PayloadOf(tree, item);
+    if (!data)
+        return ItemCopy{tree.GetItemText(item), tree.GetItemImage(item), nullptr};
+    ItemCopy copy{EntryLabel(data->Texts()), data->Image(), nullptr};
+    copy.data = takeTexts ? new MenuItemData(std::move(data->Texts()), data->Image())
+                          : new MenuItemData(data->Texts(), data->Image());
+    return copy;
+}
+
 // CopySubtree that also tells how many levels lie below `src`, so that a move
-// knows without a second walk whether the original is deep.
+// knows without a second walk whether the original is deep. With `takeTexts`
+// the original's payloads are left without texts (see CopyOf).
 wxTreeItemId CopyCountingDepth(wxTreeCtrl& tree, const wxTreeItemId& src,
-                               const wxTreeItemId& target, Place place, int& depth) {
+                               const wxTreeItemId& target, Place place, bool takeTexts,
+                               int& depth) {
     depth = 0;
     if (!src.IsOk() || !target.IsOk() || !tree.GetItemParent(target).IsOk())
         return wxTreeItemId();
@@ -50,15 +76,15 @@ wxTreeItemId CopyCountingDepth(wxTreeCtrl& tree, const wxTreeItemId& src,
     const wxTreeItemId copy = InsertSibling(tree, target, place, wxEmptyString);
     if (!copy.IsOk())
         return wxTreeItemId();
-    if (const MenuItemData* data = PayloadOf(tree, src))
-        tree.SetItemData(copy, new MenuItemData(data->Texts()));
-    tree.SetItemImage(copy, tree.GetItemImage(src));
-    tree.SetItemText(copy, tree.GetItemText(src));
+    const ItemCopy top = CopyOf(tree, src, takeTexts);
+    if (top.data)
+        tree.SetItemData(copy, top.data);
+    tree.SetItemImage(copy, top.image);
+    tree.SetItemText(copy, top.label);
 
     // Walks the original without recursion, asking the control about each
-    // item once: every question is a message to the control, and a submenu
-    // may hold thousands of entries. Text, image and payload go in with each
-    // new item in one insertion.
+    // item's payload, first child and next sibling only; label, image and
+    // payload go in with each new item in one insertion.
     struct Level {
         wxTreeItemId from, to;
     };
@@ -82,10 +108,9 @@ wxTreeItemId CopyCountingDepth(wxTreeCtrl& tree, const wxTreeItemId& src,
             from = tree.GetNextSibling(done.from);
             continue;
         }
-        const MenuItemData* data = PayloadOf(tree, from);
+        const ItemCopy look = CopyOf(tree, from, takeTexts);
         const wxTreeItemId item =
-            tree.AppendItem(levels.back().to, tree.GetItemText(from), tree.GetItemImage(from), -1,
-                            data ? new MenuItemData(data->Texts()) : nullptr);
+            tree.AppendItem(levels.back().to, look.label, look.image, -1, look.data);
         const wxTreeItemId firstChild = tree.GetFirstChild(from, cookie);
         if (firstChild.IsOk()) {
             tree.SetItemImage(item, tree.GetItemImage(from, wxTreeItemIcon_Expanded),
@@ -110,18 +135,10 @@ void DeleteItem(wxTreeCtrl& tree, const wxTreeItemId& item) {
 }
 
 void TakeApartDeepSubtree(wxTreeCtrl& tree, const wxTreeItemId& item) {
-    std::vector<wxTreeItemId> submenus;
-    int depth = 0, deepest = 0;
-    WalkSubtree(
-        WxTree{tree}, item, [&](const wxTreeItemId&) { deepest = std::max(deepest, ++depth); },
-        [&](const wxTreeItemId& node) {
-            --depth;
-            if (HasChildren(tree, node))
-                submenus.push_back(node);
-        });
-    if (deepest > kDeepSubtree) {
+    const SubmenusBelow<wxTreeItemId> submenus = FindSubmenusBelow(WxTree{tree}, item);
+    if (submenus.depth > kDeepSubtree) {
         FreezeOnce freeze(&tree);
-        for (const wxTreeItemId& submenu : submenus)
+        for (const wxTreeItemId& submenu : submenus.bottomUp)
             tree.Delete(submenu);
     }
 }
@@ -144,7 +161,7 @@ wxTreeItemId InsertSibling(wxTreeCtrl& tree, const wxTreeItemId& item, Place pla
 wxTreeItemId CopySubtree(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeItemId& target,
                          Place place) {
     int depth = 0;
-    return CopyCountingDepth(tree, src, target, place, depth);
+    return CopyCountingDepth(tree, src, target, place, false, depth);
 }
 
 wxTreeItemId MoveItem(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeItemId& target,
@@ -158,7 +175,7 @@ wxTreeItemId MoveItem(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeIte
         return wxTreeItemId();
     FreezeOnce freeze(&tree);
     int depth = 0;
-    const wxTreeItemId copy = CopyCountingDepth(tree, src, target, place, depth);
+    const wxTreeItemId copy = CopyCountingDepth(tree, src, target, place, true, depth);
     if (!copy.IsOk())
         return copy;
     if (copied)

@@ -22,10 +22,11 @@ wxTreeItemId CopySubtree(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTree
                          Place place);
 
 // CopySubtree, then `src` deleted. Invalid, and nothing changed, also when
-// `src` is `target` or already stands where it would go. `copied`, when
-// given, is called with the copy before the original goes (a selection inside
-// the original can move into the copy there, so that the delete moves no
-// selection).
+// `src` is `target` or already stands where it would go. The copy takes the
+// texts over from the original's payloads instead of copying them. `copied`,
+// when given, is called with the copy before the original goes (a selection
+// inside the original can move into the copy there, so that the delete moves
+// no selection); the original's payloads hold no texts by then.
 wxTreeItemId MoveItem(wxTreeCtrl& tree, const wxTreeItemId& src, const wxTreeItemId& target,
                       Place place,
                       const std::function<void(const wxTreeItemId& copy)>& copied = nullptr);

@@ -40,6 +40,35 @@ void WalkSubtree(const Tree& tree, Node root, Enter enter, Leave leave) {
     }
 }
 
+// How many levels lie below a node (0 for one without children), and the
+// submenus (nodes with children) below it, each after every submenu inside it.
+template <class Node> struct SubmenusBelow {
+    int depth = 0;
+    std::vector<Node> bottomUp;
+};
+
+// SubmenusBelow `root`, found by the walk alone: a node left right after it
+// was entered has no children, any other is left after all of its own.
+template <class Tree, class Node>
+SubmenusBelow<Node> FindSubmenusBelow(const Tree& tree, Node root) {
+    SubmenusBelow<Node> found;
+    int depth = 0;
+    bool justEntered = false;
+    WalkSubtree(
+        tree, root,
+        [&](Node) {
+            found.depth = std::max(found.depth, ++depth);
+            justEntered = true;
+        },
+        [&](Node node) {
+            --depth;
+            if (!justEntered)
+                found.bottomUp.push_back(node);
+            justEntered = false;
+        });
+    return found;
+}
+
 // True when `node` is `ancestor` or lies anywhere below it.
 template <class Tree, class Node> bool IsSameOrInside(const Tree& tree, Node node, Node ancestor) {
     for (; tree.Valid(node); node = tree.Parent(node)) {

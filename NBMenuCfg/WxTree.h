@@ -20,6 +20,14 @@ inline MenuItemData* PayloadOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
     return item.IsOk() ? static_cast<MenuItemData*>(tree.GetItemData(item)) : nullptr;
 }
 
+// Shows `image` on the closed item and notes it in the item's payload `data`,
+// which keeps it for copies (see MenuItemData.h).
+inline void SetShownImage(wxTreeCtrl& tree, const wxTreeItemId& item, MenuItemData& data,
+                          int image) {
+    tree.SetItemImage(item, image);
+    data.SetImage(image);
+}
+
 struct WxTree {
     const wxTreeCtrl& tree;
 
@@ -60,7 +68,8 @@ struct WxCommandTree : WxTree {
     }
     wxTreeItemId AddEntry(const wxTreeItemId& parent, const ItemTexts& texts) {
         const ItemLook look = lookOf(texts);
-        return control.AppendItem(parent, look.label, look.image, -1, new MenuItemData(texts));
+        return control.AppendItem(parent, look.label, look.image, -1,
+                                  new MenuItemData(texts, look.image));
     }
     wxTreeItemId AddSubmenu(const wxTreeItemId& parent, const ItemTexts& texts) {
         return control.AppendItem(parent, texts.name, -1, -1, new MenuItemData(texts));

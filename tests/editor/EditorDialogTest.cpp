@@ -147,6 +147,39 @@ protected:
         return static_cast<MenuItemData*>(tree->GetItemData(item));
     }
 
+    // What the user sees of an entry, and the texts it holds.
+    struct Shown {
+        std::string label;
+        int image, openImage;
+        bool expanded;
+        ItemTexts texts;
+        bool operator==(const Shown& other) const {
+            return label == other.label && image == other.image && openImage == other.openImage &&
+                   expanded == other.expanded && texts == other.texts;
+        }
+        friend std::ostream& operator<<(std::ostream& out, const Shown& shown) {
+            return out << shown.label << " (images " << shown.image << "/" << shown.openImage
+                       << (shown.expanded ? ", open" : "") << ", texts " << Narrow(shown.texts.name)
+                       << " | " << Narrow(shown.texts.target) << " | " << Narrow(shown.texts.icon)
+                       << ")";
+        }
+    };
+    // `item` and every entry below it, depth first.
+    std::vector<Shown> ShownFrom(const wxTreeItemId& item) const {
+        std::vector<Shown> shown;
+        std::function<void(const wxTreeItemId&)> add = [&](const wxTreeItemId& node) {
+            shown.push_back(Shown{tree->GetItemText(node).ToStdString(), tree->GetItemImage(node),
+                                  tree->GetItemImage(node, wxTreeItemIcon_Expanded),
+                                  tree->IsExpanded(node), Data(node)->Texts()});
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree->GetFirstChild(node, cookie); child.IsOk();
+                 child = tree->GetNextSibling(child))
+                add(child);
+        };
+        add(item);
+        return shown;
+    }
+
     void Click(const char* buttonName) {
         wxWindow* button = wxWindow::FindWindowByName(buttonName, dialog.get());
         ASSERT_TRUE(button) << buttonName;
@@ -486,8 +519,57 @@ TEST_F(EditorDialog, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
     }
 }
 
+// A move copies every entry of a submenu and deletes the original: the copy
+// shows what the original showed and holds its texts, whatever kind each entry
+// is, also for an image that changed after loading.
+TEST_F(EditorDialog, AMovedSubmenuLooksAndHoldsWhatTheOriginalDid) {
+    Open(kFixture);
+    Drag(Item({"----------------"}), Item({"Tools", "*.txt"}));
+    Drag(Item({"*Computer*"}), Item({"Tools", "*.txt"}));
+    Drag(Item({"Calc"}), Item({"Tools", "Deep", "Note Taker"}));
+    // Paint becomes a title, which shows no image.
+    tree->SelectItem(Item({"Tools", "Paint"}));
+    const int paintImage = tree->GetItemImage(Item({"Tools", "Paint"}));
+    target->SetValue("");
+    Click("saveEntryButton");
+    ASSERT_NE(tree->GetItemImage(Item({"Tools", "Paint"})), paintImage);
+    tree->SelectItem(Item({"notebook"}));
+    tree->Expand(Item({"Tools"}));
+    const std::vector<Shown> before = ShownFrom(Item({"Tools"}));
+    ASSERT_EQ(before.size(), 8u);
+
+    const char* const moved = "Tools [Paint, Deep [Calc, Note Taker], ----------------, "
+                              "*Computer*, *.txt], Notepad, Title, notebook";
+    // Dragged with the selection elsewhere.
+    Drag(Item({"Tools"}), Item({"Notepad"}));
+    EXPECT_EQ(Describe(), moved);
+    EXPECT_EQ(ShownFrom(Item({"Tools"})), before);
+    // Moved again, by its button while it is selected.
+    Drag(Item({"Notepad"}), Item({"Tools"}));
+    tree->SelectItem(Item({"Tools"}));
+    Click("upButton");
+    EXPECT_EQ(Describe(), moved);
+    EXPECT_EQ(ShownFrom(Item({"Tools"})), before);
+    Click("applyButton");
+    EXPECT_EQ(Saved(), L"\xFEFF"
+                       L">\tTools = shell32.dll,4\r\n"
+                       L"\tPaint = \r\n"
+                       L"\t>\tDeep = \r\n"
+                       L"\t\tCalc = calc.exe|||C:\\icons\\a.ico,2\r\n"
+                       L"\t\tNote Taker = notepad.exe\r\n"
+                       L"\t<\r\n"
+                       L"\r\n"
+                       L"\t = \\\\**\r\n"
+                       L"\t*.txt = C:\\Docs\\*\r\n"
+                       L"<\r\n"
+                       L"Notepad = notepad.exe\r\n"
+                       L"Title = \r\n"
+                       L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n");
+}
+
 TEST_F(EditorDialog, CopyKeepsTheOriginalAndMoveRemovesIt) {
     Open(kFixture);
+    const std::vector<Shown> original = ShownFrom(Item({"Tools"}));
     const wxTreeItemId copy = CopySubtree(*tree, Item({"Tools"}), Item({"notebook"}), Place::After);
     ASSERT_TRUE(copy.IsOk());
     EXPECT_EQ(Describe(), "Notepad, Calc, ----------------, Title, Tools [Paint, Deep [Note "
@@ -495,6 +577,9 @@ TEST_F(EditorDialog, CopyKeepsTheOriginalAndMoveRemovesIt) {
                           "Taker], *.txt]");
     EXPECT_EQ(Data(copy)->Texts().icon, L"shell32.dll,4");
     EXPECT_NE(Data(copy), Data(Item({"Tools"})));
+    // Both show and hold what the original did before.
+    EXPECT_EQ(ShownFrom(Item({"Tools"})), original);
+    EXPECT_EQ(ShownFrom(copy), original);
     // Refused moves: onto itself, where it already stands, onto the root.
     EXPECT_FALSE(MoveItem(*tree, Item({"Calc"}), Item({"Calc"}), Place::Before).IsOk());
     EXPECT_FALSE(MoveItem(*tree, Item({"Notepad"}), Item({"Calc"}), Place::Before).IsOk());

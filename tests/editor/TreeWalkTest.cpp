@@ -112,3 +112,35 @@ TEST(EditorSearch, PathLeadsToTheSameNodeInACopy) {
     EXPECT_FALSE(tree.Valid(FollowPath(tree, copy, std::vector<size_t>{2})));
     EXPECT_FALSE(tree.Valid(FollowPath(tree, copy, std::vector<size_t>{0, 0})));
 }
+
+// A subtree is taken apart from its deepest submenus upwards: its depth and its
+// submenus, each after the ones inside it, come from the walk alone.
+TEST(EditorSearch, SubmenusBelowComeBottomUpWithTheDepth) {
+    TableTree tree = SearchTree();
+    const SubmenusBelow<int> all = FindSubmenusBelow(tree, 0);
+    EXPECT_EQ(all.depth, 3);
+    EXPECT_EQ(all.bottomUp, (std::vector<int>{6, 2}));
+    const SubmenusBelow<int> tools = FindSubmenusBelow(tree, 2);
+    EXPECT_EQ(tools.depth, 2);
+    EXPECT_EQ(tools.bottomUp, (std::vector<int>{6}));
+    const SubmenusBelow<int> entry = FindSubmenusBelow(tree, 1);
+    EXPECT_EQ(entry.depth, 0);
+    EXPECT_TRUE(entry.bottomUp.empty());
+
+    // A chain of submenus, each with an entry after the next submenu, ending in
+    // an entry: every link, deepest first.
+    TableTree chain;
+    chain.Add(-1, L"root");
+    int link = 0;
+    std::vector<int> links;
+    for (int level = 0; level < 5; ++level) {
+        const int next = chain.Add(link, L"Menu");
+        links.push_back(next);
+        chain.Add(link, L"Entry");
+        link = next;
+    }
+    chain.Add(link, L"Bottom");
+    const SubmenusBelow<int> below = FindSubmenusBelow(chain, 0);
+    EXPECT_EQ(below.depth, 6);
+    EXPECT_EQ(below.bottomUp, std::vector<int>(links.rbegin(), links.rend()));
+}
