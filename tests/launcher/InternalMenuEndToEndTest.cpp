@@ -1,6 +1,8 @@
 // The internal menu of the real Nimbar.exe under Wine: a right click on the
 // tray icon opens it; its entries edit the command file, choose a skin or a
 // language and end the launcher; "nosysmenu" suppresses it.
+#include <utility>
+#include <vector>
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -167,8 +169,17 @@ std::vector<std::uint32_t> InternalMenuPixels(LauncherProcess& launcher, HWND wi
     HWND menu = OpenInternalMenu(launcher, window);
     if (!menu)
         return {};
+    // Read once the picture holds still: a busy machine may not have painted
+    // every item yet.
     PumpMessages(300);
     std::vector<std::uint32_t> pixels = WindowPixels(menu);
+    for (int tries = 0; tries < 20; ++tries) {
+        PumpMessages(100);
+        std::vector<std::uint32_t> again = WindowPixels(menu);
+        if (again == pixels)
+            break;
+        pixels = std::move(again);
+    }
     PressKeys(menu, {VK_ESCAPE});
     if (!NoMenuOpen(launcher))
         return {};
