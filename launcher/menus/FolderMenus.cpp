@@ -228,4 +228,20 @@ void CMenuWithIcon::OnMenuSelect(HMENU menu, UINT item, UINT flags) {
         return;
     }
     m_selected = static_cast<INT_PTR>(item);
+    // The system highlights an item before it is chosen, by mouse or keys.
+    m_choiceMenu = menu;
+    m_choiceId = item;
+}
+
+LRESULT CMenuWithIcon::OnMenuChar(HMENU menu, wchar_t ch) {
+    const LRESULT result = COwnerDrawMenu::OnMenuChar(menu, ch);
+    // A mnemonic may run an item that was never highlighted.
+    if (HIWORD(result) == MNC_EXECUTE) {
+        const UINT id = GetMenuItemID(menu, LOWORD(result));
+        if (id != 0 && id != static_cast<UINT>(-1)) {
+            m_choiceMenu = menu;
+            m_choiceId = id;
+        }
+    }
+    return result;
 }

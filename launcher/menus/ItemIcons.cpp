@@ -161,13 +161,13 @@ void CMenuWithIcon::PrepareIcons(HMENU popup) {
     for (int pos = 0; pos < count; ++pos) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_ID | MIIM_SUBMENU;
+        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
         if (!GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info))
             continue;
         if (info.hSubMenu) {
             if (PopupRecord* record = FindPopup(info.hSubMenu))
                 ResolveSubmenuIcon(*record);
-        } else if (CommandRecord* record = FindCommandRecord(info.wID)) {
+        } else if (CommandRecord* record = FindCommandRecord(ItemKey(info.wID, info.dwItemData))) {
             ResolveCommandIcon(*record, popup);
         }
     }
@@ -201,10 +201,10 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
     PopupRecord* popup = nullptr;
     HMENU container = dis ? reinterpret_cast<HMENU>(dis->hwndItem) : nullptr;
     if (dis && dis->itemID != 0) {
-        if (IsSubmenuId(dis->itemID))
-            popup = FindPopup(MenuFromItemId(dis->itemID));
+        if (const UINT key = ItemKey(dis->itemID, dis->itemData))
+            command = FindCommandRecord(key);
         else
-            command = FindCommandRecord(dis->itemID);
+            popup = FindPopup(MenuFromItemId(dis->itemID));
         if (popup)
             ResolveSubmenuIcon(*popup);
         if (command)

@@ -159,6 +159,8 @@ void CMenuWithIcon::ClearCommands() {
     m_openedPopups.clear();
     m_overflowMenus.clear();
     m_chainEnds.clear();
+    m_choiceMenu = nullptr;
+    m_choiceId = 0;
     m_nameIndex.Clear();
     m_strings.clear();
     m_nextId = m_loadedEndId = m_firstId;
@@ -267,19 +269,29 @@ int CMenuWithIcon::Build(std::vector<BuildStep> steps, HMENU parent) {
 
 int CMenuWithIcon::AddCommand(HMENU menu, TString name, TString target, int iconMode,
                               const TString& iconText, TextOrigin origin) {
-    if (m_nextId >= kOverflowId) {
-        // No id is left to tell this entry apart.
+    const UINT number = m_nextId;
+    HMENU into = number < kOverflowKey
+                     ? PopupForNext(menu, target.empty() ? PopupItem::Title : PopupItem::Entry)
+                     : nullptr;
+    const int count = into ? GetMenuItemCount(into) : -1;
+    const UINT id = count >= 0 ? ItemIdFor(number, static_cast<size_t>(count)) : 0;
+    if (id == 0) {
+        // No id is left to tell this entry apart: its popup could not continue
+        // in "More" and grew past the local ids.
         AddOverflowItem(menu);
         return 0;
     }
-    UINT id = m_nextId;
-    // Ids grow with every entry, so the text mostly goes in at the map's end.
-    m_itemText.emplace_hint(m_itemText.end(), id, TString())->second = std::move(name);
+    // Numbers grow with every entry, so the text mostly goes in at the map's end.
+    auto hint = m_itemText.end();
+    if (hint != m_itemText.begin() && std::prev(hint)->first == kOverflowKey)
+        --hint;
+    m_itemText.emplace_hint(hint, number, TString())->second = std::move(name);
     // A title is disabled but not grayed, and painted as such. It is inserted
-    // disabled: changing it afterwards by command searches the whole menu.
+    // disabled: changing it afterwards by command searches the whole menu. The
+    // item data, the number, costs no memory of its own.
     const UINT state = target.empty() ? MF_DISABLED : 0;
-    HMENU into = PopupForNext(menu, target.empty() ? PopupItem::Title : PopupItem::Entry);
-    InsertMenuW(into, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | state, id, nullptr);
+    InsertMenuW(into, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | state, id,
+                reinterpret_cast<const wchar_t*>(ItemDataOfKey(number)));
     m_commands.emplace_back();
     CommandRecord& record = m_commands.back();
     if (!target.empty()) {
@@ -298,9 +310,10 @@ void CMenuWithIcon::AddOverflowItem(HMENU menu) {
     // Shows, once per menu, that more entries exist; it can never be chosen.
     if (!m_overflowMenus.insert(menu).second)
         return;
-    m_itemText[kOverflowId] = kOverflowText;
+    m_itemText[kOverflowKey] = kOverflowText;
     InsertMenuW(PopupForNext(menu, PopupItem::Entry), static_cast<UINT>(-1),
-                MF_BYPOSITION | MF_OWNERDRAW | MF_DISABLED, kOverflowId, nullptr);
+                MF_BYPOSITION | MF_OWNERDRAW | MF_DISABLED, kOverflowId,
+                reinterpret_cast<const wchar_t*>(ItemDataOfKey(kOverflowKey)));
 }
 
 void CMenuWithIcon::AddSeparator(HMENU menu) {
@@ -391,9 +404,10 @@ std::vector<PopupItem> CMenuWithIcon::PopupItemsOf(HMENU popup) const {
     for (int pos = 0; pos < count; ++pos) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
         GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info);
-        const CommandRecord* command = info.hSubMenu ? nullptr : FindCommandRecord(info.wID);
+        const CommandRecord* command =
+            info.hSubMenu ? nullptr : FindCommandRecord(ItemKey(info.wID, info.dwItemData));
         if (info.fType & MFT_SEPARATOR)
             items.push_back(PopupItem::Separator);
         else if (command && command->target.empty())
@@ -417,8 +431,14 @@ HMENU CMenuWithIcon::ContinueInMore(HMENU menu, HMENU full, size_t first) {
         info.cbSize = sizeof info;
         info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
         GetMenuItemInfoW(full, static_cast<UINT>(pos), TRUE, &info);
-        if (!(info.fType & MFT_SEPARATOR))
-            moving.push_back(info);
+        if (info.fType & MFT_SEPARATOR)
+            continue;
+        // A local id names the item's position, which changes; a screen-reader
+        // label stays with the popup it was made for, the key goes along.
+        if (!info.hSubMenu && IsLocalId(info.wID))
+            info.wID = LocalId(moving.size());
+        info.dwItemData = ItemDataOfKey(DataKey(info.dwItemData));
+        moving.push_back(info);
     }
     for (int pos = count - 1; pos >= static_cast<int>(first); --pos)
         RemoveMenu(full, static_cast<UINT>(pos), MF_BYPOSITION);
@@ -448,12 +468,26 @@ int CMenuWithIcon::Show(int x, int y, HWND owner, UINT flags) {
     // Icons are looked up at the size of the monitor the menu opens on.
     SetDpi(MonitorDpiAt(POINT{x, y}));
     PrepareIcons(m_hMenu.get());
+    m_choiceMenu = nullptr;
+    m_choiceId = 0;
     int result = COwnerDrawMenu::Show(x, y, owner, flags);
     if (modal) {
-        Execute(static_cast<UINT>(result));
+        const UINT command = ChosenCommand(static_cast<UINT>(result));
+        Execute(command);
         DiscardExpanded();
+        return static_cast<int>(command);
     }
     return result;
+}
+
+UINT CMenuWithIcon::ChosenCommand(UINT itemId) const {
+    std::vector<PopupItemKey> items;
+    if (IsLocalId(itemId) && m_choiceId == itemId && IsMenu(m_choiceMenu)) {
+        const int count = GetMenuItemCount(m_choiceMenu);
+        for (int pos = 0; pos < count; ++pos)
+            items.push_back({GetMenuItemID(m_choiceMenu, pos), KeyAt(m_choiceMenu, pos)});
+    }
+    return ChosenKey(itemId, items);
 }
 
 bool CMenuWithIcon::Execute(UINT id) {
@@ -473,7 +507,7 @@ bool CMenuWithIcon::Execute(UINT id) {
 void CMenuWithIcon::DiscardExpanded() {
     if (m_loadedEndId >= m_firstId && m_loadedEndId - m_firstId < m_commands.size())
         m_commands.resize(m_loadedEndId - m_firstId);
-    m_itemText.erase(m_itemText.lower_bound(m_loadedEndId), m_itemText.lower_bound(kOverflowId));
+    m_itemText.erase(m_itemText.lower_bound(m_loadedEndId), m_itemText.lower_bound(kOverflowKey));
     for (const auto& folder : m_openedPopups) {
         m_submenuIcon.erase(folder.first);
         m_submenuText.erase(folder.first);

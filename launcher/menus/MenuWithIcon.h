@@ -1,9 +1,12 @@
 #pragma once
 // CMenuWithIcon: the launcher's main menu, built from the command file. Every
-// command and title gets a command id from the first id on; the menu keeps one
-// record per id (target, arguments, custom icon text, icon) and one per submenu,
-// runs the chosen entry and forgets, after each showing, what folder submenus
-// added while open. Icons are looked up when their popup is about to be seen.
+// command and title gets a command number from the first id on; the menu keeps
+// one record per number (target, arguments, custom icon text, icon) and one per
+// submenu, runs the chosen entry and forgets, after each showing, what folder
+// submenus added while open. Icons are looked up when their popup is about to be
+// seen. An item's id is its command number while that fits below the local id
+// range; later items take the local id of their position in their popup, and
+// every command item carries its number as its item data (see ItemIds.h).
 #include <map>
 #include <memory>
 #include <set>
@@ -52,8 +55,8 @@ public:
     // the menu.
     int Build(std::vector<BuildStep> steps, HMENU parent);
     // Appends one command (or, with an empty target, a disabled title); returns 1.
-    // Once the ids are used up, the menu gets one disabled overflow item instead
-    // and 0 is returned.
+    // Should no item id be left for it (its popup grew past the limit), the menu
+    // gets one disabled overflow item instead and 0 is returned.
     int AddCommand(HMENU menu, TString name, TString target, int iconMode, const TString& iconText,
                    TextOrigin origin = TextOrigin::CommandFile);
     void AddSubmenu(HMENU menu, HMENU submenu, const TString& name, const TString& iconText,
@@ -69,10 +72,13 @@ public:
     // Looks up the icons of the items of `popup` that have not been looked up
     // yet; the menu calls it before a popup is shown.
     void PrepareIcons(HMENU popup);
-    // Without an owner window, also runs the chosen entry and discards what was
-    // expanded on open.
+    // Without an owner window, returns the command number of the chosen entry
+    // (0 for none), runs it and discards what was expanded on open.
     int Show(int x, int y, HWND owner, UINT flags) override;
-    // Runs the command behind `id`; false when `id` is not a command of this menu.
+    // The command number behind an item id the menu returned (or sent in
+    // WM_COMMAND) as it was just chosen; 0 for none.
+    UINT ChosenCommand(UINT itemId) const;
+    // Runs the command with that number; false when it is not one of this menu.
     bool Execute(UINT id);
     // Takes back the ids and submenu contents added while the menu was open.
     void DiscardExpanded();
@@ -95,7 +101,9 @@ public:
     int ListSubfolders(const TString& pattern, bool includeHidden,
                        std::vector<std::pair<TString, TString>>& folders);
     int InternString(const TString& text);
+    // Both also note the command item that would be chosen next, by popup.
     void OnMenuSelect(HMENU menu, UINT item, UINT flags) override;
+    LRESULT OnMenuChar(HMENU menu, wchar_t ch) override;
 
     // --- Item icons (ItemIcons.cpp) ---------------------------------------------
     // The caller owns the returned icon. IconMode::ImageList gives none.
@@ -132,10 +140,11 @@ public:
     TString IconTextOf(UINT id) const;
     const TString& EmptyText() const { return m_emptyText; }
 
-    // Command ids travel in 16 bits (WM_COMMAND, WM_MENUSELECT); the last one is
-    // the overflow item's, shown disabled in a menu whose entries ran out of ids
-    // or whose submenus nest too deep to show.
-    static constexpr UINT kOverflowId = 0xFFFF;
+    // The overflow item's id, the last of 16 bits, and its text's key, which no
+    // command number takes. It is shown disabled in a menu whose submenus nest
+    // too deep to show.
+    static constexpr UINT kOverflowId = kMaxItemId;
+    static constexpr UINT kOverflowKey = kMaxItemKey;
     static const wchar_t* const kOverflowText;
 
     // List hidden files and folders (the launcher's "showhidden" setting).
@@ -172,6 +181,10 @@ protected:
     std::set<HMENU> m_overflowMenus;
     // The last popup of each menu that continues in "More" popups.
     std::unordered_map<HMENU, HMENU> m_chainEnds;
+    // The command item last selected while the menu was shown (or run by its
+    // mnemonic): its popup and id, which tell a local id's popup.
+    HMENU m_choiceMenu = nullptr;
+    UINT m_choiceId = 0;
     CIconCache m_icons;
     UINT m_loadedEndId = 0;
     bool m_dropEmptySubmenus = true;

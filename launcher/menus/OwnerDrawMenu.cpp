@@ -104,7 +104,13 @@ UINT ItemStateOf(const DRAWITEMSTRUCT* dis) {
     HMENU menu = reinterpret_cast<HMENU>(dis->hwndItem);
     if (dis->itemID == 0 || !menu || !IsMenu(menu))
         return state;
-    UINT menuState = GetMenuState(menu, dis->itemID, MF_BYCOMMAND);
+    // A local id is unique only within its popup, whose position it names;
+    // asked by id, the system would search the submenus before it too.
+    const bool local = IsLocalId(dis->itemID);
+    const UINT at = local ? dis->itemID - kLocalIdBase : dis->itemID;
+    if (local && GetMenuItemID(menu, static_cast<int>(at)) != dis->itemID)
+        return state;
+    UINT menuState = GetMenuState(menu, at, local ? MF_BYPOSITION : MF_BYCOMMAND);
     if (menuState == static_cast<UINT>(-1))
         return state;
     if (menuState & MF_GRAYED)
@@ -162,8 +168,8 @@ COwnerDrawMenu::~COwnerDrawMenu() {
 
 // --- Lookups -----------------------------------------------------------------
 
-const TString* COwnerDrawMenu::ItemText(UINT id) const {
-    auto it = m_itemText.find(id);
+const TString* COwnerDrawMenu::ItemText(UINT key) const {
+    auto it = m_itemText.find(key);
     return it == m_itemText.end() ? nullptr : &it->second;
 }
 
@@ -182,10 +188,39 @@ HICON COwnerDrawMenu::SubmenuIcon(HMENU submenu) const {
     return it == m_submenuIcon.end() ? nullptr : it->second.get();
 }
 
-bool COwnerDrawMenu::IsSubmenuId(UINT id) const {
-    if (!m_itemText.empty() && id <= m_itemText.rbegin()->first)
-        return false;
-    return m_submenuText.count(MenuFromItemId(id)) != 0;
+struct COwnerDrawMenu::AccessibleName {
+    MSAAMENUINFO info; // first: readers look for its signature there
+    TString text;
+    UINT key = 0; // the key the item's data carried before (DataKey), or 0
+};
+
+UINT COwnerDrawMenu::DataKey(ULONG_PTR data) const {
+    if (const UINT key = KeyOfTaggedData(data))
+        return key;
+    // Other data is a screen-reader label of this menu's (LabelForScreenReaders
+    // is the only other writer of item data), which keeps the key it replaced.
+    return data ? reinterpret_cast<const AccessibleName*>(data)->key : 0;
+}
+
+UINT COwnerDrawMenu::ItemKey(UINT id, ULONG_PTR data) const {
+    if (const UINT key = DataKey(data))
+        return key;
+    // Ids travel in 16 bits: a larger one is a submenu's handle.
+    if (id > kMaxItemId)
+        return 0;
+    // A handle that small is told from an id by the texts kept.
+    if (!m_itemText.count(id) && m_submenuText.count(MenuFromItemId(id)))
+        return 0;
+    return id;
+}
+
+UINT COwnerDrawMenu::KeyAt(HMENU popup, int position) const {
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+    if (!GetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &info) || info.hSubMenu)
+        return 0;
+    return ItemKey(info.wID, info.dwItemData);
 }
 
 // --- Tracking ------------------------------------------------------------------
@@ -250,7 +285,7 @@ LRESULT COwnerDrawMenu::OnMenuChar(HMENU menu, wchar_t ch) {
     for (int pos = 0; pos < count; ++pos) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
+        info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
         if (!GetMenuItemInfoW(menu, static_cast<UINT>(pos), TRUE, &info))
             continue;
         if (info.fState & (MFS_GRAYED | MFS_DISABLED))
@@ -261,8 +296,8 @@ LRESULT COwnerDrawMenu::OnMenuChar(HMENU menu, wchar_t ch) {
             key = reinterpret_cast<INT_PTR>(info.hSubMenu);
             text = SubmenuText(info.hSubMenu);
         } else {
-            key = static_cast<INT_PTR>(info.wID);
-            text = ItemText(info.wID);
+            key = static_cast<INT_PTR>(info.wID); // as the selection holds it
+            text = ItemText(ItemKey(info.wID, info.dwItemData));
         }
         if (text && MnemonicMatches(*text, ch))
             matches.push_back({pos, key});
@@ -287,7 +322,8 @@ int COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
                                  m_skin.Row(SkinRow::Background).height, m_metrics);
     apply(base);
 
-    const TString* text = ItemText(mis->itemID);
+    const UINT key = ItemKey(mis->itemID, mis->itemData);
+    const TString* text = key ? ItemText(key) : nullptr;
     if (!text && IsMenu(MenuFromItemId(mis->itemID)))
         text = SubmenuText(MenuFromItemId(mis->itemID));
     if (!text || text->empty())
@@ -376,11 +412,11 @@ bool COwnerDrawMenu::DrawItem(const DRAWITEMSTRUCT* dis) {
     if (kind == PaintedKind::Separator)
         return false;
 
-    const bool submenu = IsSubmenuId(dis->itemID);
-    const HMENU submenuHandle = submenu ? MenuFromItemId(dis->itemID) : nullptr;
-    HICON icon = submenu ? SubmenuIcon(submenuHandle) : ItemIcon(dis->itemID);
+    const UINT key = ItemKey(dis->itemID, dis->itemData);
+    const HMENU submenuHandle = key ? nullptr : MenuFromItemId(dis->itemID);
+    HICON icon = key ? ItemIcon(key) : SubmenuIcon(submenuHandle);
     DrawItemIcons(dc, rect, icon, (dis->itemState & ODS_CHECKED) != 0);
-    DrawItemText(dc, rect, submenu ? SubmenuText(submenuHandle) : ItemText(dis->itemID));
+    DrawItemText(dc, rect, key ? ItemText(key) : SubmenuText(submenuHandle));
     return icon != nullptr;
 }
 
@@ -565,7 +601,7 @@ bool COwnerDrawMenu::SetTextAt(int position, const TString& text) {
         return false;
     if (HMENU submenu = GetSubMenu(menu, position))
         return SetSubmenuText(submenu, text);
-    return SetItemText(GetMenuItemID(menu, position), text);
+    return SetItemText(KeyAt(menu, position), text);
 }
 
 bool COwnerDrawMenu::SetItemIcon(UINT id, HICON icon) {
@@ -590,10 +626,10 @@ bool COwnerDrawMenu::SetIconAt(int position, HICON icon) {
         return false;
     if (HMENU submenu = GetSubMenu(menu, position))
         return SetSubmenuIcon(submenu, icon);
-    UINT id = GetMenuItemID(menu, position);
-    if (id == 0 || id == static_cast<UINT>(-1))
+    const UINT key = KeyAt(menu, position);
+    if (key == 0 || key == static_cast<UINT>(-1))
         return false;
-    return SetItemIcon(id, icon);
+    return SetItemIcon(key, icon);
 }
 
 void COwnerDrawMenu::MakeOwnerDrawn(HMENU menu) {
@@ -635,17 +671,18 @@ bool COwnerDrawMenu::RecreateOwnerDrawn() {
         bool checked;
         UINT id;
         HMENU submenu;
+        ULONG_PTR data; // the item's key, tagged, or 0
     };
     std::vector<Entry> entries;
     int count = GetMenuItemCount(old);
     for (int pos = 0; pos < count; ++pos) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
         if (!GetMenuItemInfoW(old, static_cast<UINT>(pos), TRUE, &info))
             continue;
         entries.push_back({(info.fType & MFT_SEPARATOR) != 0, (info.fState & MFS_CHECKED) != 0,
-                           info.wID, info.hSubMenu});
+                           info.wID, info.hSubMenu, ItemDataOfKey(DataKey(info.dwItemData))});
     }
     // Detach the submenus first so that destroying the old popup leaves them alone.
     for (int pos = count - 1; pos >= 0; --pos)
@@ -659,16 +696,12 @@ bool COwnerDrawMenu::RecreateOwnerDrawn() {
             InsertMenuW(fresh.get(), static_cast<UINT>(-1), flags | MF_POPUP,
                         reinterpret_cast<UINT_PTR>(e.submenu), nullptr);
         else
-            InsertMenuW(fresh.get(), static_cast<UINT>(-1), flags, e.id, nullptr);
+            InsertMenuW(fresh.get(), static_cast<UINT>(-1), flags, e.id,
+                        reinterpret_cast<const wchar_t*>(e.data));
     }
     m_hMenu = std::move(fresh);
     return true;
 }
-
-struct COwnerDrawMenu::AccessibleName {
-    MSAAMENUINFO info; // first: readers look for its signature there
-    TString text;
-};
 
 void COwnerDrawMenu::LabelForScreenReaders(HMENU popup) {
     if (!popup || !IsMenu(popup))
@@ -678,15 +711,17 @@ void COwnerDrawMenu::LabelForScreenReaders(HMENU popup) {
     for (int pos = 0; pos < count; ++pos) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
         if (!GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info) ||
             (info.fType & MFT_SEPARATOR))
             continue;
-        const TString* text = info.hSubMenu ? SubmenuText(info.hSubMenu) : ItemText(info.wID);
+        const TString* text = info.hSubMenu ? SubmenuText(info.hSubMenu)
+                                            : ItemText(ItemKey(info.wID, info.dwItemData));
         if (!text)
             continue;
         auto name = std::make_unique<AccessibleName>();
         name->text = *text;
+        name->key = DataKey(info.dwItemData);
         name->info.dwMSAASignature = static_cast<DWORD>(MSAA_MENU_SIG);
         name->info.cchWText = static_cast<DWORD>(name->text.size());
         name->info.pszWText = &name->text[0];

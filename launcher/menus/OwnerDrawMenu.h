@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "ItemColors.h"
+#include "ItemIds.h"
 #include "MenuScale.h"
 #include "Skin.h"
 #include "SkinMetrics.h"
@@ -110,8 +111,13 @@ public:
     void SetColors(const MenuColorTable& colors) { m_colors = colors; }
     bool HighContrast() const { return m_highContrast; }
     const SkinMetrics& Skin() const { return m_skin; }
-    const TString* ItemText(UINT id) const;
+    // Texts and icons of items are kept by key: a command item's own key from
+    // its item data (see ItemIds.h), else its id.
+    const TString* ItemText(UINT key) const;
     const TString* SubmenuText(HMENU submenu) const;
+    // The key of the command item at `position` of `popup`; 0 for a submenu's
+    // item or none.
+    UINT KeyAt(HMENU popup, int position) const;
     // The icon drawn for a command or a submenu item.
     virtual HICON ItemIcon(UINT id) const;
     virtual HICON SubmenuIcon(HMENU submenu) const;
@@ -120,9 +126,12 @@ public:
     bool m_useIconSize = false;
 
 protected:
-    // An item id stands for a submenu when it is above every command id and is a
-    // known submenu handle.
-    bool IsSubmenuId(UINT id) const;
+    // The key of the item with id `id` and item data `data`: the key the data
+    // carries, else the id; 0 for a submenu's item, whose "id" is its handle.
+    UINT ItemKey(UINT id, ULONG_PTR data) const;
+    // The key item data carries, whether tagged or in a screen-reader label
+    // that took its place; 0 for none.
+    UINT DataKey(ULONG_PTR data) const;
     // Size an icon is drawn at: the menu's icon size, or its own size with
     // m_useIconSize.
     SIZE IconDrawSize(HICON icon) const;

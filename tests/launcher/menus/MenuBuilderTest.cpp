@@ -6,6 +6,7 @@
 #include <vector>
 #include <windows.h>
 #include <shellapi.h>
+#include <oleacc.h>
 
 #include "MenuTestSupport.h"
 #include "MenuTokens.h"
@@ -23,7 +24,7 @@ const UINT kFirst = 3500;
 TString Describe(const CMenuWithIcon& menu, HMENU h) {
     return nbtest::DescribeMenu(
         menu, h, [](const CMenuWithIcon& m, HMENU sub, int pos, const MENUITEMINFOW& info) {
-            const TString* text = m.ItemText(info.wID);
+            const TString* text = m.ItemText(m.KeyAt(sub, pos));
             const UINT state = GetMenuState(sub, static_cast<UINT>(pos), MF_BYPOSITION);
             const bool disabled = (state & MF_DISABLED) && !(state & MF_GRAYED);
             return (disabled ? L"T:" : L"C:") + (text ? *text : L"?") + L"#" +
@@ -187,22 +188,52 @@ TEST(MenuBuilder, FindMatchingNamesListsDisplayNames) {
     EXPECT_EQ(menu.FindMatchingNames(L"", names, false), 0);
 }
 
-TEST(MenuBuilder, IdsStopAtTheSixteenBitLimitWithOneOverflowItemPerMenu) {
-    // Ids travel in 16 bits: past 0xFFFE no entry gets an id, and each menu that
-    // loses entries shows one disabled overflow item instead.
-    MenuFile file(L"A = a.exe\r\nB = b.exe\r\nC = c.exe\r\nD = d.exe\r\n"
-                  L">Sub\r\n\tE = e.exe\r\n\tF = f.exe\r\n<\r\nG = g.exe\r\n");
+TEST(MenuBuilder, PastTheSequentialIdsEntriesTakeTheIdOfTheirPosition) {
+    // Ids travel in 16 bits: from the local range on, an entry's id is that of
+    // its position in its popup, and its command number goes on as its key.
+    MenuFile file(L"A = a.exe\r\nB = b.exe\r\n&C = c.exe\r\nD = d.exe\r\n"
+                  L">Sub\r\n\t&E = e.exe\r\n\tF = f.exe\r\n<\r\nG = g.exe\r\n");
     CMenuWithIcon menu(nullptr, nullptr, nullptr);
-    EXPECT_EQ(menu.LoadCommands(file.Path(), 0xFFFD), 2);
+    const UINT first = kLocalIdBase - 2;
+    EXPECT_EQ(menu.LoadCommands(file.Path(), first), 7);
     EXPECT_EQ(Describe(menu, menu.Handle()),
-              L"C:A#65533 C:B#65534 T:\u2026#65535 [Sub: T:\u2026#65535]");
-    EXPECT_EQ(menu.NextId(), 0xFFFFu);
+              L"C:A#65033 C:B#65034 C:&C#65037 C:D#65038 [Sub: C:&E#65035 C:F#65036] C:G#65040");
+    EXPECT_EQ(menu.NextId(), first + 7);
     EXPECT_FALSE(menu.IsCommandId(CMenuWithIcon::kOverflowId));
     EXPECT_FALSE(menu.Execute(CMenuWithIcon::kOverflowId));
-    // What a 16-bit id of a later entry would have collided with stays A.
-    EXPECT_EQ(menu.TargetOf(0xFFFD), L"a.exe");
+    EXPECT_EQ(menu.TargetOf(first + 6), L"g.exe");
+    EXPECT_EQ(menu.KeyAt(menu.Handle(), 5), first + 6);
     TString command;
-    EXPECT_EQ(menu.FindCommand(L"g", command), 0u);
+    EXPECT_EQ(menu.FindCommand(L"g", command), first + 6);
+    EXPECT_EQ(menu.FindCommand(L"e", command), first + 4);
+
+    // A local id is told by the popup it was last selected or run in.
+    HMENU sub = GetSubMenu(menu.Handle(), 4);
+    EXPECT_EQ(menu.ChosenCommand(kLocalIdBase + 2), 0u); // nothing selected yet
+    EXPECT_EQ(menu.ChosenCommand(first + 1), first + 1); // sequential: its own number
+    menu.OnMenuSelect(menu.Handle(), kLocalIdBase + 2, MF_OWNERDRAW);
+    EXPECT_EQ(menu.ChosenCommand(kLocalIdBase + 2), first + 2);
+    menu.OnMenuSelect(sub, kLocalIdBase + 1, MF_OWNERDRAW);
+    EXPECT_EQ(menu.ChosenCommand(kLocalIdBase + 1), first + 5);
+    EXPECT_EQ(menu.ChosenCommand(kLocalIdBase + 2), 0u); // not the popup seen last
+    EXPECT_EQ(menu.OnMenuChar(sub, L'e'), MAKELRESULT(0, MNC_EXECUTE));
+    EXPECT_EQ(menu.ChosenCommand(kLocalIdBase), first + 4);
+    EXPECT_EQ(menu.OnMenuChar(menu.Handle(), L'c'), MAKELRESULT(2, MNC_EXECUTE));
+    EXPECT_EQ(menu.ChosenCommand(kLocalIdBase + 2), first + 2);
+
+    // Labelled for screen readers, whose label takes the item data's place,
+    // the items keep their keys and are named by their own texts.
+    for (int round = 0; round < 2; ++round) {
+        menu.LabelForScreenReaders(sub);
+        EXPECT_EQ(menu.KeyAt(sub, 0), first + 4);
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_DATA;
+        ASSERT_TRUE(GetMenuItemInfoW(sub, 1, TRUE, &info));
+        const auto* name = reinterpret_cast<const MSAAMENUINFO*>(info.dwItemData);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(TString(name->pszWText), L"F");
+    }
 }
 
 // A menu's "More" chain walked as the user would: the ids of its commands
@@ -210,6 +241,7 @@ TEST(MenuBuilder, IdsStopAtTheSixteenBitLimitWithOneOverflowItemPerMenu) {
 // than "More" met on the way.
 struct ChainWalk {
     std::vector<UINT> ids;
+    std::vector<UINT> keys; // of the same items
     std::vector<int> sizes;
     std::vector<TString> submenus;
 };
@@ -227,8 +259,10 @@ ChainWalk WalkChain(const CMenuWithIcon& menu, HMENU popup) {
                 next = sub;
             else if (sub)
                 walk.submenus.push_back(text ? *text : L"?");
-            else if (UINT id = GetMenuItemID(popup, pos))
+            else if (UINT id = GetMenuItemID(popup, pos)) {
                 walk.ids.push_back(id);
+                walk.keys.push_back(menu.KeyAt(popup, pos));
+            }
         }
         popup = next;
     }
@@ -272,16 +306,43 @@ TEST(MenuBuilder, LongMenusContinueInMorePopupsWithEveryEntryReachable) {
         EXPECT_EQ(menu.TargetOf(kFirst + static_cast<UINT>(i)),
                   L"e" + std::to_wstring(i) + L".exe");
 
-    // Where the ids run out, the chain ends with the overflow item.
-    const UINT first = CMenuWithIcon::kOverflowId - static_cast<UINT>(limit) - 5;
-    menu.LoadCommands(file.Path(), first);
-    const ChainWalk cut = WalkChain(menu, menu.Handle());
-    ASSERT_EQ(cut.sizes.size(), 2u);
-    ASSERT_FALSE(cut.ids.empty());
-    EXPECT_EQ(cut.ids.back(), CMenuWithIcon::kOverflowId);
-    EXPECT_EQ(cut.ids.size(), static_cast<size_t>(limit) + 6);
-    // Sub comes after, and says the same of its own entry.
-    EXPECT_EQ(cut.submenus, std::vector<TString>{L"Sub"});
+    // Where the sequential ids run out, the same chain goes on in local ids:
+    // every entry is there, under its own number, each id that of its position
+    // in its popup, also for the item the second split moved on.
+    const UINT first = kLocalIdBase - 5;
+    EXPECT_EQ(menu.LoadCommands(file.Path(), first), entries + 1);
+    const ChainWalk local = WalkChain(menu, menu.Handle());
+    EXPECT_EQ(local.sizes, walk.sizes);
+    EXPECT_EQ(local.submenus, walk.submenus);
+    ASSERT_EQ(local.keys.size(), static_cast<size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        const UINT key = first + static_cast<UINT>(i);
+        ASSERT_EQ(local.keys[i], key) << i;
+        EXPECT_EQ(menu.TargetOf(key), L"e" + std::to_wstring(i) + L".exe") << i;
+        ASSERT_NE(menu.ItemText(key), nullptr) << i;
+        EXPECT_EQ(*menu.ItemText(key), L"E" + std::to_wstring(i)) << i;
+    }
+    EXPECT_EQ(menu.FindCommand(L"inner", command), first + static_cast<UINT>(entries));
+    HMENU popup = menu.Handle();
+    while (popup) {
+        const int count = GetMenuItemCount(popup);
+        for (int pos = 0; pos < count; ++pos) {
+            const UINT id = GetMenuItemID(popup, pos);
+            if (id == 0 || id == static_cast<UINT>(-1))
+                continue;
+            const UINT key = menu.KeyAt(popup, pos);
+            EXPECT_EQ(id, key < kLocalIdBase ? key : kLocalIdBase + static_cast<UINT>(pos))
+                << "key " << key;
+        }
+        popup = GetSubMenu(popup, count - 1);
+        if (popup && GetMenuItemCount(popup) == 1)
+            popup = nullptr; // Sub, not "More"
+    }
+    // The entry the second split moved on is chosen by its new id.
+    HMENU third = GetSubMenu(GetSubMenu(menu.Handle(), limit - 1), limit - 1);
+    ASSERT_NE(third, nullptr);
+    menu.OnMenuSelect(third, GetMenuItemID(third, 0), MF_OWNERDRAW);
+    EXPECT_EQ(menu.ChosenCommand(GetMenuItemID(third, 0)), first + 2 * limit - 2);
 }
 
 TEST(MenuBuilder, DeeplyNestedFileStopsAtAShowableDepthAndSaysSo) {

@@ -3,6 +3,7 @@
 // screenshot; and handle hygiene over many load, show and discard cycles.
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -108,6 +109,63 @@ TEST(MainMenuPopup, KeysChooseAnEntryThatThenRuns) {
     ASSERT_TRUE(nbtest::WaitForRecord(record).ran);
     EXPECT_NE(nbtest::ReadUtf16(record).find(L" chosen"), TString::npos);
     EXPECT_EQ(menu.NextId(), menu.LoadedEndId());
+}
+
+// Keys posted to the open popup, one a tick; then the menu is closed.
+std::vector<WPARAM>* g_keys = nullptr;
+size_t g_keyTick = 0;
+
+void CALLBACK OnKeyTick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND popup = VisiblePopup();
+    if (popup && g_keyTick < g_keys->size())
+        PostMessageW(popup, WM_KEYDOWN, (*g_keys)[g_keyTick++], 0);
+    else
+        EndMenu();
+}
+
+TEST(MainMenuPopup, AnEntryWithALocalIdRunsFromThePopupItWasChosenIn) {
+    // Every entry lies in the local range: the root's second item and the
+    // submenu's share an id, and only the popup tells them apart.
+    TempDir dir;
+    TString helper = dir / L"rec.exe";
+    ASSERT_TRUE(
+        CopyFileW((nbtest::ProgramDir() + L"\\recordargs.exe").c_str(), helper.c_str(), FALSE));
+    TString record = dir / L"record.txt";
+    SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str());
+    TString path = dir / L"NBCmd.txt";
+    ASSERT_TRUE(nbtest::WriteUtf16(path, L"Alpha = alpha.exe\r\n"
+                                         L"Root = \"" +
+                                             helper +
+                                             L"\" root\r\n"
+                                             L">Sub\r\n"
+                                             L"\tBeta = beta.exe\r\n"
+                                             L"\tInner = \"" +
+                                             helper +
+                                             L"\" inner\r\n"
+                                             L"<\r\n"));
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    ASSERT_EQ(menu.LoadCommands(path, kLocalIdBase), 4);
+    HMENU sub = GetSubMenu(menu.Handle(), 2);
+    ASSERT_EQ(GetMenuItemID(menu.Handle(), 1), kLocalIdBase + 1);
+    ASSERT_EQ(GetMenuItemID(sub, 1), kLocalIdBase + 1);
+
+    // Down to Sub, into it, down to Inner, Enter.
+    std::vector<WPARAM> keys = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN};
+    g_keys = &keys;
+    g_keyTick = 0;
+    menutest::MessageBoxCloser messages;
+    UINT_PTR timer = SetTimer(nullptr, 0, 400, &OnKeyTick);
+    const int chosen = menu.Show(40, 40, nullptr, 0);
+    KillTimer(nullptr, timer);
+    g_keys = nullptr;
+    SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);
+    EXPECT_EQ(nbtest::Narrow(messages.Seen()), "") << "failure reports were shown";
+
+    EXPECT_EQ(g_keyTick, keys.size());
+    EXPECT_EQ(chosen, static_cast<int>(kLocalIdBase + 3));
+    ASSERT_TRUE(nbtest::WaitForRecord(record).ran);
+    EXPECT_NE(nbtest::ReadUtf16(record).find(L" inner"), TString::npos);
+    EXPECT_EQ(nbtest::ReadUtf16(record).find(L" root"), TString::npos);
 }
 
 TEST(MainMenuPopup, CancelledMenuRunsNothing) {
