@@ -104,11 +104,17 @@ int CMenuWithIcon::LoadCommands(FileText text, UINT firstId) {
     // One record per entry, plus the empty-menu text: made in one block of the
     // size needed, where growing by doubling would leave up to half of it spare
     // for as long as the menu lives.
-    m_commands.reserve(1 + static_cast<size_t>(
-                               std::count_if(steps.begin(), steps.end(), [](const BuildStep& step) {
-                                   return step.kind == BuildStep::Kind::Entry;
-                               })));
+    const size_t entries =
+        1 +
+        static_cast<size_t>(std::count_if(steps.begin(), steps.end(), [](const BuildStep& step) {
+            return step.kind == BuildStep::Kind::Entry;
+        }));
+    m_commands.reserve(entries);
     m_firstId = m_nextId = std::min(firstId, kOverflowId);
+    // The name index takes each entry's key as the entry is added, while its
+    // text is at hand.
+    m_nameIndex.Reserve(entries);
+    m_indexing = true;
     int count = 0;
     {
         CriticalErrorModeScope quietDrives;
@@ -118,28 +124,11 @@ int CMenuWithIcon::LoadCommands(FileText text, UINT firstId) {
     // empty-menu text as a title (not counted as a loaded entry).
     if (GetMenuItemCount(m_hMenu.get()) <= 0)
         AddCommand(m_hMenu.get(), m_emptyText, TString(), 1, TString());
+    m_indexing = false;
     m_loadedEndId = m_nextId;
-    RebuildNameIndex();
-    return count;
-}
-
-void CMenuWithIcon::RebuildNameIndex() {
-    m_nameIndex.Clear();
-    if (m_loadedEndId > m_firstId)
-        m_nameIndex.Reserve(m_loadedEndId - m_firstId);
-    // The texts are kept in the order of their ids: one walk finds them all.
-    auto text = m_itemText.lower_bound(m_firstId);
-    TString key; // one buffer for every key
-    for (UINT id = m_firstId; id < m_loadedEndId; ++id) {
-        while (text != m_itemText.end() && text->first < id)
-            ++text;
-        key.clear();
-        if (text != m_itemText.end() && text->first == id)
-            AppendNameKey(text->second, key);
-        m_nameIndex.Add(key, id);
-    }
     // A later entry with the same key wins.
     m_nameIndex.Finish();
+    return count;
 }
 
 void CMenuWithIcon::ResetCommands() {
@@ -285,7 +274,13 @@ int CMenuWithIcon::AddCommand(HMENU menu, TString name, TString target, int icon
     auto hint = m_itemText.end();
     if (hint != m_itemText.begin() && std::prev(hint)->first == kOverflowKey)
         --hint;
-    m_itemText.emplace_hint(hint, number, TString())->second = std::move(name);
+    const TString& text = m_itemText.emplace_hint(hint, number, TString())->second =
+        std::move(name);
+    if (m_indexing) {
+        m_keyBuffer.clear();
+        AppendNameKey(text, m_keyBuffer);
+        m_nameIndex.Add(m_keyBuffer, number);
+    }
     // A title is disabled but not grayed, and painted as such. It is inserted
     // disabled: changing it afterwards by command searches the whole menu. The
     // item data, the number, costs no memory of its own.

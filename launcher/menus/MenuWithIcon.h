@@ -158,8 +158,10 @@ protected:
     const PopupRecord* FindPopup(HMENU submenu) const;
     const CommandRecord* FindCommandRecord(UINT id) const;
 
-    // Command ids by NameKey of their text.
+    // Command ids by NameKey of their text, for the entries of the last load.
     NameIndex m_nameIndex;
+    bool m_indexing = false; // while a load adds its entries
+    TString m_keyBuffer;
     // The fallback icon for `which`, loaded from the source when first needed.
     HICON StateIconFor(StateIcon which);
 
@@ -194,7 +196,6 @@ protected:
 private:
     CommandRecord* FindCommandRecord(UINT id);
     PopupRecord* FindPopup(HMENU submenu);
-    void RebuildNameIndex();
     // The disabled overflow item, once per menu.
     void AddOverflowItem(HMENU menu);
     // An owner-drawn separator at the end of `menu`.

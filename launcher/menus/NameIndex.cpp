@@ -27,10 +27,8 @@ void NameIndex::Add(std::wstring_view key, UINT id) {
 void NameIndex::Finish() {
     m_slots.shrink_to_fit();
     m_keys.shrink_to_fit();
-    // At most half full, so that a search ends soon at a free place.
-    size_t places = 16;
-    while (places < 2 * m_slots.size())
-        places *= 2;
+    // Two thirds full at most, so that a search soon ends at a free place.
+    const size_t places = m_slots.size() + m_slots.size() / 2 + 1;
     std::vector<uint32_t>(places, kNoSlot).swap(m_table);
     m_size = 0;
     for (size_t number = 0; number < m_slots.size(); ++number) {
@@ -51,10 +49,12 @@ void NameIndex::Clear() {
 }
 
 size_t NameIndex::PlaceOf(std::wstring_view key) const {
-    const size_t mask = m_table.size() - 1;
-    size_t place = HashOf(key) & mask;
-    while (m_table[place] != kNoSlot && KeyOf(m_slots[m_table[place]]) != key)
-        place = (place + 1) & mask;
+    const size_t places = m_table.size();
+    size_t place = HashOf(key) % places;
+    while (m_table[place] != kNoSlot && KeyOf(m_slots[m_table[place]]) != key) {
+        if (++place == places)
+            place = 0;
+    }
     return place;
 }
 
