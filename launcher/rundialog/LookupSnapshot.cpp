@@ -6,6 +6,10 @@
 
 namespace {
 
+// Answers remembered while the box is open, of each kind; past that many the
+// memory starts again.
+constexpr size_t kMaxRemembered = 256;
+
 TString WithoutTrailingBackslash(TString folder) {
     while (folder.size() > 1 && folder.back() == L'\\')
         folder.pop_back();
@@ -180,8 +184,21 @@ bool LookupSnapshot::KnownAssociation(const TString& name, bool& found, TString&
 
 void LookupSnapshot::RememberAssociation(const TString& name, bool found,
                                          const TString& executable) {
-    const size_t kMaxRemembered = 256;
     if (m_associations.size() >= kMaxRemembered)
         m_associations.clear();
     m_associations[LowerCopy(name)] = found ? executable : TString();
+}
+
+bool LookupSnapshot::KnownBinary(const TString& path, bool& binary) const {
+    auto known = m_binaries.find(LowerCopy(path));
+    if (known == m_binaries.end())
+        return false;
+    binary = known->second;
+    return true;
+}
+
+void LookupSnapshot::RememberBinary(const TString& path, bool binary) {
+    if (m_binaries.size() >= kMaxRemembered)
+        m_binaries.clear();
+    m_binaries[LowerCopy(path)] = binary;
 }

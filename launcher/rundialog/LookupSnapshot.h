@@ -36,6 +36,12 @@ public:
     // every key. False when it was not asked yet.
     bool KnownAssociation(const TString& name, bool& found, TString& executable) const;
     void RememberAssociation(const TString& name, bool found, const TString& executable);
+    // Whether `path` is a program file, as asked before while the box is open
+    // (GetBinaryTypeW opens the file: half a millisecond under Wine at every
+    // key, while a program's name is followed by its arguments). False when it
+    // was not asked yet.
+    bool KnownBinary(const TString& path, bool& binary) const;
+    void RememberBinary(const TString& path, bool binary);
 
     // Built from given parts, for tests: `folders` maps each folder (as it
     // stands in the PATH value) to its file names; all of them are searched.
@@ -54,4 +60,6 @@ private:
     std::set<TString> m_registeredKeys;
     // Lower-case names -> registered program (empty: none).
     std::map<TString, TString> m_associations;
+    // Lower-case paths -> whether each is a program file.
+    std::map<TString, bool> m_binaries;
 };

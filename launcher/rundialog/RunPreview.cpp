@@ -26,8 +26,14 @@ bool SystemLookups::MakeFullPath(TString& path) {
 bool SystemLookups::IsBinary(const TString& path) {
     if (m_snapshot && !m_snapshot->MayExist(path))
         return false;
+    bool binary = false;
+    if (m_snapshot && m_snapshot->KnownBinary(path, binary))
+        return binary;
     DWORD type = 0;
-    return GetBinaryTypeW(path.c_str(), &type) != FALSE;
+    binary = GetBinaryTypeW(path.c_str(), &type) != FALSE;
+    if (m_snapshot)
+        m_snapshot->RememberBinary(path, binary);
+    return binary;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // folder, the test prefix's registry (App Paths, a registered debugger, a
 // document type), a PATH of several folders and a main menu from a command file.
 #include <algorithm>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "CommandResolution.h"
@@ -217,6 +218,20 @@ TEST(ResolutionOnTheSystem, ARegisteredDebuggerReplacesTheProgram) {
             << "found by the system's own search";
         EXPECT_EQ(ResolveTypedCommand(L"nblate", atOpening), L"\"nblate\"")
             << "not there when the box opened";
+    }
+    {
+        // Whether a found file is a program is asked of the system once while
+        // the box is open: typing arguments after its name asks again at
+        // every key.
+        const TString program = fx.dir / L"p2\\nbbin.exe";
+        CopyHelper(program);
+        const std::unique_ptr<LookupSnapshot> opened = LookupSnapshot::Take();
+        SystemLookups atOpening(nullptr, opened.get()), direct(nullptr);
+        EXPECT_TRUE(atOpening.IsBinary(program));
+        ASSERT_TRUE(nbtest::WriteBytes(program, std::string("not a program")));
+        EXPECT_TRUE(atOpening.IsBinary(fx.dir / L"P2\\NBBIN.EXE")) << "the answer of the first ask";
+        EXPECT_FALSE(direct.IsBinary(program));
+        EXPECT_TRUE(DeleteFileW(program.c_str()));
     }
     // A debugger registered with variables in its path.
     EnvironmentValue fixtureVariable(L"NBTESTDIR", fx.dir.Path());
