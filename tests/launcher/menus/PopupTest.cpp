@@ -73,13 +73,18 @@ HICON ShellIcon(int index) {
     return small;
 }
 
+// Copies the helper that records how it was started to `helper`, and has it
+// record into `record`; the caller clears NB_RECORD_FILE when done.
+bool StartRecording(const TString& helper, const TString& record) {
+    if (!CopyFileW((nbtest::ProgramDir() + L"\\recordargs.exe").c_str(), helper.c_str(), FALSE))
+        return false;
+    return SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str()) != FALSE;
+}
+
 TEST(MainMenuPopup, KeysChooseAnEntryThatThenRuns) {
     TempDir dir;
-    TString helper = dir / L"rec.exe";
-    ASSERT_TRUE(
-        CopyFileW((nbtest::ProgramDir() + L"\\recordargs.exe").c_str(), helper.c_str(), FALSE));
-    TString record = dir / L"record.txt";
-    SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str());
+    const TString helper = dir / L"rec.exe", record = dir / L"record.txt";
+    ASSERT_TRUE(StartRecording(helper, record));
 
     TString path = dir / L"NBCmd.txt";
     ASSERT_TRUE(nbtest::WriteUtf16(path, L"&Record = \"" + helper +
@@ -127,11 +132,8 @@ TEST(MainMenuPopup, AnEntryWithALocalIdRunsFromThePopupItWasChosenIn) {
     // Every entry lies in the local range: the root's second item and the
     // submenu's share an id, and only the popup tells them apart.
     TempDir dir;
-    TString helper = dir / L"rec.exe";
-    ASSERT_TRUE(
-        CopyFileW((nbtest::ProgramDir() + L"\\recordargs.exe").c_str(), helper.c_str(), FALSE));
-    TString record = dir / L"record.txt";
-    SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str());
+    const TString helper = dir / L"rec.exe", record = dir / L"record.txt";
+    ASSERT_TRUE(StartRecording(helper, record));
     TString path = dir / L"NBCmd.txt";
     ASSERT_TRUE(nbtest::WriteUtf16(path, L"Alpha = alpha.exe\r\n"
                                          L"Root = \"" +
