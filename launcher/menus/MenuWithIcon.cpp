@@ -259,10 +259,13 @@ int CMenuWithIcon::Build(std::vector<BuildStep> steps, HMENU parent) {
 int CMenuWithIcon::AddCommand(HMENU menu, TString name, TString target, int iconMode,
                               const TString& iconText, TextOrigin origin) {
     const UINT number = m_nextId;
-    HMENU into = number < kOverflowKey
-                     ? PopupForNext(menu, target.empty() ? PopupItem::Title : PopupItem::Entry)
-                     : nullptr;
-    const int count = into ? GetMenuItemCount(into) : -1;
+    int count = -1;
+    HMENU into =
+        number < kOverflowKey
+            ? PopupForNext(menu, target.empty() ? PopupItem::Title : PopupItem::Entry, &count)
+            : nullptr;
+    if (!into)
+        count = -1;
     const UINT id = count >= 0 ? ItemIdFor(number, static_cast<size_t>(count)) : 0;
     if (id == 0) {
         // No id is left to tell this entry apart: its popup could not continue
@@ -379,36 +382,44 @@ HMENU CMenuWithIcon::HeadOf(HMENU popup) const {
     return record && record->head ? record->head : popup;
 }
 
-HMENU CMenuWithIcon::PopupForNext(HMENU menu, PopupItem item) {
+HMENU CMenuWithIcon::PopupForNext(HMENU menu, PopupItem item, int* count) {
     auto chained = m_chainEnds.find(menu);
     HMENU last = chained == m_chainEnds.end() ? menu : chained->second;
-    const int count = GetMenuItemCount(last);
-    if (count < 0 || static_cast<size_t>(count) < kPopupItemLimit)
+    const int held = GetMenuItemCount(last);
+    if (count)
+        *count = held;
+    if (held < 0 || static_cast<size_t>(held) < kPopupItemLimit)
         return last;
     const PopupSplit split = SplitFullPopup(PopupItemsOf(last), item);
     if (!split.splits)
         return nullptr;
     HMENU more = ContinueInMore(menu, last, split.keep);
     // Without a new popup the full one grows rather than lose the item.
-    return more ? more : last;
+    HMENU into = more ? more : last;
+    if (count)
+        *count = GetMenuItemCount(into);
+    return into;
 }
 
 std::vector<PopupItem> CMenuWithIcon::PopupItemsOf(HMENU popup) const {
-    std::vector<PopupItem> items;
+    // Only the popup's end decides the split: it is read back to the first
+    // entry the split does not look past, and the items before stay entries.
     const int count = GetMenuItemCount(popup);
-    for (int pos = 0; pos < count; ++pos) {
+    std::vector<PopupItem> items(count > 0 ? static_cast<size_t>(count) : 0, PopupItem::Entry);
+    for (int pos = count - 1; pos >= 0; --pos) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
         info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
         GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info);
         const CommandRecord* command =
             info.hSubMenu ? nullptr : FindCommandRecord(ItemKey(info.wID, info.dwItemData));
+        PopupItem& item = items[static_cast<size_t>(pos)];
         if (info.fType & MFT_SEPARATOR)
-            items.push_back(PopupItem::Separator);
+            item = PopupItem::Separator;
         else if (command && command->target.empty())
-            items.push_back(PopupItem::Title);
-        else
-            items.push_back(PopupItem::Entry);
+            item = PopupItem::Title;
+        if (!SplitLooksPast(static_cast<size_t>(pos), items.size(), item))
+            break;
     }
     return items;
 }

@@ -65,8 +65,9 @@ public:
     // goes into, `menu` itself or the last popup of its "More" chain; when
     // that is full, a new "More" popup at its end, which the item and the
     // full popup's last items go into. Null when the item is left out (a
-    // separator at a popup's edge).
-    HMENU PopupForNext(HMENU menu, PopupItem item);
+    // separator at a popup's edge). `count`, when given, receives how many
+    // items the popup holds already.
+    HMENU PopupForNext(HMENU menu, PopupItem item, int* count = nullptr);
     // The menu a "More" popup continues; any other popup itself.
     HMENU HeadOf(HMENU popup) const;
     // Looks up the icons of the items of `popup` that have not been looked up
@@ -211,7 +212,8 @@ private:
     // Takes back the last item of `menu`, `submenu`, and destroys it; a "More"
     // popup left empty by that goes too.
     void DropEmptySubmenu(HMENU menu, HMENU submenu);
-    // What each item of `popup` is, for splitting it.
+    // What each item of `popup` is, for splitting it: as far back as the
+    // split looks, and entries before that.
     std::vector<PopupItem> PopupItemsOf(HMENU popup) const;
     // Starts a "More" popup at the end of `full`, the last popup of `menu`,
     // and moves the items from `first` on over to it (separators among them

@@ -43,6 +43,14 @@ struct PopupSplit {
 // popup. At least one item stays.
 PopupSplit SplitFullPopup(const std::vector<PopupItem>& items, PopupItem incoming);
 
+// Whether SplitFullPopup, reading a popup of `count` items back from its end,
+// looks past `item` at `position` to the items before it. It never looks past
+// an entry that is not the last item, so a reader can stop there and take the
+// items before it as entries unread.
+constexpr bool SplitLooksPast(size_t position, size_t count, PopupItem item) {
+    return position + 1 == count || item != PopupItem::Entry;
+}
+
 // The popups that `items` fill with at most `limit` items each ("More"
 // counted; a limit below 2 counts as 2): for each popup, the indices of the
 // items it shows, in order. Each popup but the last ends with "More", whose

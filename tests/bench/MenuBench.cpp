@@ -164,6 +164,8 @@ int main() {
     nbtest::WriteUtf16(flat1k, FlatFile(docs, 1000));
     const TString flat10k = dir / L"flat10k.txt";
     nbtest::WriteUtf16(flat10k, FlatFile(docs, 10000));
+    const TString flat100k = dir / L"flat100k.txt";
+    nbtest::WriteUtf16(flat100k, FlatFile(docs, 100000));
     nbtest::WriteUtf16(small, FlatFile(docs, 200));
     const TString browse = dir / L"Browse";
     MakeFiles(browse + L"\\Big1250", 1250);
@@ -195,6 +197,16 @@ int main() {
         [&] { menu.LoadCommands(nested10k, 3500); });
     Row("Load, 20,000 entries against 10,000 (linear: 2x)", load20k.first, load20k.second,
         "<= 2.2x");
+    // Every popup holds at most kPopupItemLimit items, so ten times the
+    // entries should cost ten times the time, not more. A menu of each size,
+    // so that each load takes apart a menu of its own size.
+    CMenuWithIcon menu100k(nullptr, nullptr, nullptr);
+    menu100k.LoadCommands(flat100k, 3500);
+    const MedianPair loadFlat100k = MediansInTurn(
+        3, [&] { menu100k.LoadCommands(flat100k, 3500); },
+        [&] { menu.LoadCommands(flat10k, 3500); });
+    Row("Load, flat 100,000 entries against flat 10,000 (linear: 10x)", loadFlat100k.first,
+        loadFlat100k.second, "");
 
     const MedianPair parse = MediansInTurn(
         kRuns,

@@ -345,6 +345,28 @@ TEST(MenuBuilder, LongMenusContinueInMorePopupsWithEveryEntryReachable) {
     EXPECT_EQ(menu.ChosenCommand(GetMenuItemID(third, 0)), first + 2 * limit - 2);
 }
 
+TEST(MenuBuilder, TitlesAtTheEndOfAFullPopupMoveOnWithTheEntryTheyHead) {
+    const int limit = static_cast<int>(kPopupItemLimit);
+    TString body;
+    for (int i = 0; i < limit - 3; ++i)
+        body += L"E" + std::to_wstring(i) + L" = e.exe\r\n";
+    body += L"Heading\r\nSubheading\r\nHeaded = h.exe\r\nNext = n.exe\r\n";
+    MenuFile file(body);
+    LoadLanguage(TString());
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    menu.LoadCommands(file.Path(), kFirst);
+    const ChainWalk walk = WalkChain(menu, menu.Handle());
+    ASSERT_EQ(walk.sizes, (std::vector<int>{limit - 2, 4}));
+    HMENU more = GetSubMenu(menu.Handle(), limit - 3);
+    ASSERT_NE(more, nullptr);
+    std::vector<TString> moved;
+    for (int pos = 0; pos < GetMenuItemCount(more); ++pos) {
+        const TString* text = menu.ItemText(menu.KeyAt(more, pos));
+        moved.push_back(text ? *text : L"?");
+    }
+    EXPECT_EQ(moved, (std::vector<TString>{L"Heading", L"Subheading", L"Headed", L"Next"}));
+}
+
 TEST(MenuBuilder, DeeplyNestedFileStopsAtAShowableDepthAndSaysSo) {
     // Far deeper than a stack frame per level, or a menu handle per level, allows.
     const int kLevels = 60000;

@@ -1,4 +1,6 @@
 // Long lists spread over "More" popups, every item reached once.
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -92,6 +94,39 @@ TEST(PopupChainRules, EveryItemThatShowsIsReachedOnceInOrder) {
             if (kinds[i] != '-')
                 expected.push_back(i);
         EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST(PopupChainRules, TheSplitLooksNoFurtherBackThanItSays) {
+    // Every popup of up to seven items: the items before the first one read
+    // back from the end that the split does not look past may be anything,
+    // and the split is the same.
+    const PopupItem kinds[] = {PopupItem::Entry, PopupItem::Title, PopupItem::Separator};
+    for (size_t count = 1; count <= 7; ++count) {
+        size_t combinations = 1;
+        for (size_t i = 0; i < count; ++i)
+            combinations *= 3;
+        for (size_t code = 0; code < combinations; ++code) {
+            std::vector<PopupItem> items;
+            for (size_t rest = code, i = 0; i < count; ++i, rest /= 3)
+                items.push_back(kinds[rest % 3]);
+            size_t stop = count;
+            while (stop > 0 && SplitLooksPast(stop - 1, count, items[stop - 1]))
+                --stop;
+            if (stop <= 1)
+                continue; // read to its start: nothing is taken unread
+            for (PopupItem incoming : kinds) {
+                const PopupSplit split = SplitFullPopup(items, incoming);
+                for (PopupItem other : kinds) {
+                    std::vector<PopupItem> changed = items;
+                    std::fill(changed.begin(),
+                              changed.begin() + static_cast<std::ptrdiff_t>(stop - 1), other);
+                    const PopupSplit same = SplitFullPopup(changed, incoming);
+                    ASSERT_EQ(same.splits, split.splits) << "popup " << code << " of " << count;
+                    ASSERT_EQ(same.keep, split.keep) << "popup " << code << " of " << count;
+                }
+            }
+        }
     }
 }
 
