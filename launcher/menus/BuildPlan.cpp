@@ -8,6 +8,7 @@ std::vector<BuildStep> PlanBuild(const CMenuData& model, size_t maxDepth) {
         size_t pos;
     };
     std::vector<BuildStep> steps;
+    steps.reserve(model.Count() + 1); // all of a flat file
     std::vector<Frame> frames{{&model, 0}};
     while (!frames.empty()) {
         Frame& frame = frames.back();

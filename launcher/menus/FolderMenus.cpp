@@ -221,6 +221,7 @@ void CMenuWithIcon::OnMenuSelect(HMENU menu, UINT item, UINT flags) {
         HMENU submenu = GetSubMenu(menu, static_cast<int>(item));
         m_selected = reinterpret_cast<INT_PTR>(submenu);
         CriticalErrorModeScope quietDrives;
+        InsertWaitingItems(submenu);
         if (IsFolderPopup(submenu))
             FillOnOpen(submenu);
         // The submenu opens next: its icons are looked up now, not while painting.

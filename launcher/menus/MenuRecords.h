@@ -21,6 +21,7 @@ struct IconSlot {
 enum class TextOrigin : unsigned char { CommandFile, Listing };
 
 struct CommandRecord {
+    TString name;   // the item's text
     TString target; // empty for a title
     // Only for a quoted target followed by more text; the custom icon text.
     // Few entries have either: they are kept apart, so that the others cost a

@@ -24,7 +24,6 @@ constexpr size_t kMaxLookupLength = 259;
 // which a process has a limited number, and each open level is a window.
 constexpr size_t kMaxMenuDepth = 25;
 const wchar_t* const kDefaultEmptyText = L"Empty";
-const wchar_t* const kDefaultMoreText = L"More";
 } // namespace
 
 CMenuWithIcon::CMenuWithIcon(HICON iconOpen, HICON iconClosed, HICON iconGeneric,
@@ -115,6 +114,7 @@ int CMenuWithIcon::LoadCommands(FileText text, UINT firstId) {
     // text is at hand.
     m_nameIndex.Reserve(entries);
     m_indexing = true;
+    m_fillMoreOnOpen = true;
     int count = 0;
     {
         CriticalErrorModeScope quietDrives;
@@ -125,6 +125,7 @@ int CMenuWithIcon::LoadCommands(FileText text, UINT firstId) {
     if (GetMenuItemCount(m_hMenu.get()) <= 0)
         AddCommand(m_hMenu.get(), m_emptyText, TString(), 1, TString());
     m_indexing = false;
+    m_fillMoreOnOpen = false;
     m_loadedEndId = m_nextId;
     // A later entry with the same key wins.
     m_nameIndex.Finish();
@@ -156,6 +157,23 @@ void CMenuWithIcon::ClearCommands() {
 }
 
 void CMenuWithIcon::DestroyMenuTree() {
+    if (m_hMenu)
+        DestroySubmenusOf(m_hMenu.get());
+    // The submenus still waiting in "More" popups that were never opened
+    // belong to no menu yet.
+    for (const auto& waiting : m_waiting) {
+        for (const StoredItem& item : waiting.second) {
+            if (!(item.flags & MF_POPUP))
+                continue;
+            HMENU submenu = reinterpret_cast<HMENU>(item.ref);
+            DestroySubmenusOf(submenu);
+            DestroyMenu(submenu);
+        }
+    }
+    m_waiting.clear();
+}
+
+void CMenuWithIcon::DestroySubmenusOf(HMENU root) {
     // Leaves first: a submenu is detached and destroyed once its own submenus
     // are gone, so each DestroyMenu has nothing below it to recurse into.
     struct Frame {
@@ -163,9 +181,7 @@ void CMenuWithIcon::DestroyMenuTree() {
         int pos;
         bool descended;
     };
-    if (!m_hMenu)
-        return;
-    std::vector<Frame> frames{{m_hMenu.get(), GetMenuItemCount(m_hMenu.get()) - 1, false}};
+    std::vector<Frame> frames{{root, GetMenuItemCount(root) - 1, false}};
     while (!frames.empty()) {
         Frame& frame = frames.back();
         if (frame.pos < 0) {
@@ -273,25 +289,19 @@ int CMenuWithIcon::AddCommand(HMENU menu, TString name, TString target, int icon
         AddOverflowItem(menu);
         return 0;
     }
-    // Numbers grow with every entry, so the text mostly goes in at the map's end.
-    auto hint = m_itemText.end();
-    if (hint != m_itemText.begin() && std::prev(hint)->first == kOverflowKey)
-        --hint;
-    const TString& text = m_itemText.emplace_hint(hint, number, TString())->second =
-        std::move(name);
+    m_commands.emplace_back();
+    CommandRecord& record = m_commands.back();
+    record.name = std::move(name);
     if (m_indexing) {
         m_keyBuffer.clear();
-        AppendNameKey(text, m_keyBuffer);
+        AppendNameKey(record.name, m_keyBuffer);
         m_nameIndex.Add(m_keyBuffer, number);
     }
     // A title is disabled but not grayed, and painted as such. It is inserted
     // disabled: changing it afterwards by command searches the whole menu. The
     // item data, the number, costs no memory of its own.
     const UINT state = target.empty() ? MF_DISABLED : 0;
-    InsertMenuW(into, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | state, id,
-                reinterpret_cast<const wchar_t*>(ItemDataOfKey(number)));
-    m_commands.emplace_back();
-    CommandRecord& record = m_commands.back();
+    AppendItem(into, {MF_OWNERDRAW | state, id, ItemDataOfKey(number)});
     if (!target.empty()) {
         TargetAndArguments split = SplitQuotedTarget(std::move(target));
         record.target = std::move(split.target);
@@ -309,22 +319,19 @@ void CMenuWithIcon::AddOverflowItem(HMENU menu) {
     if (!m_overflowMenus.insert(menu).second)
         return;
     m_itemText[kOverflowKey] = kOverflowText;
-    InsertMenuW(PopupForNext(menu, PopupItem::Entry), static_cast<UINT>(-1),
-                MF_BYPOSITION | MF_OWNERDRAW | MF_DISABLED, kOverflowId,
-                reinterpret_cast<const wchar_t*>(ItemDataOfKey(kOverflowKey)));
+    if (HMENU into = PopupForNext(menu, PopupItem::Entry))
+        AppendItem(into, {MF_OWNERDRAW | MF_DISABLED, kOverflowId, ItemDataOfKey(kOverflowKey)});
 }
 
 void CMenuWithIcon::AddSeparator(HMENU menu) {
     if (HMENU into = PopupForNext(menu, PopupItem::Separator))
-        InsertMenuW(into, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION | MF_OWNERDRAW, 0,
-                    nullptr);
+        AppendItem(into, {MF_SEPARATOR | MF_OWNERDRAW, 0, 0});
 }
 
 void CMenuWithIcon::AddSubmenu(HMENU menu, HMENU submenu, const TString& name,
                                const TString& iconText, int withIcon, TextOrigin origin) {
-    InsertMenuW(PopupForNext(menu, PopupItem::Entry), static_cast<UINT>(-1),
-                MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu),
-                nullptr);
+    if (HMENU into = PopupForNext(menu, PopupItem::Entry))
+        AppendItem(into, SubmenuItem(submenu));
     NameSubmenu(submenu, name, iconText, withIcon, origin);
 }
 
@@ -343,128 +350,10 @@ HMENU CMenuWithIcon::AttachNewSubmenu(HMENU menu) {
     UniqueMenu submenu(CreatePopupMenu());
     if (!submenu)
         return nullptr;
-    if (!InsertMenuW(PopupForNext(menu, PopupItem::Entry), static_cast<UINT>(-1),
-                     MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP,
-                     reinterpret_cast<UINT_PTR>(submenu.get()), nullptr))
+    HMENU into = PopupForNext(menu, PopupItem::Entry);
+    if (!into || !AppendItem(into, SubmenuItem(submenu.get())))
         return nullptr;
     return submenu.release();
-}
-
-void CMenuWithIcon::DropEmptySubmenu(HMENU menu, HMENU submenu) {
-    // Nothing went into `menu` since the submenu did: it is the last item of
-    // the chain's last popup.
-    auto chained = m_chainEnds.find(menu);
-    HMENU end = chained == m_chainEnds.end() ? menu : chained->second;
-    const int count = GetMenuItemCount(end);
-    if (count > 0 && GetSubMenu(end, count - 1) == submenu)
-        RemoveMenu(end, static_cast<UINT>(count - 1), MF_BYPOSITION);
-    DestroyMenu(submenu);
-    if (end == menu || GetMenuItemCount(end) > 0)
-        return;
-    // The "More" popup began with the dropped submenu: it goes too.
-    const PopupRecord* record = FindPopup(end);
-    HMENU before = record ? record->before : nullptr;
-    if (!before)
-        return;
-    RemoveMenu(before, static_cast<UINT>(GetMenuItemCount(before) - 1), MF_BYPOSITION);
-    DestroyMenu(end);
-    m_submenuText.erase(end);
-    m_popups.erase(end);
-    m_openedPopups.erase(end);
-    if (before == menu)
-        m_chainEnds.erase(menu);
-    else
-        m_chainEnds[menu] = before;
-}
-
-HMENU CMenuWithIcon::HeadOf(HMENU popup) const {
-    const PopupRecord* record = FindPopup(popup);
-    return record && record->head ? record->head : popup;
-}
-
-HMENU CMenuWithIcon::PopupForNext(HMENU menu, PopupItem item, int* count) {
-    auto chained = m_chainEnds.find(menu);
-    HMENU last = chained == m_chainEnds.end() ? menu : chained->second;
-    const int held = GetMenuItemCount(last);
-    if (count)
-        *count = held;
-    if (held < 0 || static_cast<size_t>(held) < kPopupItemLimit)
-        return last;
-    const PopupSplit split = SplitFullPopup(PopupItemsOf(last), item);
-    if (!split.splits)
-        return nullptr;
-    HMENU more = ContinueInMore(menu, last, split.keep);
-    // Without a new popup the full one grows rather than lose the item.
-    HMENU into = more ? more : last;
-    if (count)
-        *count = GetMenuItemCount(into);
-    return into;
-}
-
-std::vector<PopupItem> CMenuWithIcon::PopupItemsOf(HMENU popup) const {
-    // Only the popup's end decides the split: it is read back to the first
-    // entry the split does not look past, and the items before stay entries.
-    const int count = GetMenuItemCount(popup);
-    std::vector<PopupItem> items(count > 0 ? static_cast<size_t>(count) : 0, PopupItem::Entry);
-    for (int pos = count - 1; pos >= 0; --pos) {
-        MENUITEMINFOW info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
-        GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info);
-        const CommandRecord* command =
-            info.hSubMenu ? nullptr : FindCommandRecord(ItemKey(info.wID, info.dwItemData));
-        PopupItem& item = items[static_cast<size_t>(pos)];
-        if (info.fType & MFT_SEPARATOR)
-            item = PopupItem::Separator;
-        else if (command && command->target.empty())
-            item = PopupItem::Title;
-        if (!SplitLooksPast(static_cast<size_t>(pos), items.size(), item))
-            break;
-    }
-    return items;
-}
-
-HMENU CMenuWithIcon::ContinueInMore(HMENU menu, HMENU full, size_t first) {
-    UniqueMenu more(CreatePopupMenu());
-    if (!more)
-        return nullptr;
-    // The items that move on, read before any goes, then taken off from the
-    // end, so that no item is shifted more than once.
-    std::vector<MENUITEMINFOW> moving;
-    const int count = GetMenuItemCount(full);
-    for (int pos = static_cast<int>(first); pos < count; ++pos) {
-        MENUITEMINFOW info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
-        GetMenuItemInfoW(full, static_cast<UINT>(pos), TRUE, &info);
-        if (info.fType & MFT_SEPARATOR)
-            continue;
-        // A local id names the item's position, which changes; a screen-reader
-        // label stays with the popup it was made for, the key goes along.
-        if (!info.hSubMenu && IsLocalId(info.wID))
-            info.wID = LocalId(moving.size());
-        info.dwItemData = ItemDataOfKey(DataKey(info.dwItemData));
-        moving.push_back(info);
-    }
-    for (int pos = count - 1; pos >= static_cast<int>(first); --pos)
-        RemoveMenu(full, static_cast<UINT>(pos), MF_BYPOSITION);
-    // "More" is added while its popup is empty, like every submenu.
-    const TString& text = GetText(STR_More);
-    InsertMenuW(full, static_cast<UINT>(-1), MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP,
-                reinterpret_cast<UINT_PTR>(more.get()), nullptr);
-    for (const MENUITEMINFOW& info : moving)
-        InsertMenuItemW(more.get(), static_cast<UINT>(-1), TRUE, &info);
-    // The popups of a folder filled on open are forgotten with it.
-    const PopupRecord* headRecord = FindPopup(menu);
-    const bool transient = headRecord && (headRecord->folder == FolderKind::Browse ||
-                                          headRecord->folder == FolderKind::Opened);
-    HMENU handle = more.release();
-    PopupRecord& record = transient ? m_openedPopups[handle] : m_popups[handle];
-    record.head = menu;
-    record.before = full;
-    m_submenuText[handle] = text.empty() ? TString(kDefaultMoreText) : text;
-    m_chainEnds[menu] = handle;
-    return handle;
 }
 
 // --- Showing and running -------------------------------------------------------------
@@ -513,7 +402,6 @@ bool CMenuWithIcon::Execute(UINT id) {
 void CMenuWithIcon::DiscardExpanded() {
     if (m_loadedEndId >= m_firstId && m_loadedEndId - m_firstId < m_commands.size())
         m_commands.resize(m_loadedEndId - m_firstId);
-    m_itemText.erase(m_itemText.lower_bound(m_loadedEndId), m_itemText.lower_bound(kOverflowKey));
     for (const auto& folder : m_openedPopups) {
         m_submenuIcon.erase(folder.first);
         m_submenuText.erase(folder.first);
@@ -532,6 +420,13 @@ void CMenuWithIcon::DiscardExpanded() {
     }
     m_openedPopups.clear();
     m_nextId = m_loadedEndId;
+}
+
+const TString* CMenuWithIcon::KeptText(UINT key) const {
+    // A command's text is kept in its record.
+    if (const CommandRecord* record = FindCommandRecord(key))
+        return &record->name;
+    return COwnerDrawMenu::KeptText(key);
 }
 
 // --- Lookups by name -----------------------------------------------------------------

@@ -70,6 +70,9 @@ public:
     HMENU PopupForNext(HMENU menu, PopupItem item, int* count = nullptr);
     // The menu a "More" popup continues; any other popup itself.
     HMENU HeadOf(HMENU popup) const;
+    // Puts in the items a "More" popup made by a load holds back until it is
+    // first about to open (MorePopups.cpp); selecting its item does it.
+    void InsertWaitingItems(HMENU popup);
     // Looks up the icons of the items of `popup` that have not been looked up
     // yet; the menu calls it before a popup is shown.
     void PrepareIcons(HMENU popup);
@@ -154,6 +157,7 @@ public:
     bool m_hasDriveList = false;
 
 protected:
+    const TString* KeptText(UINT key) const override;
     // Registers a folder submenu with its pattern and filter index.
     void RegisterFolder(HMENU submenu, FolderKind kind, const TString& pattern, int filter);
     const PopupRecord* FindPopup(HMENU submenu) const;
@@ -212,6 +216,27 @@ private:
     // Takes back the last item of `menu`, `submenu`, and destroys it; a "More"
     // popup left empty by that goes too.
     void DropEmptySubmenu(HMENU menu, HMENU submenu);
+    // --- "More" chains (MorePopups.cpp) ---
+    // An item as InsertMenuW takes it: MF_ flags (MF_BYPOSITION aside), the
+    // id, and the submenu (MF_POPUP) or the item data.
+    struct StoredItem {
+        UINT flags = 0;
+        UINT id = 0;
+        ULONG_PTR ref = 0;
+    };
+    static StoredItem SubmenuItem(HMENU submenu);
+    // The items of the "More" popups a load made that were not opened yet,
+    // which own the submenus among them.
+    std::unordered_map<HMENU, std::vector<StoredItem>> m_waiting;
+    bool m_fillMoreOnOpen = false; // while a load builds
+    // A popup's items, whether put in or waiting.
+    int ItemCountOf(HMENU popup) const;
+    StoredItem ItemAt(HMENU popup, int position) const;
+    bool AppendItem(HMENU popup, const StoredItem& item);
+    // Takes off the items from `first` on; submenus among them are detached,
+    // not destroyed.
+    void RemoveItemsFrom(HMENU popup, int first);
+    PopupItem KindOf(const StoredItem& item) const;
     // What each item of `popup` is, for splitting it: as far back as the
     // split looks, and entries before that.
     std::vector<PopupItem> PopupItemsOf(HMENU popup) const;
@@ -220,8 +245,10 @@ private:
     // are left out); the new popup, or null when none could be made.
     HMENU ContinueInMore(HMENU menu, HMENU full, size_t first);
     // Takes apart the popup's submenu tree level by level, so a deep one needs
-    // no recursion to be destroyed.
+    // no recursion to be destroyed, and the submenus waiting in "More" popups.
     void DestroyMenuTree();
+    // Destroys the submenus below `root`, leaves first; `root` stays.
+    static void DestroySubmenusOf(HMENU root);
     // The cached icon of a source text (an icon text or a target).
     HICON CachedIcon(const TString& source, TextOrigin origin, int index, int size);
     // The cached system image-list index of a path, or -1.

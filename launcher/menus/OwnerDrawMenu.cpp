@@ -168,7 +168,7 @@ COwnerDrawMenu::~COwnerDrawMenu() {
 
 // --- Lookups -----------------------------------------------------------------
 
-const TString* COwnerDrawMenu::ItemText(UINT key) const {
+const TString* COwnerDrawMenu::KeptText(UINT key) const {
     auto it = m_itemText.find(key);
     return it == m_itemText.end() ? nullptr : &it->second;
 }
@@ -209,7 +209,7 @@ UINT COwnerDrawMenu::ItemKey(UINT id, ULONG_PTR data) const {
     if (id > kMaxItemId)
         return 0;
     // A handle that small is told from an id by the texts kept.
-    if (!m_itemText.count(id) && m_submenuText.count(MenuFromItemId(id)))
+    if (!ItemText(id) && m_submenuText.count(MenuFromItemId(id)))
         return 0;
     return id;
 }
@@ -580,10 +580,11 @@ void COwnerDrawMenu::InsertSeparator(int position, HMENU menu) {
 }
 
 bool COwnerDrawMenu::SetItemText(UINT id, const TString& text) {
-    auto it = m_itemText.find(id);
-    if (it == m_itemText.end())
+    // The text is this menu's own, wherever it is kept.
+    auto* kept = const_cast<TString*>(KeptText(id));
+    if (!kept)
         return false;
-    it->second = text;
+    *kept = text;
     return true;
 }
 

@@ -113,7 +113,7 @@ public:
     const SkinMetrics& Skin() const { return m_skin; }
     // Texts and icons of items are kept by key: a command item's own key from
     // its item data (see ItemIds.h), else its id.
-    const TString* ItemText(UINT key) const;
+    const TString* ItemText(UINT key) const { return KeptText(key); }
     const TString* SubmenuText(HMENU submenu) const;
     // The key of the command item at `position` of `popup`; 0 for a submenu's
     // item or none.
@@ -126,6 +126,9 @@ public:
     bool m_useIconSize = false;
 
 protected:
+    // The text kept for an item's key, or null; a derived menu may keep the
+    // texts of some keys itself.
+    virtual const TString* KeptText(UINT key) const;
     // The key of the item with id `id` and item data `data`: the key the data
     // carries, else the id; 0 for a submenu's item, whose "id" is its handle.
     UINT ItemKey(UINT id, ULONG_PTR data) const;

@@ -205,8 +205,8 @@ TEST_F(FolderMenus, LongListingsContinueInMorePopupsForgottenAfterShowing) {
         swprintf(name, 32, L"\\f%05d.txt", i);
         ASSERT_TRUE(MakeFile(big + name));
     }
-    // The file names in order, from popup to popup along the "More" chain;
-    // the number of popups.
+    // The file names in order, from popup to popup along the "More" chain,
+    // each "More" selected to open it; the number of popups.
     auto walk = [&](HMENU popup, std::vector<TString>& names) {
         int popups = 0;
         for (; popup; ++popups) {
@@ -219,6 +219,7 @@ TEST_F(FolderMenus, LongListingsContinueInMorePopupsForgottenAfterShowing) {
                     names.push_back(*text);
             }
             if (next) {
+                menu.OnMenuSelect(popup, static_cast<UINT>(count - 1), MF_POPUP);
                 EXPECT_EQ(*menu.SubmenuText(next), L"More");
                 EXPECT_EQ(menu.HeadOf(next), menu.HeadOf(popup));
             }

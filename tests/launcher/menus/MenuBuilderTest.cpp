@@ -236,9 +236,9 @@ TEST(MenuBuilder, PastTheSequentialIdsEntriesTakeTheIdOfTheirPosition) {
     }
 }
 
-// A menu's "More" chain walked as the user would: the ids of its commands
-// and titles in order, the item count of each popup, and the submenus other
-// than "More" met on the way.
+// A menu's "More" chain walked as the user would, selecting each "More" to
+// open it: the ids of its commands and titles in order, the item count of
+// each popup, and the submenus other than "More" met on the way.
 struct ChainWalk {
     std::vector<UINT> ids;
     std::vector<UINT> keys; // of the same items
@@ -246,7 +246,7 @@ struct ChainWalk {
     std::vector<TString> submenus;
 };
 
-ChainWalk WalkChain(const CMenuWithIcon& menu, HMENU popup) {
+ChainWalk WalkChain(CMenuWithIcon& menu, HMENU popup) {
     ChainWalk walk;
     while (popup) {
         const int count = GetMenuItemCount(popup);
@@ -255,9 +255,10 @@ ChainWalk WalkChain(const CMenuWithIcon& menu, HMENU popup) {
         for (int pos = 0; pos < count; ++pos) {
             HMENU sub = GetSubMenu(popup, pos);
             const TString* text = sub ? menu.SubmenuText(sub) : nullptr;
-            if (sub && pos == count - 1 && text && *text == GetText(STR_More))
+            if (sub && pos == count - 1 && text && *text == GetText(STR_More)) {
+                menu.OnMenuSelect(popup, static_cast<UINT>(pos), MF_POPUP);
                 next = sub;
-            else if (sub)
+            } else if (sub)
                 walk.submenus.push_back(text ? *text : L"?");
             else if (UINT id = GetMenuItemID(popup, pos)) {
                 walk.ids.push_back(id);
@@ -365,6 +366,58 @@ TEST(MenuBuilder, TitlesAtTheEndOfAFullPopupMoveOnWithTheEntryTheyHead) {
         moved.push_back(text ? *text : L"?");
     }
     EXPECT_EQ(moved, (std::vector<TString>{L"Heading", L"Subheading", L"Headed", L"Next"}));
+}
+
+// Lists the submenus a load made, opened or not.
+class RecordingMenu : public CMenuWithIcon {
+public:
+    RecordingMenu() : CMenuWithIcon(nullptr, nullptr, nullptr) {}
+    std::vector<HMENU> Submenus() const {
+        std::vector<HMENU> submenus;
+        for (const auto& popup : m_popups)
+            submenus.push_back(popup.first);
+        return submenus;
+    }
+};
+
+TEST(MenuBuilder, MorePopupsOfALoadAreFilledWhenFirstOpenedAndOwnWhatWaitsInThem) {
+    // Three popups of entries and a submenu, which waits in the third.
+    const int limit = static_cast<int>(kPopupItemLimit);
+    TString body;
+    for (int i = 0; i < 2 * limit; ++i)
+        body += L"E" + std::to_wstring(i) + L" = e" + std::to_wstring(i) + L".exe\r\n";
+    body += L">Sub\r\n\tInner = inner.exe\r\n<\r\n";
+    MenuFile file(body);
+    LoadLanguage(TString());
+    RecordingMenu menu;
+    menu.LoadCommands(file.Path(), kFirst);
+    HMENU more = GetSubMenu(menu.Handle(), limit - 1);
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(GetMenuItemCount(more), 0);
+    // Found by name and run by number before their popup was ever opened.
+    TString command;
+    EXPECT_EQ(menu.FindCommand(L"E700", command), kFirst + 700);
+    EXPECT_EQ(menu.FindCommand(L"inner", command), kFirst + 2 * limit);
+    EXPECT_EQ(menu.TargetOf(kFirst + 2 * limit - 1),
+              L"e" + std::to_wstring(2 * limit - 1) + L".exe");
+    const std::vector<HMENU> submenus = menu.Submenus();
+    ASSERT_EQ(submenus.size(), 3u); // Sub and two "More" popups
+    for (HMENU submenu : submenus)
+        EXPECT_TRUE(IsMenu(submenu));
+
+    // Selecting "More" puts its items in, once.
+    menu.OnMenuSelect(menu.Handle(), static_cast<UINT>(limit - 1), MF_POPUP);
+    ASSERT_EQ(GetMenuItemCount(more), limit);
+    EXPECT_EQ(menu.KeyAt(more, 0), kFirst + static_cast<UINT>(limit - 1));
+    menu.OnMenuSelect(menu.Handle(), static_cast<UINT>(limit - 1), MF_POPUP);
+    EXPECT_EQ(GetMenuItemCount(more), limit);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(more, limit - 1)), 0); // the next one still waits
+
+    // A new load takes apart every submenu of the old one, also those waiting
+    // in popups never opened.
+    menu.LoadCommands(file.Path(), kFirst);
+    for (HMENU submenu : submenus)
+        EXPECT_FALSE(IsMenu(submenu));
 }
 
 TEST(MenuBuilder, DeeplyNestedFileStopsAtAShowableDepthAndSaysSo) {
