@@ -9,6 +9,7 @@
 #include "IconLookup.h"
 #include "ItemMetrics.h"
 #include "Launch.h"
+#include "MonitorDpi.h"
 
 HICON CMenuWithIcon::GetIconForPath(const TString& text, IconMode mode, int index, bool large) {
     if (mode == IconMode::ImageList)
@@ -157,17 +158,30 @@ void CMenuWithIcon::ResolveSubmenuIcon(PopupRecord& record) {
 }
 
 void CMenuWithIcon::PrepareIcons(HMENU popup) {
+    // Each item counts no taller than it can be drawn, so that every item the
+    // popup shows before it scrolls is among those looked up.
+    const int screen = m_screenHeight > 0 ? m_screenHeight : MonitorHeightAt(POINT{0, 0});
+    const int entryHeight =
+        static_cast<int>(BaseItemSize(HasPiece(SkinPiece::Background),
+                                      Skin().Row(SkinRow::Background).height, Metrics())
+                             .height);
+    const int separatorHeight = static_cast<int>(SeparatorSize(Metrics()).height);
     const int count = GetMenuItemCount(popup);
-    for (int pos = 0; pos < count; ++pos) {
+    int height = 0;
+    for (int pos = 0; pos < count && height < screen; ++pos) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
         if (!GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info))
             continue;
-        if (info.hSubMenu) {
+        if (info.fType & MFT_SEPARATOR) {
+            height += separatorHeight;
+        } else if (info.hSubMenu) {
+            height += entryHeight;
             if (PopupRecord* record = FindPopup(info.hSubMenu))
                 ResolveSubmenuIcon(*record);
         } else if (CommandRecord* record = FindCommandRecord(ItemKey(info.wID, info.dwItemData))) {
+            height += record->name == kHiddenOpenItemText ? 0 : entryHeight;
             ResolveCommandIcon(*record, popup);
         }
     }

@@ -360,8 +360,10 @@ HMENU CMenuWithIcon::AttachNewSubmenu(HMENU menu) {
 
 int CMenuWithIcon::Show(int x, int y, HWND owner, UINT flags) {
     bool modal = !owner || !IsWindow(owner);
-    // Icons are looked up at the size of the monitor the menu opens on.
+    // Icons are looked up at the size of the monitor the menu opens on, for
+    // as many items as it shows at once.
     SetDpi(MonitorDpiAt(POINT{x, y}));
+    m_screenHeight = MonitorHeightAt(POINT{x, y});
     PrepareIcons(m_hMenu.get());
     m_choiceMenu = nullptr;
     m_choiceId = 0;

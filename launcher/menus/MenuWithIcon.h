@@ -74,7 +74,9 @@ public:
     // first about to open (MorePopups.cpp); selecting its item does it.
     void InsertWaitingItems(HMENU popup);
     // Looks up the icons of the items of `popup` that have not been looked up
-    // yet; the menu calls it before a popup is shown.
+    // yet, as far down as a popup fits on the screen the menu opens on; the
+    // menu calls it before a popup is shown. Items further down, shown only
+    // once the popup is scrolled, are looked up when first painted.
     void PrepareIcons(HMENU popup);
     // Without an owner window, returns the command number of the chosen entry
     // (0 for none), runs it and discards what was expanded on open.
@@ -194,6 +196,8 @@ protected:
     UINT m_choiceId = 0;
     CIconCache m_icons;
     UINT m_loadedEndId = 0;
+    // The height of the monitor the menu last opened on; 0 before it opened.
+    int m_screenHeight = 0;
     bool m_dropEmptySubmenus = true;
     std::unique_ptr<CMenuData> m_root;
     bool m_openFolderItem = true;

@@ -67,6 +67,15 @@ int MonitorDpiAt(POINT at) {
     return SystemDpi();
 }
 
+int MonitorHeightAt(POINT at) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    HMONITOR monitor = MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST);
+    if (monitor && GetMonitorInfoW(monitor, &info))
+        return static_cast<int>(info.rcMonitor.bottom - info.rcMonitor.top);
+    return GetSystemMetrics(SM_CYSCREEN);
+}
+
 int WindowDpi(HWND window) {
     if (GetDpiForWindowProc call = GetDpiForWindowCall()) {
         const UINT dpi = window ? call(window) : 0;

@@ -11,6 +11,9 @@ int SystemDpi();
 // where the system has it, else the system DPI.
 int MonitorDpiAt(POINT at);
 
+// The height in pixels of the monitor nearest to a screen point.
+int MonitorHeightAt(POINT at);
+
 // The DPI a window is shown at: GetDpiForWindow where the system has it, else
 // the system DPI.
 int WindowDpi(HWND window);

@@ -104,36 +104,62 @@ TEST_F(ItemIcons, LookedUpAgainAtTheIconSizeOfANewDpi) {
 }
 
 TEST_F(ItemIcons, OneIconPerSourceAndNoLookupOncePainted) {
-    // A hundred documents of one type, two entries naming the same icon, and
-    // a variable in a custom icon text.
+    // Two entries naming the same icon, one through a variable in a custom
+    // icon text, and twenty documents of one type.
+    const TString red = dir / L"red copy.ico";
+    ASSERT_TRUE(CopyFileW(folderfix::IconFilePath(L"red.ico").c_str(), red.c_str(), FALSE));
+    SetEnvironmentVariableW(L"NB_ICON_DIR", dir.Path().c_str());
+    std::vector<TString> lines = {L"Red1 = " + red,
+                                  L"Red2 = notepad.exe|||%NB_ICON_DIR%\\red copy.ico"};
     const TString docs = dir / L"docs";
-    std::vector<TString> lines;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 20; ++i) {
         const TString doc = docs + L"\\note" + std::to_wstring(i) + L".txt";
         ASSERT_TRUE(folderfix::MakeFile(doc));
         lines.push_back(L"Doc" + std::to_wstring(i) + L" = " + doc);
     }
-    const TString red = dir / L"red copy.ico";
-    ASSERT_TRUE(CopyFileW(folderfix::IconFilePath(L"red.ico").c_str(), red.c_str(), FALSE));
-    SetEnvironmentVariableW(L"NB_ICON_DIR", dir.Path().c_str());
-    lines.push_back(L"Red1 = " + red);
-    lines.push_back(L"Red2 = notepad.exe|||%NB_ICON_DIR%\\red copy.ico");
     Load(lines);
     menu.PrepareIcons(menu.Handle());
     SetEnvironmentVariableW(L"NB_ICON_DIR", nullptr);
 
-    EXPECT_EQ(menu.IconSourceCount(), 2u); // the text type and the icon file
-    HICON first = menu.ItemIcon(IdAt(menu.Handle(), 0));
-    for (int pos = 1; pos < 100; ++pos)
-        EXPECT_EQ(menu.ItemIcon(IdAt(menu.Handle(), pos)), first) << pos;
-    HICON red1 = menu.ItemIcon(IdAt(menu.Handle(), 100));
+    EXPECT_EQ(menu.IconSourceCount(), 2u); // the icon file and the text type
+    HICON red1 = menu.ItemIcon(IdAt(menu.Handle(), 0));
     EXPECT_EQ(HueOf(IconCentreColor(red1)), Hue::Red);
-    EXPECT_EQ(menu.ItemIcon(IdAt(menu.Handle(), 101)), red1);
+    EXPECT_EQ(menu.ItemIcon(IdAt(menu.Handle(), 1)), red1);
+    HICON first = menu.ItemIcon(IdAt(menu.Handle(), 2));
+    ASSERT_NE(first, nullptr);
+    for (int pos = 3; pos < 22; ++pos)
+        EXPECT_EQ(menu.ItemIcon(IdAt(menu.Handle(), pos)), first) << pos;
 
     // Painting uses what was looked up: the file can be gone by then.
     ASSERT_TRUE(DeleteFileW(red.c_str()));
     Canvas canvas(200, 22, kWhite);
-    Draw(canvas, IdAt(menu.Handle(), 100), menu.Handle());
+    Draw(canvas, IdAt(menu.Handle(), 0), menu.Handle());
+    EXPECT_EQ(HueOf(canvas.At(14, 11)), Hue::Red);
+}
+
+TEST_F(ItemIcons, OnlyTheItemsTheScreenShowsAreLookedUpBeforeTheyArePainted) {
+    // Three screens of entries, each with an icon file of its own.
+    const int itemHeight = menu.Metrics().itemHeight;
+    ASSERT_GT(itemHeight, 0);
+    const int shown = GetSystemMetrics(SM_CYSCREEN) / itemHeight;
+    std::vector<TString> lines;
+    for (int i = 0; i < 3 * shown; ++i) {
+        const TString icon = dir / (L"icon" + std::to_wstring(i) + L".ico");
+        ASSERT_TRUE(CopyFileW(folderfix::IconFilePath(L"red.ico").c_str(), icon.c_str(), FALSE));
+        lines.push_back(L"Icon" + std::to_wstring(i) + L" = " + icon);
+    }
+    Load(lines);
+    menu.PrepareIcons(menu.Handle());
+    for (int pos = 0; pos < shown; ++pos)
+        EXPECT_NE(menu.ItemIcon(IdAt(menu.Handle(), pos)), nullptr) << pos;
+    EXPECT_LE(menu.IconSourceCount(), static_cast<size_t>(shown + 1));
+    const int last = 3 * shown - 1;
+    EXPECT_EQ(menu.ItemIcon(IdAt(menu.Handle(), last)), nullptr);
+
+    // Scrolled into view, an item is looked up as it is painted.
+    Canvas canvas(200, 22, kWhite);
+    Draw(canvas, IdAt(menu.Handle(), last), menu.Handle());
+    EXPECT_EQ(HueOf(IconCentreColor(menu.ItemIcon(IdAt(menu.Handle(), last)))), Hue::Red);
     EXPECT_EQ(HueOf(canvas.At(14, 11)), Hue::Red);
 }
 
