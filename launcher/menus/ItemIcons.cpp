@@ -161,10 +161,7 @@ void CMenuWithIcon::PrepareIcons(HMENU popup) {
     // Each item counts no taller than it can be drawn, so that every item the
     // popup shows before it scrolls is among those looked up.
     const int screen = m_screenHeight > 0 ? m_screenHeight : MonitorHeightAt(POINT{0, 0});
-    const int entryHeight =
-        static_cast<int>(BaseItemSize(HasPiece(SkinPiece::Background),
-                                      Skin().Row(SkinRow::Background).height, Metrics())
-                             .height);
+    const int entryHeight = static_cast<int>(PlainItemSize().height);
     const int separatorHeight = static_cast<int>(SeparatorSize(Metrics()).height);
     const int count = GetMenuItemCount(popup);
     int height = 0;

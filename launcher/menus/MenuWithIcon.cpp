@@ -113,8 +113,7 @@ int CMenuWithIcon::LoadCommands(FileText text, UINT firstId) {
     // The name index takes each entry's key as the entry is added, while its
     // text is at hand.
     m_nameIndex.Reserve(entries);
-    m_indexing = true;
-    m_fillMoreOnOpen = true;
+    m_loading = true;
     int count = 0;
     {
         CriticalErrorModeScope quietDrives;
@@ -124,8 +123,7 @@ int CMenuWithIcon::LoadCommands(FileText text, UINT firstId) {
     // empty-menu text as a title (not counted as a loaded entry).
     if (GetMenuItemCount(m_hMenu.get()) <= 0)
         AddCommand(m_hMenu.get(), m_emptyText, TString(), 1, TString());
-    m_indexing = false;
-    m_fillMoreOnOpen = false;
+    m_loading = false;
     m_loadedEndId = m_nextId;
     // A later entry with the same key wins.
     m_nameIndex.Finish();
@@ -292,7 +290,7 @@ int CMenuWithIcon::AddCommand(HMENU menu, TString name, TString target, int icon
     m_commands.emplace_back();
     CommandRecord& record = m_commands.back();
     record.name = std::move(name);
-    if (m_indexing) {
+    if (m_loading) {
         m_keyBuffer.clear();
         AppendNameKey(record.name, m_keyBuffer);
         m_nameIndex.Add(m_keyBuffer, number);

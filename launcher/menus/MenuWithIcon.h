@@ -167,7 +167,9 @@ protected:
 
     // Command ids by NameKey of their text, for the entries of the last load.
     NameIndex m_nameIndex;
-    bool m_indexing = false; // while a load adds its entries
+    // While a load adds its entries: they go into the name index, and the
+    // "More" popups made hold their items until first about to open.
+    bool m_loading = false;
     TString m_keyBuffer;
     // The fallback icon for `which`, loaded from the source when first needed.
     HICON StateIconFor(StateIcon which);
@@ -232,7 +234,6 @@ private:
     // The items of the "More" popups a load made that were not opened yet,
     // which own the submenus among them.
     std::unordered_map<HMENU, std::vector<StoredItem>> m_waiting;
-    bool m_fillMoreOnOpen = false; // while a load builds
     // A popup's items, whether put in or waiting.
     int ItemCountOf(HMENU popup) const;
     StoredItem ItemAt(HMENU popup, int position) const;

@@ -24,8 +24,12 @@ int CMenuWithIcon::ItemCountOf(HMENU popup) const {
 
 CMenuWithIcon::StoredItem CMenuWithIcon::ItemAt(HMENU popup, int position) const {
     auto waiting = m_waiting.find(popup);
-    if (waiting != m_waiting.end())
-        return waiting->second.at(static_cast<size_t>(position));
+    if (waiting != m_waiting.end()) {
+        const std::vector<StoredItem>& items = waiting->second;
+        return position >= 0 && static_cast<size_t>(position) < items.size()
+                   ? items[static_cast<size_t>(position)]
+                   : StoredItem();
+    }
     MENUITEMINFOW info = {};
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
@@ -180,7 +184,7 @@ HMENU CMenuWithIcon::ContinueInMore(HMENU menu, HMENU full, size_t first) {
     }
     HMENU handle = more.release();
     // A load's "More" popups hold their items until first about to open.
-    if (m_fillMoreOnOpen)
+    if (m_loading)
         m_waiting[handle] = std::move(moving);
     else
         for (const StoredItem& item : moving)

@@ -308,6 +308,11 @@ LRESULT COwnerDrawMenu::OnMenuChar(HMENU menu, wchar_t ch) {
 
 // --- Measuring -------------------------------------------------------------------
 
+ItemSize COwnerDrawMenu::PlainItemSize() const {
+    return BaseItemSize(HasPiece(SkinPiece::Background), m_skin.Row(SkinRow::Background).height,
+                        m_metrics);
+}
+
 int COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
     if (!mis)
         return 1;
@@ -318,8 +323,7 @@ int COwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
     };
     if (mis->itemID == 0)
         return apply(SeparatorSize(m_metrics));
-    ItemSize base = BaseItemSize(HasPiece(SkinPiece::Background),
-                                 m_skin.Row(SkinRow::Background).height, m_metrics);
+    ItemSize base = PlainItemSize();
     apply(base);
 
     const UINT key = ItemKey(mis->itemID, mis->itemData);

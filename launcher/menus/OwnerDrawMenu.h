@@ -11,6 +11,7 @@
 
 #include "ItemColors.h"
 #include "ItemIds.h"
+#include "ItemMetrics.h"
 #include "MenuScale.h"
 #include "Skin.h"
 #include "SkinMetrics.h"
@@ -165,6 +166,9 @@ protected:
     // The pieces usable for this paint: none under high contrast.
     SkinAvailability UsableSkinPieces() const;
     bool HasPiece(SkinPiece piece) const { return static_cast<bool>(m_bitmaps[piece]); }
+    // An item's size before its text is measured: the smallest an item with a
+    // text is drawn.
+    ItemSize PlainItemSize() const;
 
     UniqueWindow m_hwnd;
     bool m_hasWindow = false;
