@@ -1,6 +1,7 @@
 #include "IconCache.h"
 
 #include <algorithm>
+#include <utility>
 #include <cwctype>
 #include <functional>
 #include <initializer_list>
@@ -140,11 +141,12 @@ size_t CIconCache::IconCount() const {
 IconPathKind CIconCache::KindOf(const TString& path) {
     if (!IsAbsolute(path))
         return IconPathKind::NotAbsolute;
-    auto known = m_kinds.find(LowerCopy(path));
+    TString key = LowerCopy(path);
+    auto known = m_kinds.find(key);
     if (known != m_kinds.end())
         return known->second;
     const IconPathKind kind = ClassifyIconPath(path);
-    m_kinds.emplace(LowerCopy(path), kind);
+    m_kinds.emplace(std::move(key), kind);
     return kind;
 }
 
