@@ -15,7 +15,8 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 
 PKGS=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev
       cmake ninja-build googletest wine wine64 wine32:i386 xvfb xauth imagemagick
-      file dpkg-dev x11-utils)
+      file dpkg-dev x11-utils
+      fuse3 libfuse3-dev pkg-config gcc)
 
 missing=()
 for p in "${PKGS[@]}"; do
