@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <dbt.h>
+#include <memory>
+#include <utility>
 #include "AtomicFile.h"
+#include "DiskWorkers.h"
 #include "FileStrFnc.h"
 #include "FileText.h"
 #include "LauncherState.h"
@@ -45,31 +48,127 @@ void InitCommandFilePath() {
 
 namespace {
 
-// Reloads the main menu when the command file changed since the last load, or
-// always when `force` is set. `announce` shows "refreshing" in the tray tip
-// meanwhile: a reload after start, not the first load, which runs before the
-// user has seen anything.
-void LoadWhenChanged(bool force, bool announce) {
-    FileStamp current;
-    const FileStamp previous = g_loaded;
-    const bool seen = GetFileStamp(g_commandFile, current);
-    if (seen) {
-        if (!force && !StampsDiffer(g_loaded, current))
+// How long a trigger waits for the check before it goes on with the menu as it
+// is: a file on a local disk answers well within it, and the menu is brought up
+// to date first, as always; a file on a share that does not answer is taken in
+// when its answer comes.
+constexpr DWORD kCheckBudgetMs = 150;
+
+// The check, on a disk worker: the file's stamp, and when it changed (or the
+// load is forced), its text, read whole.
+class CheckJob : public DiskJob {
+public:
+    void Run() override {
+        seen = GetFileStamp(path, current);
+        if (seen ? (!force && !StampsDiffer(previous, current)) : !force)
             return;
-        // Stored before loading, so a file that cannot be loaded is reported
-        // once per change, not before every menu.
-        g_loaded = current;
-    } else if (!force) {
-        return;
+        readTried = true;
+        if (seen)
+            read = ReadUnchangedSince(path, current, text);
+        else
+            read = text.Read(path) ? SteadyRead::Read : SteadyRead::Failed;
+        if (read == SteadyRead::Failed)
+            kind = ClassifyTextFile(path);
     }
-    if (announce)
+
+    // In.
+    TString path;
+    FileStamp previous;
+    bool force = false;
+    bool announce = false;
+    // Out.
+    bool seen = false;
+    FileStamp current;
+    bool readTried = false;
+    SteadyRead read = SteadyRead::Failed;
+    FileText text;
+    TextFileKind kind = TextFileKind::CannotOpen;
+};
+
+// One check at a time: a check that has not answered is not started again on
+// top of itself; what is asked meanwhile is asked once it has answered.
+struct CheckState {
+    std::unique_ptr<DiskWorkClient> client;
+    bool underWay = false;
+    bool askedAgain = false;
+    bool againForced = false;
+    bool againAnnounced = false;
+};
+CheckState g_check;
+
+// Loads what the check read: as the menu always did, after the check.
+void TakeInCheck(CheckJob& job) {
+    if (!job.readTried)
+        return;
+    const FileStamp previous = g_loaded;
+    // Stored before loading, so a file that cannot be loaded is reported once
+    // per change, not before every menu.
+    if (job.seen)
+        g_loaded = job.current;
+    if (job.announce)
         g_refreshNote(true);
+    int result = -1;
+    switch (job.read) {
+    case SteadyRead::Read:
+        result = LoadMainMenuCommands(std::move(job.text));
+        break;
+    case SteadyRead::Changed:
+        // Written meanwhile: the old menu stays until the writer is done.
+        break;
+    case SteadyRead::Failed:
+        if (job.kind == TextFileKind::NotUnicode) {
+            MessageBoxW(nullptr, GetText(STR_cmd_file_not_UNICODE).c_str(), nullptr, MB_OK);
+            result = 0;
+        }
+        break;
+    }
     // A file that another program holds so that it cannot be opened now, or is
     // still writing, is loaded at the next check after it was let go.
-    if (ReloadMainMenu(g_commandFile, seen ? &current : nullptr) < 0)
+    if (result < 0)
         g_loaded = previous;
-    if (announce)
+    if (job.announce)
         g_refreshNote(false);
+}
+
+void TakeInChecks() {
+    for (auto& done : g_check.client->TakeDone()) {
+        g_check.underWay = false;
+        auto& job = static_cast<CheckJob&>(*done);
+        // Never under an open menu: it runs again when the menu has closed.
+        if (LauncherMenuOpen() && job.readTried)
+            DeferLauncherReload(job.force, CheckCommandFile);
+        else
+            TakeInCheck(job);
+    }
+}
+
+void StartCheck(bool force, bool announce) {
+    if (!g_check.client)
+        g_check.client = std::make_unique<DiskWorkClient>(g_hMainWnd, WM_COMMAND_FILE_CHECKED);
+    if (g_check.underWay) {
+        g_check.askedAgain = true;
+        g_check.againForced |= force;
+        g_check.againAnnounced |= announce;
+        return;
+    }
+    auto job = std::make_unique<CheckJob>();
+    job->path = g_commandFile;
+    job->previous = g_loaded;
+    job->force = force;
+    job->announce = announce;
+    if (!DiskWorkClient::Start()) {
+        // No worker: the check is made here, as it was before there were any.
+        job->Run();
+        TakeInCheck(*job);
+        return;
+    }
+    g_check.underWay = g_check.client->Post(g_commandFile, std::move(job));
+    g_check.client->WaitFor(
+        kCheckBudgetMs, [] { return !g_check.underWay; },
+        [](std::unique_ptr<DiskJob> done) {
+            g_check.underWay = false;
+            TakeInCheck(static_cast<CheckJob&>(*done));
+        });
 }
 
 } // namespace
@@ -81,11 +180,27 @@ void CheckCommandFile(bool force) {
         DeferLauncherReload(force, CheckCommandFile);
         return;
     }
-    LoadWhenChanged(force, true);
+    StartCheck(force, true);
 }
 
 void LoadCommandFileAtStart() {
-    LoadWhenChanged(false, false);
+    StartCheck(false, false);
+}
+
+LRESULT OnCommandFileChecked(HWND, UINT, WPARAM, LPARAM) {
+    if (!g_check.client)
+        return 0;
+    TakeInChecks();
+    if (g_check.askedAgain && !g_check.underWay) {
+        g_check.askedAgain = false;
+        const bool force = std::exchange(g_check.againForced, false);
+        const bool announce = std::exchange(g_check.againAnnounced, false);
+        if (LauncherMenuOpen())
+            DeferLauncherReload(force, CheckCommandFile);
+        else
+            StartCheck(force, announce);
+    }
+    return 0;
 }
 
 void SetRefreshNote(RefreshNote note) {

@@ -2,7 +2,9 @@
 // The command file: where it is, the example copied on first use, and the
 // check that reloads the main menu when the file changed. There is no polling:
 // the file's size and its creation and last-write times are compared before every main
-// menu and every opening of the run dialog.
+// menu and every opening of the run dialog. The check reads the disk on a disk
+// worker: a trigger waits a short budget for it, and a file on a share that
+// does not answer is taken in when its answer comes.
 #include <windows.h>
 #include "FileStrFnc.h"
 #include "TString.h"
@@ -20,6 +22,8 @@ void InitCommandFilePath();
 void CheckCommandFile(bool force);
 // The first load, in the creation handler: the same check without the balloon.
 void LoadCommandFileAtStart();
+// WM_COMMAND_FILE_CHECKED: a check that answered after its budget.
+LRESULT OnCommandFileChecked(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Shows (true) or takes away (false) the note that the command file is being
 // reloaded; the tray icon's balloon unless replaced (tests record it).

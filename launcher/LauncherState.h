@@ -16,6 +16,8 @@ extern bool g_busy;
 constexpr UINT WM_TRAY_CALLBACK = WM_USER + 1;
 constexpr UINT WM_SHOW_INSTANCE = WM_USER + 3;
 constexpr UINT WM_MEDIA_CHANGED = WM_USER + 5;
+// A check of the command file answered (CommandFile.h).
+constexpr UINT WM_COMMAND_FILE_CHECKED = WM_USER + 6;
 // WM_HOOK_CLICK (WM_USER + 4) is declared with the hook library, hook/NBHook.h.
 
 constexpr const wchar_t* kMainWindowClass = L"Nimbar_WindowClass";

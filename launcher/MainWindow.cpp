@@ -149,6 +149,7 @@ void RegisterMainWindowHandlers() {
     SetMessageHandler(WM_SHOW_INSTANCE, OnShowInstance);
     SetMessageHandler(WM_HOOK_CLICK, OnHookClick);
     SetMessageHandler(WM_MEDIA_CHANGED, OnMediaChanged);
+    SetMessageHandler(WM_COMMAND_FILE_CHECKED, OnCommandFileChecked);
     SetMessageHandler(WM_TIMER, OnTimer);
 }
 

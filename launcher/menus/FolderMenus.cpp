@@ -9,11 +9,6 @@
 
 namespace {
 
-// Below this depth a tree-mode entry stops building at once and lets deeper
-// folders open as browse submenus; folder links do the same, so a link back up
-// the tree cannot make the build run without end.
-const int kMaxTreeDepth = 32;
-
 const wchar_t* const kOpenFolderItemText = L"< . >";
 
 TString SubPattern(const TString& path) {
@@ -25,18 +20,6 @@ TString SkipLeadingSpace(const TString& text) {
     while (first < text.size() && IsWhiteSpace(text[first]))
         ++first;
     return text.substr(first);
-}
-
-bool IsFolderLink(const TString& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
-int TreeDepth(const TString& pattern) {
-    int depth = 0;
-    for (wchar_t c : pattern)
-        depth += c == L'\\';
-    return depth;
 }
 
 } // namespace
@@ -60,29 +43,28 @@ int CMenuWithIcon::ExpandFolder(HMENU menu, const TString& patternText, const TS
     if (patternText == L"\\\\*" && mode == EXPAND_BROWSE)
         return AddDriveList(menu, filterText);
     const TString pattern = ExpandPatternVariables(patternText);
-
-    // One search gives both lists when every file is wanted; other filters
-    // search for their files apart.
-    const bool withFolders = mode == EXPAND_BROWSE || mode == EXPAND_TREE || mode == EXPAND_ON_OPEN;
-    std::vector<FolderEntry> folders;
-    std::vector<FolderEntry> files;
-    if (withFolders && IsEveryFile(filters)) {
-        ListFolder(pattern, m_showHidden, folders, files);
-    } else {
-        if (withFolders)
-            folders = MenuSubfolders(pattern, m_showHidden);
-        files = ListFiles(pattern, filters, mode == EXPAND_FLAT, m_showHidden);
+    // The listing was asked of the disk workers when the load began; one
+    // that has not come yet holds the entry's place until it comes.
+    const FolderLists* lists = LoadListing(pattern, filterText, filters, mode);
+    if (!lists) {
+        AddWaitingItem(menu, pattern);
+        return 0;
     }
+    return AddListedItems(menu, pattern, *lists, filterText, filters, mode, nested);
+}
 
+int CMenuWithIcon::AddListedItems(HMENU menu, const TString& pattern, const FolderLists& lists,
+                                  const TString& filterText, const std::vector<TString>& filters,
+                                  ExpandMode mode, bool nested) {
     switch (mode) {
     case EXPAND_TREE:
-        AddTreeSubfolders(menu, pattern, folders, filterText, filters);
+        AddTreeSubfolders(menu, lists, filterText, filters);
         break;
     case EXPAND_ON_OPEN:
-        AddOpenedSubfolders(menu, pattern, folders);
+        AddOpenedSubfolders(menu, pattern, lists.folders);
         break;
     case EXPAND_BROWSE:
-        for (const FolderEntry& folder : folders)
+        for (const FolderEntry& folder : lists.folders)
             AddBrowseSubmenu(menu, folder, filterText);
         break;
     case EXPAND_FILES:
@@ -90,27 +72,26 @@ int CMenuWithIcon::ExpandFolder(HMENU menu, const TString& patternText, const TS
         break;
     }
 
-    if (!files.empty() && mode == EXPAND_ON_OPEN && !folders.empty())
+    if (!lists.files.empty() && mode == EXPAND_ON_OPEN && !lists.folders.empty())
         AddSeparator(menu);
     // Items inside folder submenus take their icons from the system image list
     // when drawn; only the entry's own level extracts icons now.
     const int iconMode = (!nested && mode != EXPAND_ON_OPEN) ? 1 : 0;
     int count = 0;
-    for (const FolderEntry& file : files)
+    for (const FolderEntry& file : lists.files)
         count += AddCommand(menu, file.name, file.path, iconMode, TString(), TextOrigin::Listing);
 
-    if (mode == EXPAND_ON_OPEN && folders.empty() && files.empty())
+    if (mode == EXPAND_ON_OPEN && lists.folders.empty() && lists.files.empty())
         AddCommand(menu, m_emptyText, TString(), 1, TString());
     return count;
 }
 
-void CMenuWithIcon::AddTreeSubfolders(HMENU menu, const TString& pattern,
-                                      const std::vector<FolderEntry>& folders,
+void CMenuWithIcon::AddTreeSubfolders(HMENU menu, const FolderLists& lists,
                                       const TString& filterText,
                                       const std::vector<TString>& filters) {
-    const bool deep = TreeDepth(pattern) >= kMaxTreeDepth;
-    for (const FolderEntry& folder : folders) {
-        if (deep || IsFolderLink(folder.path)) {
+    for (size_t i = 0; i < lists.folders.size(); ++i) {
+        const FolderEntry& folder = lists.folders[i];
+        if (i >= lists.subfolders.size() || lists.browseLater[i]) {
             AddBrowseSubmenu(menu, folder, filterText);
             continue;
         }
@@ -118,7 +99,8 @@ void CMenuWithIcon::AddTreeSubfolders(HMENU menu, const TString& pattern,
         if (!submenu)
             continue;
         const TString subPattern = SubPattern(folder.path);
-        ExpandFolder(submenu, subPattern, filterText, filters, EXPAND_TREE, true);
+        AddListedItems(submenu, subPattern, *lists.subfolders[i], filterText, filters, EXPAND_TREE,
+                       true);
         if (GetMenuItemCount(submenu) <= 0) {
             DropEmptySubmenu(menu, submenu); // empty folders are left out
             continue;
@@ -167,8 +149,15 @@ int CMenuWithIcon::AddDriveList(HMENU menu, const TString& filterText) {
         if (!submenu)
             continue;
         RegisterFolder(submenu, FolderKind::Browse, root + L"*", InternString(filterText));
-        AddSubmenu(menu, submenu, DriveLabel(ShellDriveName(letter), letter), root, 1,
-                   TextOrigin::Listing);
+        // The label is the volume's: asking for it waits on the drive (an
+        // empty disc drive, a share that went away), so every drive shows its
+        // letter at once and its label when the disk workers have it.
+        auto known = m_driveLabels.find(letter);
+        AddSubmenu(menu, submenu,
+                   DriveLabel(known != m_driveLabels.end() ? known->second : TString(), letter),
+                   root, 1, TextOrigin::Listing);
+        if (known == m_driveLabels.end())
+            AskForDriveLabel(letter, submenu);
         ++count;
     }
     m_hasDriveList = true;
@@ -189,8 +178,38 @@ void CMenuWithIcon::FillOnOpen(HMENU submenu) {
     if (filter >= 0 && static_cast<size_t>(filter) < m_strings.size() && !m_strings[filter].empty())
         filterText = m_strings[filter];
 
-    CriticalErrorModeScope quietDrives;
-    ExpandPattern(submenu, SkipLeadingSpace(record->pattern), filterText, EXPAND_ON_OPEN, false);
+    // The listing is read by a disk worker; a folder that answers within the
+    // budget opens filled, as it always did, and any other with its waiting
+    // item, which the listing replaces when it comes.
+    auto job = std::make_unique<ListingJob>();
+    job->submenu = submenu;
+    job->pattern = ExpandPatternVariables(SkipLeadingSpace(record->pattern));
+    job->filterText = filterText;
+    job->filters = SplitFilterList(filterText);
+    job->mode = EXPAND_ON_OPEN;
+    job->includeHidden = m_showHidden;
+    const TString pattern = job->pattern;
+    m_openListings.insert(submenu);
+    if (!PostWork(pattern, std::move(job), kListingPriority, kOpenListingBatch)) {
+        m_openListings.erase(submenu);
+        return;
+    }
+    WaitForWork(m_budgets.listing, [this, submenu] { return !m_openListings.count(submenu); });
+    if (m_openListings.count(submenu))
+        AddWaitingItem(submenu, pattern);
+}
+
+void CMenuWithIcon::FillFromListing(ListingJob& job) {
+    HMENU submenu = job.submenu;
+    if (!m_openListings.erase(submenu) || !IsMenu(submenu) || !FindPopup(submenu))
+        return; // the showing it was asked for is over
+    const bool waited = GetMenuItemCount(submenu) > 0;
+    if (waited)
+        RemoveItemsFrom(submenu, 0);
+    AddListedItems(submenu, job.pattern, job.lists, job.filterText, job.filters, EXPAND_ON_OPEN,
+                   false);
+    if (waited)
+        ShowFilledPopup(submenu);
 }
 
 int CMenuWithIcon::ListSubfolders(const TString& pattern, bool includeHidden,
@@ -220,7 +239,8 @@ void CMenuWithIcon::OnMenuSelect(HMENU menu, UINT item, UINT flags) {
     if (flags & MF_POPUP) {
         HMENU submenu = GetSubMenu(menu, static_cast<int>(item));
         m_selected = reinterpret_cast<INT_PTR>(submenu);
-        CriticalErrorModeScope quietDrives;
+        // The icons of popups closed meanwhile are not needed any more.
+        DropWorkOfClosedPopups(submenu);
         InsertWaitingItems(submenu);
         if (IsFolderPopup(submenu))
             FillOnOpen(submenu);

@@ -138,16 +138,21 @@ size_t CIconCache::IconCount() const {
     }));
 }
 
-IconPathKind CIconCache::KindOf(const TString& path) {
-    if (!IsAbsolute(path))
-        return IconPathKind::NotAbsolute;
-    TString key = LowerCopy(path);
-    auto known = m_kinds.find(key);
-    if (known != m_kinds.end())
-        return known->second;
-    const IconPathKind kind = ClassifyIconPath(path);
-    m_kinds.emplace(std::move(key), kind);
-    return kind;
+bool CIconCache::KnownKind(const TString& path, IconPathKind& kind) const {
+    if (!IsAbsolute(path) || IsDriveRoot(path)) {
+        kind = !IsAbsolute(path) ? IconPathKind::NotAbsolute : IconPathKind::Folder;
+        return true;
+    }
+    auto known = m_kinds.find(LowerCopy(path));
+    if (known == m_kinds.end())
+        return false;
+    kind = known->second;
+    return true;
+}
+
+void CIconCache::KeepKind(const TString& path, IconPathKind kind) {
+    if (IsAbsolute(path))
+        m_kinds[LowerCopy(path)] = kind;
 }
 
 void CIconCache::Clear() {

@@ -73,10 +73,14 @@ public:
     int FindImage(const IconKey& key) const;
     void StoreImage(const IconKey& key, int index);
 
-    // ClassifyIconPath, asked once per path (in any case) while the cache
-    // lives: the items of a menu name the same programs and folders again
-    // and again, and each question is a look on disk.
-    IconPathKind KindOf(const TString& path);
+    // The kind of `path` when it is known without a look on disk: a path that
+    // is not absolute, a drive's root, or one whose kind was kept. The kinds
+    // are kept once per path (in any case) while the cache lives: the items of
+    // a menu name the same programs and folders again and again, and each
+    // question is a look on disk (asked of a disk worker, ClassifyIconPath).
+    bool KnownKind(const TString& path, IconPathKind& kind) const;
+    // Keeps a kind found elsewhere (by a disk worker).
+    void KeepKind(const TString& path, IconPathKind kind);
 
     // Distinct sources held, and how many of them have an icon.
     size_t Size() const { return m_icons.size(); }

@@ -76,8 +76,14 @@ HICON CMenuWithIcon::GetLargeIcon(const TString& path, int index) {
 }
 
 // --- Looking icons up once -------------------------------------------------------
+//
+// Which icon a path shows depends on what it is on disk (missing, a folder, a
+// file with icons of its own), and finding that out may wait on the disk: both
+// are asked of the disk workers. Until the answer is in, the item is drawn
+// with a placeholder and looked up again when it is painted next.
 
-HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int index, int size) {
+HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int index, int size,
+                                bool& pending) {
     if (source.empty())
         return nullptr;
     // Variables are expanded before the lookup, and only in what the user wrote.
@@ -90,74 +96,92 @@ HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int in
     IconLocation location = ParseIconLocation(text);
     if (location.path == text)
         location.index = index;
-    const IconPathKind kind = m_icons.KindOf(location.path);
+    IconPathKind kind;
+    if (!m_icons.KnownKind(location.path, kind)) {
+        pending = AskForIcon(location.path, location.index, size, false, false, nullptr);
+        return nullptr;
+    }
     const IconKey key = IconCacheKey(location.path, location.index, size, kind);
     if (key.empty())
         return nullptr; // an absolute path that does not exist has no icon
     bool known = false;
     HICON icon = m_icons.Find(key, known);
-    if (known)
-        return icon;
-    UniqueIcon found = !key.IsType() ? FindSizedIconAt(location.path, location.index, size, false)
-                       : kind == IconPathKind::PlainFolder ? SizedFolderIcon(size)
-                                                           : SizedTypeIcon(location.path, size);
-    return m_icons.Store(key, std::move(found));
+    if (!known)
+        pending = AskForIcon(location.path, location.index, size, false, false, &kind);
+    return icon;
 }
 
-int CMenuWithIcon::CachedImage(const TString& path, bool retryByName, bool listedFile) {
+int CMenuWithIcon::CachedImage(const TString& path, bool retryByName, bool listedFile,
+                               bool& pending) {
     if (path.empty())
         return -1;
     // A file a folder listing has just found needs no second look on disk.
-    const IconPathKind kind = listedFile ? IconPathKind::File : m_icons.KindOf(path);
+    IconPathKind kind = IconPathKind::File;
+    if (!listedFile && !m_icons.KnownKind(path, kind)) {
+        pending = AskForIcon(path, 0, 0, true, retryByName, nullptr);
+        return -1;
+    }
     const IconKey key = ImageCacheKey(path, kind, retryByName);
-    int index = m_icons.FindImage(key);
+    const int index = m_icons.FindImage(key);
     if (index != -2)
         return index;
-    if (key.IsType()) {
-        index = SystemImageIndex(path, true, nullptr);
-    } else {
-        index = SystemImageIndex(path, false, nullptr);
-        if (index < 0 && retryByName)
-            index = SystemImageIndex(path, true, nullptr);
-    }
-    m_icons.StoreImage(key, index < 0 ? -1 : index);
-    return index < 0 ? -1 : index;
+    pending = AskForIcon(path, 0, 0, true, retryByName, &kind);
+    return -1;
 }
 
 void CMenuWithIcon::ResolveCommandIcon(CommandRecord& record, HMENU container) {
     const int size = Metrics().iconSize;
     if (record.icon.size == size)
         return;
-    record.icon = IconSlot();
-    record.icon.size = size;
-    if (record.target.empty())
-        return; // titles show no icon
-    if (record.extractIcon) {
-        const TString& source = record.IconText().empty() ? record.target : record.IconText();
-        record.icon.icon = CachedIcon(source, record.origin, 0, size);
+    IconSlot slot;
+    slot.size = size;
+    bool pending = false;
+    if (!record.target.empty()) { // titles show no icon
+        if (record.extractIcon) {
+            const TString& source = record.IconText().empty() ? record.target : record.IconText();
+            slot.icon = CachedIcon(source, record.origin, 0, size, pending);
+        }
+        // Items inside folder submenus without an icon of their own show the
+        // system image list's.
+        if (!slot.icon && !pending && IsFolderPopup(HeadOf(container)))
+            slot.image =
+                CachedImage(record.target, true, record.origin == TextOrigin::Listing, pending);
     }
-    // Items inside folder submenus without an icon of their own show the
-    // system image list's.
-    if (!record.icon.icon && IsFolderPopup(HeadOf(container)))
-        record.icon.image = CachedImage(record.target, true, record.origin == TextOrigin::Listing);
+    // An icon still being looked up leaves the record to be resolved again.
+    record.icon = pending ? IconSlot() : slot;
 }
 
 void CMenuWithIcon::ResolveSubmenuIcon(PopupRecord& record) {
     const int size = Metrics().iconSize;
     if (record.icon.size == size)
         return;
-    record.icon = IconSlot();
-    record.icon.size = size;
+    IconSlot slot;
+    slot.size = size;
+    bool pending = false;
     // Subfolders found while a submenu opens are drawn from the system image list.
-    if (record.folder == FolderKind::Opened) {
-        record.icon.image = CachedImage(record.iconText, false, false);
-        if (record.icon.image >= 0)
-            return;
-    }
-    record.icon.icon = CachedIcon(record.iconText, record.origin, 0, size);
+    if (record.folder == FolderKind::Opened)
+        slot.image = CachedImage(record.iconText, false, false, pending);
+    if (slot.image < 0 && !pending)
+        slot.icon = CachedIcon(record.iconText, record.origin, 0, size, pending);
+    record.icon = pending ? IconSlot() : slot;
 }
 
 void CMenuWithIcon::PrepareIcons(HMENU popup) {
+    // A later popup's icons go before those an earlier one still waits for.
+    m_askPriority = ++m_priorityCounter;
+    m_askBatch = reinterpret_cast<ULONG_PTR>(popup);
+    if (!ResolveFirstScreen(popup))
+        return;
+    // Icons on a local disk come within the budget and show with the popup;
+    // the others follow it (volumes that were slow before are not waited for).
+    WaitForWork(m_budgets.icons, [this] { return OnlySlowIconsLeft(); });
+    if (m_work)
+        for (const TString& volume : m_work->VolumesBusyFor(m_budgets.icons))
+            m_slowVolumes.insert(volume);
+    ResolveFirstScreen(popup);
+}
+
+bool CMenuWithIcon::ResolveFirstScreen(HMENU popup) {
     // Each item counts no taller than it can be drawn, so that every item the
     // popup shows before it scrolls is among those looked up.
     const int screen = m_screenHeight > 0 ? m_screenHeight : MonitorHeightAt(POINT{0, 0});
@@ -165,6 +189,7 @@ void CMenuWithIcon::PrepareIcons(HMENU popup) {
     const int separatorHeight = static_cast<int>(SeparatorSize(Metrics()).height);
     const int count = GetMenuItemCount(popup);
     int height = 0;
+    bool pending = false;
     for (int pos = 0; pos < count && height < screen; ++pos) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
@@ -175,13 +200,17 @@ void CMenuWithIcon::PrepareIcons(HMENU popup) {
             height += separatorHeight;
         } else if (info.hSubMenu) {
             height += entryHeight;
-            if (PopupRecord* record = FindPopup(info.hSubMenu))
+            if (PopupRecord* record = FindPopup(info.hSubMenu)) {
                 ResolveSubmenuIcon(*record);
+                pending |= record->icon.size == 0;
+            }
         } else if (CommandRecord* record = FindCommandRecord(ItemKey(info.wID, info.dwItemData))) {
             height += record->name == kHiddenOpenItemText ? 0 : entryHeight;
             ResolveCommandIcon(*record, popup);
+            pending |= record->icon.size == 0;
         }
     }
+    return pending;
 }
 
 HICON CMenuWithIcon::ItemIcon(UINT id) const {
@@ -207,11 +236,11 @@ bool CMenuWithIcon::DrawImage(int index, HDC dc, int x, int y) {
 bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
     // An item painted before its popup was prepared is looked up now, once,
     // as are the fallback icons.
-    CriticalErrorModeScope quietDrives;
     CommandRecord* command = nullptr;
     PopupRecord* popup = nullptr;
     HMENU container = dis ? reinterpret_cast<HMENU>(dis->hwndItem) : nullptr;
     if (dis && dis->itemID != 0) {
+        m_askBatch = reinterpret_cast<ULONG_PTR>(container);
         if (const UINT key = ItemKey(dis->itemID, dis->itemData))
             command = FindCommandRecord(key);
         else
@@ -234,7 +263,9 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
     if (command) {
         if (command->target.empty())
             return true; // titles show no icon
-        if (IsFolderPopup(HeadOf(container))) {
+        // An icon still being looked up shows the generic one meanwhile.
+        const bool known = command->icon.size == size;
+        if (known && IsFolderPopup(HeadOf(container))) {
             DrawImage(command->icon.image, dis->hDC, x, y);
         } else if (HICON generic = StateIconFor(StateIcon::Generic)) {
             DrawIconEx(dis->hDC, x, y, generic, size, size, 0, nullptr, DI_NORMAL | DI_COMPAT);

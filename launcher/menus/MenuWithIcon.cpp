@@ -31,10 +31,14 @@ CMenuWithIcon::CMenuWithIcon(HICON iconOpen, HICON iconClosed, HICON iconGeneric
     : COwnerDrawMenu(nullptr, 0), m_iconOpen(iconOpen), m_iconClosed(iconClosed),
       m_iconGeneric(iconGeneric) {
     m_emptyText = emptyText.empty() ? TString(kDefaultEmptyText) : emptyText;
+    if (HasWindow())
+        m_work = std::make_unique<DiskWorkClient>(Window(), WM_MENU_WORK_DONE);
     m_root.reset(new CMenuData(L"root", L"", L""));
 }
 
 CMenuWithIcon::~CMenuWithIcon() {
+    // Work under way finishes on its worker, for nobody.
+    m_work.reset();
     ClearCommands();
     m_root.reset();
     // COM is the thread's, from start-up to exit: the menu neither starts nor
@@ -91,15 +95,34 @@ int CMenuWithIcon::LoadCommands(const TString& path, UINT firstId) {
 }
 
 int CMenuWithIcon::LoadCommands(FileText text, UINT firstId) {
-    ResetCommands();
-    if (!m_root)
+    if (!m_root) {
+        ResetCommands();
         return 0;
+    }
     m_root->Load(std::move(text));
     std::vector<BuildStep> steps = PlanBuild(*m_root, kMaxMenuDepth);
     // The steps hold the menu's texts now. The spent model, and the file's text
     // its entries refer to, go before the menu's many small blocks are made,
     // which then reuse that memory.
     m_root->Clear();
+    // Every load lists its folders anew.
+    m_freshListings.clear();
+    return BuildFromSteps(std::move(steps), firstId, false);
+}
+
+int CMenuWithIcon::BuildFromSteps(std::vector<BuildStep> steps, UINT firstId, bool rebuild) {
+    if (rebuild)
+        ResetMenu();
+    else
+        ResetCommands();
+    // The folders the menu lists at once are asked for before it is built;
+    // a load that goes on without one keeps its steps to be built again when
+    // the listing comes.
+    AskForLoadListings(steps);
+    if (m_awaitedListings.empty())
+        std::vector<BuildStep>().swap(m_keptSteps);
+    else if (!rebuild)
+        m_keptSteps = steps;
     // One record per entry, plus the empty-menu text: made in one block of the
     // size needed, where growing by doubling would leave up to half of it spare
     // for as long as the menu lives.
@@ -131,12 +154,19 @@ int CMenuWithIcon::LoadCommands(FileText text, UINT firstId) {
 }
 
 void CMenuWithIcon::ResetCommands() {
-    ClearCommands();
-    DestroyMenuTree();
-    ResetItems();
+    ResetMenu();
     m_icons.Clear();
     if (m_root)
         m_root->Clear();
+}
+
+void CMenuWithIcon::ResetMenu() {
+    // What was asked for the old items goes nowhere now; the listings of
+    // folder entries stay asked for, the next load lists the same folders.
+    DropShowingWork();
+    ClearCommands();
+    DestroyMenuTree();
+    ResetItems();
     m_hasDriveList = false;
 }
 
@@ -365,11 +395,21 @@ int CMenuWithIcon::Show(int x, int y, HWND owner, UINT flags) {
     PrepareIcons(m_hMenu.get());
     m_choiceMenu = nullptr;
     m_choiceId = 0;
+    m_showing = true;
     int result = COwnerDrawMenu::Show(x, y, owner, flags);
+    m_showing = false;
+    // What was asked for this showing is needed no more; icons that came
+    // are kept.
+    DropShowingWork();
+    if (m_rebuildWanted && !modal)
+        Rebuild();
     if (modal) {
         const UINT command = ChosenCommand(static_cast<UINT>(result));
         Execute(command);
         DiscardExpanded();
+        // A listing a load waited for came while the menu showed.
+        if (m_rebuildWanted)
+            Rebuild();
         return static_cast<int>(command);
     }
     return result;

@@ -7,17 +7,21 @@
 // seen. An item's id is its command number while that fits below the local id
 // range; later items take the local id of their position in their popup, and
 // every command item carries its number as its item data (see ItemIds.h).
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 #include <windows.h>
 
 #include "BuildPlan.h"
+#include "DiskWorkers.h"
 #include "FolderListing.h"
 #include "IconCache.h"
+#include "MenuJobs.h"
 #include "MenuRecords.h"
 #include "MenuData.h"
 #include "NameIndex.h"
@@ -49,6 +53,11 @@ public:
     int LoadCommands(FileText text, UINT firstId);
     // Forgets everything: commands, items, icons, popup and model.
     void ResetCommands();
+    // Forgets the commands, items and popup, but keeps the icons found.
+    void ResetMenu();
+    // Builds the menu from a load's steps; `rebuild` builds the same steps
+    // again with the listings come since.
+    int BuildFromSteps(std::vector<BuildStep> steps, UINT firstId, bool rebuild);
     // Forgets the id maps and the folder bookkeeping of the last load.
     void ClearCommands();
     // Appends the items of the steps to `parent`; their texts are moved into
@@ -78,6 +87,9 @@ public:
     // menu calls it before a popup is shown. Items further down, shown only
     // once the popup is scrolled, are looked up when first painted.
     void PrepareIcons(HMENU popup);
+    // Resolves the icons of the items of `popup` that its screen shows;
+    // whether some are still being looked up.
+    bool ResolveFirstScreen(HMENU popup);
     // Without an owner window, returns the command number of the chosen entry
     // (0 for none), runs it and discards what was expanded on open.
     int Show(int x, int y, HWND owner, UINT flags) override;
@@ -95,12 +107,47 @@ public:
     int FindMatchingNames(const TString& text, std::vector<TString>& names,
                           bool keepDuplicates) const;
 
+    // --- Work for the disk workers (MenuWork.cpp) ------------------------------
+    // Nothing that may wait on a disk or the network is done on the menu's
+    // thread: icons, the looks at paths behind them, folder listings and drive
+    // labels come from the disk workers. What comes within a short budget is
+    // there when a popup first shows, as if looked up at once; what comes
+    // later is put in and the open popups are painted again.
+    // Takes in what the workers have finished (the hidden window's
+    // WM_MENU_WORK_DONE calls it).
+    void OnWorkDone() override;
+    // Waits up to `ms` for work asked of the workers, taking in what finishes,
+    // until nothing the menu waits for is left but work on volumes that did
+    // not answer within a budget before; whether nothing is left. For tests.
+    bool SettleWork(DWORD ms);
+    // How long a popup about to open waits for its first screen's icons, a
+    // folder submenu for its listing, and a load for the folders it lists
+    // at once, before it shows what it has.
+    static constexpr DWORD kIconBudgetMs = 30;
+    static constexpr DWORD kListingBudgetMs = 150;
+    static constexpr DWORD kLoadBudgetMs = 150;
+    struct WaitBudgets {
+        DWORD icons = kIconBudgetMs;
+        DWORD listing = kListingBudgetMs;
+        DWORD load = kLoadBudgetMs;
+    };
+    // Other budgets: tests that look at what a popup shows, not at when,
+    // give the workers all the time a busy machine may need.
+    void SetWaitBudgets(const WaitBudgets& budgets) { m_budgets = budgets; }
+    // The budgets menus made from now on start with.
+    static void SetDefaultWaitBudgets(const WaitBudgets& budgets);
+    static WaitBudgets DefaultWaitBudgets();
+
     // --- Folder and wildcard expansion (FolderMenus.cpp) ---------------------
     int ExpandWildcardEntry(HMENU menu, const TString& target, const TString& filterText);
     int ExpandPattern(HMENU menu, const TString& pattern, const TString& filterText,
                       ExpandMode mode, bool nested);
     int ExpandFolder(HMENU menu, const TString& pattern, const TString& filterText,
                      const std::vector<TString>& filters, ExpandMode mode, bool nested);
+    // The items of a folder's lists, as `mode` shows them; returns the files added.
+    int AddListedItems(HMENU menu, const TString& pattern, const FolderLists& lists,
+                       const TString& filterText, const std::vector<TString>& filters,
+                       ExpandMode mode, bool nested);
     int AddDriveList(HMENU menu, const TString& filterText);
     void FillOnOpen(HMENU submenu);
     // (name, path) of every subfolder matched by `pattern`, in the order found.
@@ -200,6 +247,38 @@ protected:
     UINT m_loadedEndId = 0;
     // The height of the monitor the menu last opened on; 0 before it opened.
     int m_screenHeight = 0;
+    // The disk workers' answers come to the hidden window.
+    std::unique_ptr<DiskWorkClient> m_work;
+    WaitBudgets m_budgets = DefaultWaitBudgets();
+    // Icon requests under way, by request key: the volume each reads and the
+    // batch it was asked in.
+    struct IconRequest {
+        TString volume;
+        ULONG_PTR batch = 0;
+    };
+    std::unordered_map<TString, IconRequest> m_iconRequests;
+    int m_priorityCounter = 0;
+    // Something was taken in that shows in open popups.
+    bool m_repaintWanted = false;
+    // Volumes that did not answer within a budget: not waited for again
+    // until one of their answers comes quickly.
+    std::set<TString> m_slowVolumes;
+    // The priority and batch (the popup) of the icons asked for next.
+    int m_askPriority = 0;
+    ULONG_PTR m_askBatch = 0;
+    // Folder submenus whose listing is awaited while the menu shows.
+    std::set<HMENU> m_openListings;
+    // The listings of folder entries listed at load, by ListingKey; those
+    // come since the last load began; those asked for and not come.
+    std::unordered_map<TString, FolderLists> m_loadListings;
+    std::unordered_set<TString> m_freshListings;
+    std::unordered_set<TString> m_awaitedListings;
+    // The last load's steps, kept while a listing they wait for may still come.
+    std::vector<BuildStep> m_keptSteps;
+    bool m_rebuildWanted = false;
+    bool m_showing = false;
+    // Drive labels found so far, and the drive submenus waiting for theirs.
+    std::map<wchar_t, TString> m_driveLabels;
     bool m_dropEmptySubmenus = true;
     std::unique_ptr<CMenuData> m_root;
     bool m_openFolderItem = true;
@@ -254,16 +333,61 @@ private:
     void DestroyMenuTree();
     // Destroys the submenus below `root`, leaves first; `root` stays.
     static void DestroySubmenusOf(HMENU root);
-    // The cached icon of a source text (an icon text or a target).
-    HICON CachedIcon(const TString& source, TextOrigin origin, int index, int size);
-    // The cached system image-list index of a path, or -1.
-    int CachedImage(const TString& path, bool retryByName, bool listedFile);
+    // The cached icon of a source text (an icon text or a target); `pending`
+    // is set when it is being looked up.
+    HICON CachedIcon(const TString& source, TextOrigin origin, int index, int size, bool& pending);
+    // The cached system image-list index of a path, or -1; `pending` as above.
+    int CachedImage(const TString& path, bool retryByName, bool listedFile, bool& pending);
+    // --- Disk work (MenuWork.cpp) ---
+    // Priorities: a submenu's listing goes before icons; a later popup's icons
+    // before an earlier one's.
+    static constexpr int kListingPriority = 1 << 30;
+    // The batches of the listings a load asks for (kept across reloads) and
+    // of those folder submenus ask for while the menu shows (kept while it
+    // shows); icons are asked in the batch of their popup.
+    static constexpr ULONG_PTR kLoadBatch = 1;
+    static constexpr ULONG_PTR kOpenListingBatch = 2;
+    // Drops the work asked for while the menu showed.
+    void DropShowingWork();
+    // Queues a job; without workers (they could not start) it runs here and
+    // is taken in at once. False when it was neither.
+    bool PostWork(const TString& path, std::unique_ptr<MenuJob> job, int priority, ULONG_PTR batch);
+    // Waits as SettleWork, until `ready` holds.
+    bool WaitForWork(DWORD ms, const std::function<bool()>& ready);
+    void TakeIn(std::unique_ptr<DiskJob> job);
+    void TakeInIcon(IconJob& job);
+    // Asks for an icon or image-list entry once, however many items wait for
+    // it; `kind`, when known. Whether the answer is to come.
+    bool AskForIcon(const TString& path, int index, int size, bool image, bool retryByName,
+                    const IconPathKind* kind);
+    void AskForDriveLabel(wchar_t letter, HMENU submenu);
+    // Whether every icon asked for is on a volume that was slow to answer.
+    bool OnlySlowIconsLeft() const;
+    // A folder submenu's listing, come while the menu shows (FolderMenus.cpp).
+    void FillFromListing(ListingJob& job);
+    // The disabled "Waiting for <folder>..." item.
+    void AddWaitingItem(HMENU menu, const TString& pattern);
+    // A popup filled anew while it may be open: shown again at its place, so
+    // that its size fits its items.
+    void ShowFilledPopup(HMENU popup);
+    // Paints the open popups again (icons have come).
+    void RepaintOpenPopups();
+    // The popups the system shows now.
+    std::vector<HMENU> OpenPopups() const;
+    // Drops the work of popups that are no longer open, but for `opening`.
+    void DropWorkOfClosedPopups(HMENU opening);
+    // At load: asks for the listings of the entries listed at once.
+    void AskForLoadListings(const std::vector<BuildStep>& steps);
+    // A load's listing of a folder entry; null while it has not come.
+    const FolderLists* LoadListing(const TString& pattern, const TString& filterText,
+                                   const std::vector<TString>& filters, ExpandMode mode);
+    // Builds the menu again from the last load's text, with the listings come since.
+    void Rebuild();
     void ResolveCommandIcon(CommandRecord& record, HMENU container);
     void ResolveSubmenuIcon(PopupRecord& record);
     bool IsFolderPopup(HMENU menu) const;
     // Parts of ExpandFolder (FolderMenus.cpp).
-    void AddTreeSubfolders(HMENU menu, const TString& pattern,
-                           const std::vector<FolderEntry>& folders, const TString& filterText,
+    void AddTreeSubfolders(HMENU menu, const FolderLists& lists, const TString& filterText,
                            const std::vector<TString>& filters);
     void AddOpenedSubfolders(HMENU menu, const TString& pattern,
                              const std::vector<FolderEntry>& folders);

@@ -75,6 +75,12 @@ LRESULT OnMenuCharMessage(HWND wnd, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+LRESULT OnWorkDoneMessage(HWND wnd, WPARAM, LPARAM) {
+    if (COwnerDrawMenu* menu = FirstMenuOf(wnd))
+        menu->OnWorkDone();
+    return 0;
+}
+
 using MessageHandler = LRESULT (*)(HWND, WPARAM, LPARAM);
 
 std::map<UINT, MessageHandler>& MessageTable() {
@@ -92,6 +98,7 @@ LRESULT CALLBACK HiddenWindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM 
         table.emplace(WM_MEASUREITEM, &OnMeasureItemMessage);
         table.emplace(WM_MENUSELECT, &OnMenuSelectMessage);
         table.emplace(WM_MENUCHAR, &OnMenuCharMessage);
+        table.emplace(WM_MENU_WORK_DONE, &OnWorkDoneMessage);
         return 0;
     }
     return DefWindowProcW(wnd, message, wParam, lParam);

@@ -24,6 +24,10 @@ inline HMENU MenuFromItemId(UINT id) {
     return reinterpret_cast<HMENU>(static_cast<LONG_PTR>(static_cast<LONG>(id)));
 }
 
+// Posted to a menu's hidden window when work it asked of the disk workers has
+// finished (see OnWorkDone).
+constexpr UINT WM_MENU_WORK_DONE = WM_APP + 40;
+
 class COwnerDrawMenu {
 public:
     // Class of the hidden message window of every menu.
@@ -52,6 +56,8 @@ public:
     virtual LRESULT OnMenuChar(HMENU menu, wchar_t ch);
     // WM_MENUSELECT: remembers the selected item.
     virtual void OnMenuSelect(HMENU menu, UINT item, UINT flags);
+    // WM_MENU_WORK_DONE: takes in what the disk workers finished.
+    virtual void OnWorkDone() {}
 
     // --- Item registry (texts keep their mnemonic markers) -------------------
     // Position -1 appends. A given icon is owned by the menu from now on.

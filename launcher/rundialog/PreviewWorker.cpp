@@ -13,7 +13,7 @@ namespace {
 
 constexpr size_t kMaxKeptIcons = 64;
 // How long the process's end waits for a look-up under way.
-constexpr DWORD kStopWaitMs = 2000;
+constexpr DWORD kStopWaitMs = 100;
 
 UniqueIcon IconOf(const IconPath& candidate) {
     CriticalErrorModeScope quietDrives;

@@ -72,6 +72,7 @@ enum TextId : int {
     STR_Cmd_File_Not_Opened,
     STR_Ask_Replace_Cmd_File,
     STR_More,
+    STR_Waiting_For,
 };
 
 constexpr int kFirstTextId = MENU_Exit;
@@ -155,6 +156,8 @@ inline constexpr TextRecord kTexts[] = {
      L"The command file could not be read when the editor started. Replace everything in "
      L"it with the tree shown here?"},
     {STR_More, L"STR_More", L"More"},
+    // %1 stands for the folder's path.
+    {STR_Waiting_For, L"STR_Waiting_For", L"Waiting for %1..."},
 };
 constexpr size_t kTextIdCount = std::size(kTexts);
 
@@ -168,7 +171,7 @@ constexpr bool NumberedInTableOrder() {
 } // namespace textstore_detail
 static_assert(textstore_detail::NumberedInTableOrder(),
               "kTexts lists the TextId constants in order");
-static_assert(kTextIdCount == STR_More - kFirstTextId + 1, "kTexts lists every TextId constant");
+static_assert(kTextIdCount == STR_Waiting_For - kFirstTextId + 1, "kTexts lists every TextId constant");
 
 // One entry of a text table for SetTexts: identifier number and its text.
 struct TextPair {

@@ -68,17 +68,21 @@ TEST(HookThreadEndToEnd, MouseInputIsNotHeldUpWhileTheLauncherIsBusy) {
     LeftTrayClick(launcher, window, POINT{600, 400});
     ASSERT_TRUE(WaitUntil([&] { return !Answers(window, 50); }, 5000)) << "the launcher got busy";
 
-    // The mouse moves a pixel to and fro every 20 ms until the launcher
-    // answers again.
-    const double busy = NowMs();
-    double slowest = 0;
+    // The mouse moves a pixel to and fro every 20 ms until the reloaded menu
+    // shows. The file is read by a disk worker, while the launcher's thread
+    // still answers; building a million entries then keeps it busy.
+    const double start = NowMs();
+    double slowest = 0, busyFor = 0;
     int moves = 0;
-    while (!Answers(window, 5) && NowMs() - busy < 30000) {
+    while (ProcessWindows(launcher.Id(), L"#32768").empty() && NowMs() - start < 30000) {
+        const double turn = NowMs();
+        const bool answered = Answers(window, 5);
         slowest = std::max(slowest, TimedMouseMove(moves % 2 ? 1 : -1));
         ++moves;
         Sleep(20);
+        if (!answered)
+            busyFor += NowMs() - turn;
     }
-    const double busyFor = NowMs() - busy;
     std::printf("busy for %.0f ms: %d mouse moves, the slowest took %.1f ms\n", busyFor, moves,
                 slowest);
     ASSERT_GE(busyFor, 1000.0) << "busy long enough for a held-up move to show";

@@ -222,17 +222,21 @@ TEST(IconPaths, PlainFoldersShareTheFolderIconTheShellGivesThem) {
     EXPECT_NE(a.Count(RGB(255, 0, 255), RECT{0, 0, 16, 16}), 16 * 16) << "something was drawn";
 }
 
-TEST(IconPaths, TheCacheLooksAtEachPathOnceUntilItIsCleared) {
-    nbtest::TempDir dir;
-    const TString tool = dir / L"Tool.exe";
+TEST(IconPaths, TheCacheKnowsAKindWithoutTheDiskOnlyWhereNoLookIsNeededOrOneWasKept) {
     CIconCache cache;
-    EXPECT_EQ(cache.KindOf(tool), IconPathKind::Missing);
-    ASSERT_TRUE(folderfix::MakeFile(tool));
-    // Asked again in another case: still the first answer.
-    EXPECT_EQ(cache.KindOf(dir / L"TOOL.EXE"), IconPathKind::Missing);
-    EXPECT_EQ(cache.KindOf(L"tool.exe"), IconPathKind::NotAbsolute);
+    IconPathKind kind = IconPathKind::File;
+    const TString tool = L"C:\\Tools\\Tool.exe";
+    EXPECT_FALSE(cache.KnownKind(tool, kind)) << "an absolute path needs a look on disk";
+    ASSERT_TRUE(cache.KnownKind(L"tool.exe", kind));
+    EXPECT_EQ(kind, IconPathKind::NotAbsolute);
+    ASSERT_TRUE(cache.KnownKind(L"S:\\", kind)) << "a drive's root is never looked at";
+    EXPECT_EQ(kind, IconPathKind::Folder);
+    cache.KeepKind(tool, IconPathKind::Missing);
+    // Asked again in another case: the kept answer.
+    ASSERT_TRUE(cache.KnownKind(L"c:\\TOOLS\\TOOL.EXE", kind));
+    EXPECT_EQ(kind, IconPathKind::Missing);
     cache.Clear();
-    EXPECT_EQ(cache.KindOf(tool), IconPathKind::File);
+    EXPECT_FALSE(cache.KnownKind(tool, kind));
 }
 
 TEST_F(IconLookup, ShortcutNamingItselfEndsTheSearch) {
