@@ -29,8 +29,11 @@ function(nimbar_delay_import name dll)
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
     set(killAt -k)
   endif()
+  # dlltool names the library's symbols after the file name it is given: a
+  # name without a folder keeps the build folder out of the program.
   add_custom_command(OUTPUT "${lib}"
-    COMMAND "${CMAKE_DLLTOOL}" -d "${def}" -y "${lib}" ${killAt}
+    COMMAND "${CMAKE_DLLTOOL}" -d "${name}.def" -y "lib${name}.a" ${killAt}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     DEPENDS "${def}" VERBATIM)
   add_custom_target(${name}_build DEPENDS "${lib}")
   add_library(${name} STATIC IMPORTED GLOBAL)
