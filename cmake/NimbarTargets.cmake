@@ -29,11 +29,26 @@ function(nimbar_delay_import name dll)
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
     set(killAt -k)
   endif()
+  # dlltool names the library's symbols after the file name it is given: a
+  # name without a folder keeps the build folder out of the program.
   add_custom_command(OUTPUT "${lib}"
-    COMMAND "${CMAKE_DLLTOOL}" -d "${def}" -y "${lib}" ${killAt}
+    COMMAND "${CMAKE_DLLTOOL}" -d "${name}.def" -y "lib${name}.a" ${killAt}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     DEPENDS "${def}" VERBATIM)
   add_custom_target(${name}_build DEPENDS "${lib}")
   add_library(${name} STATIC IMPORTED GLOBAL)
   set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${lib}")
   add_dependencies(${name} ${name}_build)
+endfunction()
+
+# A shipped program: the linker writes its map to maps/<file name>.map, from
+# which THIRD-PARTY-NOTICES.txt learns what went into it (cmake/Notices.cmake),
+# and its resource script, which holds the version resource, is rebuilt when
+# the version changes.
+set(NIMBAR_MAP_DIR "${CMAKE_BINARY_DIR}/maps")
+file(MAKE_DIRECTORY "${NIMBAR_MAP_DIR}")
+function(nimbar_shipped_program target rc)
+  target_link_options(${target} PRIVATE "-Wl,-Map=${NIMBAR_MAP_DIR}/$<TARGET_FILE_NAME:${target}>.map")
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${NIMBAR_VERSION_DEPENDS})
+  set_property(GLOBAL APPEND PROPERTY NIMBAR_SHIPPED_PROGRAMS ${target})
 endfunction()

@@ -1,9 +1,13 @@
-# Packs one portable release: the programs of a build's bin folder and the
-# files that ship beside them, and nothing else.
+# Packs one portable release: the programs of a build's bin folder, the
+# notices made beside them and the files that ship with them, and nothing else.
 #   cmake -DBIN=<bin folder> -DSRC=<checkout> -DOUT=<zip path>
 #         [-DPROGRAMS=Nimbar.exe,NB.dll,NBMenuCfg.exe] [-DUNPACK=<folder>] -P PackageZip.cmake
 # UNPACK: unpack the finished zip into that folder (emptied first) and check
 # that it holds exactly the packed files.
+# The zip is the same bytes for the same files: entries in sorted order, each
+# with the time of SOURCE_DATE_EPOCH (the environment's; release.sh sets the
+# last commit's; without it 1980-01-01) and nothing of the files' times,
+# owners or permissions on disk (scripts/write-zip.py).
 foreach(var BIN SRC OUT)
   if(NOT ${var})
     message(FATAL_ERROR "PackageZip.cmake needs -D${var}=...")
@@ -40,12 +44,19 @@ ship("${SRC}/resources/Lng" "Lng")
 ship("${SRC}/resources/skin" "skin")
 ship("${SRC}/resources/readme.txt" "readme.txt")
 ship("${SRC}/LICENSE.txt" "LICENSE.txt")
+ship("${BIN}/THIRD-PARTY-NOTICES.txt" "THIRD-PARTY-NOTICES.txt")
 
 file(GLOB_RECURSE packed RELATIVE "${stage}" "${stage}/*")
 list(SORT packed)
+set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT epoch MATCHES "^[0-9]+$")
+  set(epoch 0)
+endif()
+find_program(PYTHON3 python3 REQUIRED)
 file(REMOVE "${OUT}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${OUT}" --format=zip ${packed}
-                WORKING_DIRECTORY "${stage}" RESULT_VARIABLE rc)
+execute_process(COMMAND "${PYTHON3}" "${SRC}/scripts/write-zip.py" "${OUT}" "${stage}" ${epoch}
+                        ${packed}
+                RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "packing ${OUT} failed")
 endif()

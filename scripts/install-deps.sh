@@ -15,7 +15,7 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 
 PKGS=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev
       cmake ninja-build googletest wine wine64 wine32:i386 xvfb xauth imagemagick
-      file dpkg-dev x11-utils
+      file dpkg-dev x11-utils python3
       fuse3 libfuse3-dev pkg-config gcc)
 
 missing=()
@@ -109,10 +109,30 @@ build_wx() { # arch
       echo "wxWidgets build failed; see $CACHE/wx-*-$arch.log" >&2
       exit 1
     fi
+    keep_wx_copyright "$dir" "$ver" "$src/src/debian/copyright"
     rm -rf "$src"
     touch "$dir/.done"
+  elif [ ! -f "$dir/share/doc/wxwidgets3.2/copyright" ]; then
+    # A toolkit built before its copyright file was kept: fetch the source
+    # package once more for that file alone.
+    echo "Fetching the copyright file of wxWidgets $ver..."
+    rm -rf "$src"
+    mkdir -p "$src"
+    (cd "$src" && apt-get source -qq --download-only wxwidgets3.2 >/dev/null 2>&1 &&
+       tar -xf ./*.debian.tar.* debian/copyright) ||
+      { echo "could not fetch the wxwidgets3.2 source package" >&2; exit 1; }
+    keep_wx_copyright "$dir" "$ver" "$src/debian/copyright"
+    rm -rf "$src"
   fi
   echo "$dir" > "$CACHE/wx-current-$arch"
+}
+
+# The toolkit's licence travels in THIRD-PARTY-NOTICES.txt (cmake/MakeNotices.cmake),
+# which reads it here, with the source package it was built from.
+keep_wx_copyright() { # dir version copyright-file
+  mkdir -p "$1/share/doc/wxwidgets3.2"
+  cp "$3" "$1/share/doc/wxwidgets3.2/copyright"
+  echo "wxwidgets3.2 $2" > "$1/share/doc/wxwidgets3.2/source"
 }
 
 # x86_64 first: the tests run on it, the i686 build only ships.

@@ -30,15 +30,24 @@ std::set<TString> Names(const TString& folder) {
 
 TEST(PortableRelease, TheZipStartsFromAnEmptyFolder) {
     const TString folder = BuildDir() + L"\\portable\\unpacked";
-    std::set<TString> expected = {L"Nimbar.exe", L"NB.dll",     L"nbcmd.example", L"NBTray.ico",
-                                  L"NBRun.ico",  L"NBLogo.bmp", L"Lng",           L"skin",
-                                  L"readme.txt", L"LICENSE.txt"};
+    std::set<TString> expected = {L"Nimbar.exe",
+                                  L"NB.dll",
+                                  L"nbcmd.example",
+                                  L"NBTray.ico",
+                                  L"NBRun.ico",
+                                  L"NBLogo.bmp",
+                                  L"Lng",
+                                  L"skin",
+                                  L"readme.txt",
+                                  L"LICENSE.txt",
+                                  L"THIRD-PARTY-NOTICES.txt"};
 #ifdef NIMBAR_SHIPS_EDITOR
     expected.insert(L"NBMenuCfg.exe");
 #endif
     ASSERT_EQ(Names(folder), expected) << "exactly what ships: no settings, no command file";
     EXPECT_EQ(Names(folder + L"\\Lng"), (std::set<TString>{L"de.lng", L"fr.lng"}));
-    EXPECT_EQ(Names(folder + L"\\skin"), (std::set<TString>{L"Daylight", L"Graphite", L"Midnight"}));
+    EXPECT_EQ(Names(folder + L"\\skin"),
+              (std::set<TString>{L"Daylight", L"Graphite", L"Midnight"}));
 
     LauncherProcess launcher(folder, L"--sid=portable");
     HWND window = launcher.WaitForMainWindow(); // a tray click opened its menu
