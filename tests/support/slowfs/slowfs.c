@@ -54,7 +54,10 @@ static void set_delay(int ms) {
     pthread_mutex_unlock(&g.lock);
 }
 
-/* Logs the call, then waits until the current delay has passed since it came. */
+/* Logs the call, then waits until the current delay has passed since it came,
+ * or until the kernel interrupts the call: a signal to the calling thread, as
+ * when its process is ended, cuts the wait short, as Windows cancels the calls
+ * of a thread that is ended. */
 static void arrive(const char* op, const char* path, const char* path2) {
     struct timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
@@ -78,9 +81,24 @@ static void arrive(const char* op, const char* path, const char* path2) {
         if (now.tv_sec > until.tv_sec ||
             (now.tv_sec == until.tv_sec && now.tv_nsec >= until.tv_nsec))
             break;
-        pthread_cond_timedwait(&g.changed, &g.lock, &until);
+        if (fuse_interrupted())
+            break;
+        /* Woken at least every 20 ms to see an interrupt. */
+        struct timespec soon = now;
+        soon.tv_nsec += 20000000;
+        if (soon.tv_nsec >= 1000000000)
+            soon.tv_sec++, soon.tv_nsec -= 1000000000;
+        if (soon.tv_sec < until.tv_sec ||
+            (soon.tv_sec == until.tv_sec && soon.tv_nsec < until.tv_nsec))
+            pthread_cond_timedwait(&g.changed, &g.lock, &soon);
+        else
+            pthread_cond_timedwait(&g.changed, &g.lock, &until);
     }
     pthread_mutex_unlock(&g.lock);
+}
+
+static void on_interrupt(int sig) {
+    (void)sig;
 }
 
 /* The backing-relative name of a mount path ("/a/b" -> "a/b", "/" -> "."). */
@@ -348,6 +366,8 @@ static void* fs_init(struct fuse_conn_info* conn, struct fuse_config* cfg) {
     cfg->kernel_cache = 0;
     cfg->direct_io = 1; /* reads and writes skip the page cache */
     cfg->use_ino = 1;
+    /* Calls the kernel interrupts are told so (see arrive). */
+    cfg->intr = 1;
     pthread_t t;
     pthread_create(&t, NULL, watch, NULL);
     pthread_detach(t);
@@ -404,6 +424,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     g.parent = getppid();
+    /* An interrupted call's thread is told by SIGUSR1 (see fs_init): it only
+     * has to wake, the wait then sees fuse_interrupted(). */
+    struct sigaction wake;
+    memset(&wake, 0, sizeof wake);
+    wake.sa_handler = on_interrupt;
+    sigemptyset(&wake.sa_mask);
+    sigaction(SIGUSR1, &wake, NULL);
     pthread_condattr_t attr;
     pthread_condattr_init(&attr);
     pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);

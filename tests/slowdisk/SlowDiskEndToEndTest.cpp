@@ -1,0 +1,139 @@
+// The real Nimbar.exe with entries on the slow drive S:, whose every call
+// waits seconds, as a network share that went away: the menu opens at once,
+// the main window answers throughout, a folder on the drive shows that it is
+// waiting and then its files, and Exit does not wait for the calls stuck there.
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include "LauncherHarness.h"
+#include "ResponsivenessProbe.h"
+#include "SlowDrive.h"
+
+using namespace nbtest;
+
+namespace {
+
+const POINT kClickAt{200, 200};
+
+class SlowDiskEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(slow.Ready()) << slow.Problem(); }
+
+    // Four local entries, then `more`, in `process` (the fixture's launcher
+    // unless another is given).
+    bool Start(const TString& more, LauncherProcess* process = nullptr) {
+        LauncherProcess& started = process ? *process : launcher;
+        TString body = L"Notepad = notepad.exe\r\nCalc = calc.exe\r\nWindows = C:\\windows\r\n"
+                       L"Ini = C:\\windows\\win.ini\r\n" +
+                       more;
+        if (!WriteUtf16(folder / L"NBCmd.txt", body))
+            return false;
+        started.Start(folder.Path(), L"--sid=slowdisk");
+        window = started.WaitForMainWindow(60000);
+        return window != nullptr;
+    }
+
+    // Milliseconds from a tray click to the menu shown; the menu in `menu`.
+    DWORD OpenMenu(HWND& menu) {
+        const ULONGLONG start = GetTickCount64();
+        LeftTrayClick(launcher, window, kClickAt);
+        menu = launcher.WaitForMenu(60000);
+        return static_cast<DWORD>(GetTickCount64() - start);
+    }
+
+    // The visible popup of the launcher that is not `menu`; null if none.
+    HWND OtherPopup(HWND menu) {
+        for (HWND popup : ProcessWindows(launcher.Id(), L"#32768"))
+            if (popup != menu)
+                return popup;
+        return nullptr;
+    }
+
+    // The calls that reached the drive since `mark`, one a line.
+    std::string CallsSince(size_t mark) {
+        std::string text;
+        for (const SlowCall& call : slow.CallsSince(mark))
+            text += std::to_string(call.ms) + " " + call.op + " " + call.path + "\n";
+        return text;
+    }
+
+    SlowDrive slow;
+    ProgramFolderCopy folder{false};
+    LauncherProcess launcher;
+    HWND window = nullptr;
+};
+
+// Entries on the drive are looked at (whether they exist, what they are, their
+// icons) by the disk workers: the menu opens as fast as a local one, and the
+// window answers every ping meanwhile.
+TEST_F(SlowDiskEndToEnd, AMenuWithEntriesOnADeadShareOpensAtOnceAndTheWindowKeepsAnswering) {
+    ASSERT_TRUE(slow.MakeFile(L"report.txt", "report"));
+    ASSERT_TRUE(slow.MakeFolder(L"docs"));
+    // Started before the drive goes slow: Wine itself looks at every drive's
+    // root while a process starts.
+    ASSERT_TRUE(Start(L"Report = S:\\report.txt\r\nShare = S:\\docs\r\n"));
+    ASSERT_TRUE(slow.SetDelay(3000));
+    const size_t mark = slow.Mark();
+    ResponsivenessProbe probe(window);
+    HWND menu = nullptr;
+    const DWORD shownMs = OpenMenu(menu);
+    ASSERT_TRUE(menu) << "no menu within a minute";
+    Sleep(500); // the menu stays open while the drive is asked
+    probe.Stop();
+    EXPECT_LT(shownMs, 1500u) << "tray click to menu shown";
+    EXPECT_LT(probe.LongestMs(), 50.0) << probe.Pings() << " pings";
+    EXPECT_LT(probe.LongestGapMs(), 100.0);
+    EXPECT_TRUE(slow.Touched(mark, L"report.txt")) << "the entry was asked about, off the thread\n"
+                                                   << CallsSince(mark);
+    EXPECT_TRUE(CloseMenu(launcher, menu));
+    EXPECT_TRUE(launcher.Running());
+}
+
+// Milliseconds from the exit question answered yes to the process gone.
+DWORD ExitMs(LauncherProcess& launcher, HWND window) {
+    if (!ChooseInternalEntry(launcher, window, kDownToExit))
+        return 0;
+    HWND box = launcher.WaitForMessageBox(5000);
+    if (!box)
+        return 0;
+    const ULONGLONG start = GetTickCount64();
+    PostMessageW(box, WM_COMMAND, IDYES, 0);
+    DWORD code = 0;
+    if (!launcher.WaitForExit(20000, &code))
+        return 0;
+    return static_cast<DWORD>(GetTickCount64() - start);
+}
+
+// Exit while calls hang on the drive ends the process as soon as an Exit
+// without them does here. (Under Wine an Exit takes seconds of its own, the
+// same with and without the disk workers: the baseline is measured first.)
+TEST_F(SlowDiskEndToEnd, ExitWithThreeCallsStuckEndsWithinASecondOfAPlainExit) {
+    ASSERT_TRUE(slow.MakeFile(L"a.exe", "MZ"));
+    ASSERT_TRUE(slow.MakeFile(L"b.exe", "MZ"));
+    ASSERT_TRUE(slow.MakeFile(L"c.exe", "MZ"));
+    const TString entries =
+        L"A = S:\\a.exe\r\nB = \\\\?\\S:\\b.exe\r\nC = C:\\slowdrive\\c.exe\r\n";
+    LauncherProcess plain;
+    ASSERT_TRUE(Start(entries, &plain));
+    const DWORD plainMs = ExitMs(plain, window);
+    ASSERT_NE(plainMs, 0u) << "the plain exit";
+
+    ASSERT_TRUE(Start(entries));
+    ASSERT_TRUE(slow.SetDelay(10000));
+    HWND menu = nullptr;
+    OpenMenu(menu);
+    ASSERT_TRUE(menu);
+    Sleep(300); // the three look-ups are under way on the drive
+    CloseMenu(launcher, menu);
+    const size_t mark = slow.Mark();
+    const DWORD stuckMs = ExitMs(launcher, window);
+    std::printf("Exit: %lu ms, with three calls stuck: %lu ms\n",
+                static_cast<unsigned long>(plainMs), static_cast<unsigned long>(stuckMs));
+    ASSERT_NE(stuckMs, 0u) << "still running 20 s after Exit";
+    EXPECT_LT(stuckMs, plainMs + 1000) << CallsSince(mark);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// The main menu in this process with a folder on the slow drive: a folder
+// submenu that is not listed within its budget opens with its waiting item,
+// which its files replace when the listing comes; a load goes on without a
+// folder entry's listing and is built again with it.
+#include <string>
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include "MenuWithIcon.h"
+#include "SlowDrive.h"
+#include "TestSupport.h"
+#include "TextStore.h"
+
+using namespace nbtest;
+
+namespace {
+
+const UINT kFirst = 3500;
+
+TString TextAt(CMenuWithIcon& menu, HMENU popup, int pos) {
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+    if (!GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &info))
+        return L"<none>";
+    const TString* text =
+        info.hSubMenu ? menu.SubmenuText(info.hSubMenu) : menu.ItemText(menu.KeyAt(popup, pos));
+    return text ? *text : L"<no text>";
+}
+
+class SlowFolderMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(slow.Ready()) << slow.Problem();
+        LoadLanguage(TString()); // the English texts
+    }
+    int Load(const TString& body) {
+        const TString path = dir / L"NBCmd.txt";
+        EXPECT_TRUE(WriteUtf16(path, body));
+        return menu.LoadCommands(path, kFirst);
+    }
+
+    SlowDrive slow;
+    TempDir dir;
+    CMenuWithIcon menu{nullptr, nullptr, nullptr};
+};
+
+TEST_F(SlowFolderMenu, ASubmenuNotListedInItsBudgetShowsItsWaitingItemThenItsFiles) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(slow.MakeFile(L"list\\docs\\file" + std::to_wstring(i) + L".txt", "x"));
+    Load(L"* = S:\\list\\**\r\n"); // listed at load while the drive is quick
+    ASSERT_EQ(GetMenuItemCount(menu.Handle()), 1);
+    HMENU docs = GetSubMenu(menu.Handle(), 0);
+    ASSERT_TRUE(docs);
+    ASSERT_TRUE(slow.SetDelay(300));
+    // Selecting the folder's item fills its submenu, as the menu does.
+    menu.OnMenuSelect(menu.Handle(), 0, MF_POPUP);
+    ASSERT_EQ(GetMenuItemCount(docs), 1);
+    EXPECT_EQ(TextAt(menu, docs, 0), L"Waiting for S:\\list\\docs...");
+    EXPECT_TRUE(GetMenuState(docs, 0, MF_BYPOSITION) & MF_GRAYED);
+    // The listing comes: the open-folder item and the three files.
+    EXPECT_TRUE(menu.SettleWork(120000));
+    ASSERT_EQ(GetMenuItemCount(docs), 4);
+    EXPECT_EQ(TextAt(menu, docs, 1), L"file0.txt");
+    EXPECT_EQ(TextAt(menu, docs, 3), L"file2.txt");
+}
+
+TEST_F(SlowFolderMenu, ALoadGoesOnWithoutASlowListingAndIsBuiltAgainWithIt) {
+    ASSERT_TRUE(slow.MakeFile(L"load\\a.txt", "x"));
+    ASSERT_TRUE(slow.MakeFile(L"load\\b.txt", "x"));
+    ASSERT_TRUE(slow.SetDelay(300));
+    Load(L"Local = notepad.exe\r\n*.txt = S:\\load\\*.*\r\nAfter = calc.exe\r\n");
+    ASSERT_EQ(GetMenuItemCount(menu.Handle()), 3);
+    EXPECT_EQ(TextAt(menu, menu.Handle(), 1), L"Waiting for S:\\load...");
+    EXPECT_EQ(TextAt(menu, menu.Handle(), 2), L"After");
+    EXPECT_TRUE(menu.SettleWork(120000));
+    // The answer's message builds the menu again.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    ASSERT_EQ(GetMenuItemCount(menu.Handle()), 4);
+    EXPECT_EQ(TextAt(menu, menu.Handle(), 1), L"a.txt");
+    EXPECT_EQ(TextAt(menu, menu.Handle(), 2), L"b.txt");
+    EXPECT_EQ(TextAt(menu, menu.Handle(), 3), L"After");
+}
+
+} // namespace
