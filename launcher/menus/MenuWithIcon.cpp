@@ -301,7 +301,7 @@ int CMenuWithIcon::Build(std::vector<BuildStep> steps, HMENU parent) {
 }
 
 int CMenuWithIcon::AddCommand(HMENU menu, TString name, TString target, int iconMode,
-                              const TString& iconText, TextOrigin origin) {
+                              const TString& iconText, TextOrigin origin, bool grayed) {
     const UINT number = m_nextId;
     int count = -1;
     HMENU into =
@@ -328,7 +328,7 @@ int CMenuWithIcon::AddCommand(HMENU menu, TString name, TString target, int icon
     // A title is disabled but not grayed, and painted as such. It is inserted
     // disabled: changing it afterwards by command searches the whole menu. The
     // item data, the number, costs no memory of its own.
-    const UINT state = target.empty() ? MF_DISABLED : 0;
+    const UINT state = grayed ? MF_GRAYED : target.empty() ? MF_DISABLED : 0;
     AppendItem(into, {MF_OWNERDRAW | state, id, ItemDataOfKey(number)});
     if (!target.empty()) {
         TargetAndArguments split = SplitQuotedTarget(std::move(target));

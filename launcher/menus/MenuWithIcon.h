@@ -63,11 +63,12 @@ public:
     // Appends the items of the steps to `parent`; their texts are moved into
     // the menu.
     int Build(std::vector<BuildStep> steps, HMENU parent);
-    // Appends one command (or, with an empty target, a disabled title); returns 1.
+    // Appends one command (or, with an empty target, a disabled title, grayed
+    // with `grayed`); returns 1.
     // Should no item id be left for it (its popup grew past the limit), the menu
     // gets one disabled overflow item instead and 0 is returned.
     int AddCommand(HMENU menu, TString name, TString target, int iconMode, const TString& iconText,
-                   TextOrigin origin = TextOrigin::CommandFile);
+                   TextOrigin origin = TextOrigin::CommandFile, bool grayed = false);
     void AddSubmenu(HMENU menu, HMENU submenu, const TString& name, const TString& iconText,
                     int withIcon, TextOrigin origin = TextOrigin::CommandFile);
     // Every insertion into `menu` goes through here: the popup the next item

@@ -214,9 +214,9 @@ void CMenuWithIcon::AddWaitingItem(HMENU menu, const TString& pattern) {
     const size_t mark = text.find(L"%1");
     if (mark != TString::npos)
         text.replace(mark, 2, DoubleChar(folder, L'&'));
-    if (AddCommand(menu, std::move(text), TString(), 1, TString()) > 0)
-        EnableMenuItem(menu, static_cast<UINT>(GetMenuItemCount(menu) - 1),
-                       MF_BYPOSITION | MF_GRAYED);
+    // Grayed as it goes in: a full popup may have put it into a "More" popup,
+    // or a load into one that holds its items back.
+    AddCommand(menu, std::move(text), TString(), 1, TString(), TextOrigin::CommandFile, true);
 }
 
 // --- Dropping what nothing needs -------------------------------------------------------

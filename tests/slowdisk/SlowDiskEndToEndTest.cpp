@@ -83,6 +83,10 @@ TEST_F(SlowDiskEndToEnd, AMenuWithEntriesOnADeadShareOpensAtOnceAndTheWindowKeep
     ASSERT_TRUE(menu) << "no menu within a minute";
     Sleep(500); // the menu stays open while the drive is asked
     probe.Stop();
+    std::printf("dead share: menu shown %lu ms after the click; longest ping %.1f ms, longest gap "
+                "%.1f ms over %u pings\n",
+                static_cast<unsigned long>(shownMs), probe.LongestMs(), probe.LongestGapMs(),
+                probe.Pings());
     EXPECT_LT(shownMs, 1500u) << "tray click to menu shown";
     EXPECT_LT(probe.LongestMs(), 50.0) << probe.Pings() << " pings";
     EXPECT_LT(probe.LongestGapMs(), 100.0);

@@ -59,35 +59,43 @@ TEST(HookThreadEndToEnd, MouseInputIsNotHeldUpWhileTheLauncherIsBusy) {
     HWND window = launcher.WaitForMainWindow();
     ASSERT_TRUE(window);
 
-    // The next tray click finds the file changed and reloads it before the
-    // menu opens: a million entries keep the launcher's thread busy for
-    // about two seconds.
+    // The next tray click finds the file changed and reloads it: a million
+    // entries keep the launcher's thread busy for about two seconds. The
+    // file is read by a disk worker: read within the check's budget, it is
+    // loaded before the menu opens; read later, the old menu opens and the
+    // reload runs once it has closed.
     const TString commands = folder / L"NBCmd.txt";
     WriteLargeCommandFile(commands, 4000, 250);
     BumpWriteTime(commands, 5);
     LeftTrayClick(launcher, window, POINT{600, 400});
-    ASSERT_TRUE(WaitUntil([&] { return !Answers(window, 50); }, 5000)) << "the launcher got busy";
+    const auto menuOpen = [&] { return !ProcessWindows(launcher.Id(), L"#32768").empty(); };
+    ASSERT_TRUE(WaitUntil([&] { return !Answers(window, 50) || menuOpen(); }, 10000));
+    if (Answers(window, 50) && menuOpen()) {
+        ASSERT_TRUE(CloseMenu(launcher, launcher.WaitForMenu()));
+        ASSERT_TRUE(WaitUntil([&] { return !Answers(window, 50); }, 10000))
+            << "the launcher got busy";
+    }
 
-    // The mouse moves a pixel to and fro every 20 ms until the reloaded menu
-    // shows. The file is read by a disk worker, while the launcher's thread
-    // still answers; building a million entries then keeps it busy.
-    const double start = NowMs();
-    double slowest = 0, busyFor = 0;
+    // The mouse moves a pixel to and fro every 20 ms until the launcher
+    // answers again.
+    const double busy = NowMs();
+    double slowest = 0;
     int moves = 0;
-    while (ProcessWindows(launcher.Id(), L"#32768").empty() && NowMs() - start < 30000) {
-        const double turn = NowMs();
-        const bool answered = Answers(window, 5);
+    while (!Answers(window, 5) && NowMs() - busy < 30000) {
         slowest = std::max(slowest, TimedMouseMove(moves % 2 ? 1 : -1));
         ++moves;
         Sleep(20);
-        if (!answered)
-            busyFor += NowMs() - turn;
     }
+    const double busyFor = NowMs() - busy;
     std::printf("busy for %.0f ms: %d mouse moves, the slowest took %.1f ms\n", busyFor, moves,
                 slowest);
     ASSERT_GE(busyFor, 1000.0) << "busy long enough for a held-up move to show";
     EXPECT_LT(slowest, 500.0) << "a mouse move waited for the launcher's thread";
     HWND menu = launcher.WaitForMenu(30000);
+    if (!menu) {
+        LeftTrayClick(launcher, window, POINT{600, 400});
+        menu = launcher.WaitForMenu(30000);
+    }
     ASSERT_TRUE(menu) << "the reloaded menu";
     ASSERT_TRUE(CloseMenu(launcher, menu));
 
