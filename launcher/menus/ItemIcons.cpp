@@ -99,7 +99,9 @@ HICON CMenuWithIcon::CachedIcon(const TString& source, TextOrigin origin, int in
     IconPathKind kind;
     if (!m_icons.KnownKind(location.path, kind)) {
         pending = AskForIcon(location.path, location.index, size, false, false, nullptr);
-        return nullptr;
+        // Without workers the answer is in already.
+        if (pending || !m_icons.KnownKind(location.path, kind))
+            return nullptr;
     }
     const IconKey key = IconCacheKey(location.path, location.index, size, kind);
     if (key.empty())
@@ -119,7 +121,9 @@ int CMenuWithIcon::CachedImage(const TString& path, bool retryByName, bool liste
     IconPathKind kind = IconPathKind::File;
     if (!listedFile && !m_icons.KnownKind(path, kind)) {
         pending = AskForIcon(path, 0, 0, true, retryByName, nullptr);
-        return -1;
+        // Without workers the answer is in already.
+        if (pending || !m_icons.KnownKind(path, kind))
+            return -1;
     }
     const IconKey key = ImageCacheKey(path, kind, retryByName);
     const int index = m_icons.FindImage(key);

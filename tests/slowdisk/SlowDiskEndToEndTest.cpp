@@ -22,14 +22,18 @@ class SlowDiskEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(slow.Ready()) << slow.Problem(); }
 
-    // Four local entries, then `more`, in `process` (the fixture's launcher
-    // unless another is given).
+    // Four local entries, then `more`.
+    static TString Body(const TString& more) {
+        return L"Notepad = notepad.exe\r\nCalc = calc.exe\r\nWindows = C:\\windows\r\n"
+               L"Ini = C:\\windows\\win.ini\r\n" +
+               more;
+    }
+
+    // Starts the launcher on Body(more), in `process` (the fixture's
+    // launcher unless another is given).
     bool Start(const TString& more, LauncherProcess* process = nullptr) {
         LauncherProcess& started = process ? *process : launcher;
-        TString body = L"Notepad = notepad.exe\r\nCalc = calc.exe\r\nWindows = C:\\windows\r\n"
-                       L"Ini = C:\\windows\\win.ini\r\n" +
-                       more;
-        if (!WriteUtf16(folder / L"NBCmd.txt", body))
+        if (!WriteUtf16(folder / L"NBCmd.txt", Body(more)))
             return false;
         started.Start(folder.Path(), L"--sid=slowdisk");
         window = started.WaitForMainWindow(60000);
@@ -72,10 +76,14 @@ protected:
 TEST_F(SlowDiskEndToEnd, AMenuWithEntriesOnADeadShareOpensAtOnceAndTheWindowKeepsAnswering) {
     ASSERT_TRUE(slow.MakeFile(L"report.txt", "report"));
     ASSERT_TRUE(slow.MakeFolder(L"docs"));
-    // Started before the drive goes slow: Wine itself looks at every drive's
-    // root while a process starts.
-    ASSERT_TRUE(Start(L"Report = S:\\report.txt\r\nShare = S:\\docs\r\n"));
+    // Started before the drive goes slow (Wine itself looks at every drive's
+    // root while a process starts); the entries on the drive come with a
+    // change of the command file, which the click finds and loads.
+    ASSERT_TRUE(Start(TString()));
     ASSERT_TRUE(slow.SetDelay(3000));
+    const TString commands = folder / L"NBCmd.txt";
+    ASSERT_TRUE(WriteUtf16(commands, Body(L"Report = S:\\report.txt\r\nShare = S:\\docs\r\n")));
+    BumpWriteTime(commands, 5);
     const size_t mark = slow.Mark();
     ResponsivenessProbe probe(window);
     HWND menu = nullptr;

@@ -74,10 +74,14 @@ TEST_F(SlowFolderMenu, ALoadGoesOnWithoutASlowListingAndIsBuiltAgainWithIt) {
     EXPECT_EQ(TextAt(menu, menu.Handle(), 1), L"Waiting for S:\\load...");
     EXPECT_EQ(TextAt(menu, menu.Handle(), 2), L"After");
     EXPECT_TRUE(menu.SettleWork(120000));
-    // The answer's message builds the menu again.
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&msg);
+    // The answer's message, posted as the listing came, builds the menu again.
+    const ULONGLONG until = GetTickCount64() + 10000;
+    while (GetMenuItemCount(menu.Handle()) != 4 && GetTickCount64() < until) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        Sleep(10);
+    }
     ASSERT_EQ(GetMenuItemCount(menu.Handle()), 4);
     EXPECT_EQ(TextAt(menu, menu.Handle(), 1), L"a.txt");
     EXPECT_EQ(TextAt(menu, menu.Handle(), 2), L"b.txt");
