@@ -83,7 +83,7 @@ listed=""
 unmap() {
   local link
   if [ -n "$listed" ]; then
-    wine_run "$letter" remove S: || echo "with-slowdrive: S: is still listed" >&2
+    wine_run "$letter" remove S: >/dev/null 2>&1 || echo "with-slowdrive: S: is still listed" >&2
     listed=""
   fi
   for link in "$prefix/dosdevices/s:" "$prefix/drive_c/slowdrive"; do
@@ -147,7 +147,11 @@ winpath() { printf 'Z:%s' "${1//\//\\}"; }
 # The server keeps S: listed only while it runs: it must outlive the program.
 WINEPREFIX="$prefix" wineserver -p 60 </dev/null >/dev/null 2>&1 7>&- || true
 listed=1
-wine_run "$letter" add S: "$(winpath "$run/mnt")" || fail "could not list S: among the drives"
+# Wine's own processes that a run starts (services, devices) live on with the
+# wineserver: none of them may hold the caller's output open (CTest waits for
+# it to close), so what runs under Wine writes to files here.
+wine_run "$letter" add S: "$(winpath "$run/mnt")" >"$run/letter.out" 2>&1 ||
+  { cat "$run/letter.out" >&2; fail "could not list S: among the drives"; }
 export NB_SLOW_DRIVE='S:'
 export NB_SLOW_FOLDER='C:\slowdrive'
 NB_SLOW_BACKING="$(winpath "$run/backing")"
@@ -156,12 +160,13 @@ NB_SLOW_LOG="$(winpath "$run/log")"
 export NB_SLOW_BACKING NB_SLOW_CONTROL NB_SLOW_LOG
 
 timeout -k 10 "${NB_SLOW_TIMEOUT:-570}" \
-  "$ROOT/scripts/wine-run.sh" "$prefix" "$arch" "$@" 7>&- &
+  "$ROOT/scripts/wine-run.sh" "$prefix" "$arch" "$@" 7>&- >"$run/program.out" 2>&1 &
 program_pid=$!
 set +e
 wait "$program_pid"
 status=$?
 set -e
 program_pid=""
+cat "$run/program.out"
 [ "$status" = 124 ] && echo "with-slowdrive: killed after ${NB_SLOW_TIMEOUT:-570} s" >&2
 exit "$status"
