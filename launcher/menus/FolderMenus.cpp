@@ -5,6 +5,7 @@
 // forget them after each showing.
 #include "MenuWithIcon.h"
 
+#include "DriveTypes.h"
 #include "FileStrFnc.h"
 
 namespace {
@@ -156,6 +157,9 @@ int CMenuWithIcon::AddDriveList(HMENU menu, const TString& filterText) {
         AddSubmenu(menu, submenu,
                    DriveLabel(known != m_driveLabels.end() ? known->second : TString(), letter),
                    root, 1, TextOrigin::Listing);
+        // Its type, and with it the icon it shows until its own comes, is
+        // first guessed from what the letter is linked to.
+        m_driveTypes.emplace(letter, GuessDriveType(letter));
         if (known == m_driveLabels.end())
             AskForDriveLabel(letter, submenu);
         ++count;

@@ -5,6 +5,10 @@
 // popup is about to be seen, and draws the ones chosen at drawing time.
 #include "MenuWithIcon.h"
 
+#include <cwctype>
+#include <string>
+
+#include "DriveTypes.h"
 #include "FileStrFnc.h"
 #include "IconLookup.h"
 #include "ItemMetrics.h"
@@ -231,6 +235,21 @@ HICON CMenuWithIcon::SubmenuIcon(HMENU submenu) const {
     return COwnerDrawMenu::SubmenuIcon(submenu);
 }
 
+HICON CMenuWithIcon::DriveTypePlaceholder(const TString& root, int size) {
+    if (root.size() != 3 || root[1] != L':' || root[2] != L'\\')
+        return nullptr;
+    const wchar_t letter = static_cast<wchar_t>(towupper(root[0]));
+    auto known = m_driveTypes.find(letter);
+    const UINT type = known != m_driveTypes.end() ? known->second : GuessDriveType(letter);
+    IconKey key;
+    key.source = IconKey::Source::Type;
+    key.name = L"<drive " + std::to_wstring(type) + L">";
+    key.pixels = size;
+    bool found = false;
+    HICON icon = m_icons.Find(key, found);
+    return found ? icon : m_icons.Store(key, DriveTypeIcon(type, size));
+}
+
 // --- Drawing -----------------------------------------------------------------------
 
 bool CMenuWithIcon::DrawImage(int index, HDC dc, int x, int y) {
@@ -280,6 +299,12 @@ bool CMenuWithIcon::DrawItem(const DRAWITEMSTRUCT* dis) {
     if (popup && popup->folder == FolderKind::Opened &&
         DrawImage(popup->icon.image, dis->hDC, x, y))
         return true;
+    if (popup && popup->icon.size != size) {
+        if (HICON type = DriveTypePlaceholder(popup->iconText, size)) {
+            DrawIconEx(dis->hDC, x, y, type, size, size, 0, nullptr, DI_NORMAL);
+            return true;
+        }
+    }
     if (dis->itemState & (ODS_GRAYED | ODS_DISABLED))
         return true;
     HICON icon =

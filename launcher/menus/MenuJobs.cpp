@@ -99,4 +99,6 @@ TString ListingKey(const TString& pattern, const TString& filterText, ExpandMode
 
 void DriveLabelJob::Run() {
     shellName = ShellDriveName(letter);
+    const wchar_t root[] = {letter, L':', L'\\', L'\0'};
+    type = GetDriveTypeW(root);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the main menu asks of the disk, as jobs for the disk workers: an item's
 // icon (with the look at its path that decides which icon that is), a folder's
-// listing and a drive's label. Each job holds plain text in and what it found
+// listing and a drive's label and type. Each job holds plain text in and what it found
 // out; Run reads the disk on a worker thread and touches nothing of the menu's.
 #include <memory>
 #include <vector>
@@ -91,5 +91,6 @@ public:
 
     wchar_t letter = L'C';
     HMENU submenu = nullptr;
-    TString shellName; // out
+    TString shellName;         // out
+    UINT type = DRIVE_UNKNOWN; // out
 };

@@ -278,8 +278,10 @@ protected:
     std::vector<BuildStep> m_keptSteps;
     bool m_rebuildWanted = false;
     bool m_showing = false;
-    // Drive labels found so far, and the drive submenus waiting for theirs.
+    // Drive labels found so far; drive types, guessed from the letter's link
+    // until the drive answers (see DriveTypes.h).
     std::map<wchar_t, TString> m_driveLabels;
+    std::map<wchar_t, UINT> m_driveTypes;
     bool m_dropEmptySubmenus = true;
     std::unique_ptr<CMenuData> m_root;
     bool m_openFolderItem = true;
@@ -362,6 +364,10 @@ private:
     bool AskForIcon(const TString& path, int index, int size, bool image, bool retryByName,
                     const IconPathKind* kind);
     void AskForDriveLabel(wchar_t letter, HMENU submenu);
+    // The icon of the drive type of a drive's root ("C:\\"), drawn while the
+    // drive's own icon is looked up; null for other paths or when the shell
+    // has none.
+    HICON DriveTypePlaceholder(const TString& root, int size);
     // Whether every icon asked for is on a volume that was slow to answer.
     bool OnlySlowIconsLeft() const;
     // A folder submenu's listing, come while the menu shows (FolderMenus.cpp).

@@ -145,11 +145,15 @@ void CMenuWithIcon::TakeIn(std::unique_ptr<DiskJob> done) {
     case MenuJob::Kind::DriveLabel: {
         auto& drive = static_cast<DriveLabelJob&>(job);
         m_driveLabels[drive.letter] = drive.shellName;
+        UINT& type = m_driveTypes[drive.letter];
+        const bool typeChanged = type != drive.type;
+        type = drive.type;
         auto text = m_submenuText.find(drive.submenu);
         if (text != m_submenuText.end() && IsMenu(drive.submenu)) {
             text->second = DriveLabel(drive.shellName, drive.letter);
             m_repaintWanted = true;
         }
+        m_repaintWanted |= typeChanged;
         break;
     }
     }

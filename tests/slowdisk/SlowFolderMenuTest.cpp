@@ -1,12 +1,15 @@
 // The main menu in this process with a folder on the slow drive: a folder
 // submenu that is not listed within its budget opens with its waiting item,
 // which its files replace when the listing comes; a load goes on without a
-// folder entry's listing and is built again with it.
+// folder entry's listing and is built again with it; the drive list shows
+// every drive at once and the labels of the quick ones while the slow one is
+// still asked.
 #include <string>
 #include <windows.h>
 #include <gtest/gtest.h>
 
 #include "MenuWithIcon.h"
+#include "ResponsivenessProbe.h"
 #include "SlowDrive.h"
 #include "TestSupport.h"
 #include "TextStore.h"
@@ -86,6 +89,49 @@ TEST_F(SlowFolderMenu, ALoadGoesOnWithoutASlowListingAndIsBuiltAgainWithIt) {
     EXPECT_EQ(TextAt(menu, menu.Handle(), 1), L"a.txt");
     EXPECT_EQ(TextAt(menu, menu.Handle(), 2), L"b.txt");
     EXPECT_EQ(TextAt(menu, menu.Handle(), 3), L"After");
+}
+
+// The position of the drive `letter` in the drive list `drives`; -1 if absent.
+int DrivePosition(CMenuWithIcon& menu, HMENU drives, wchar_t letter) {
+    const TString mark = TString(L"(&") + letter + L":)";
+    for (int pos = 0; pos < GetMenuItemCount(drives); ++pos)
+        if (TextAt(menu, drives, pos).find(mark) != TString::npos)
+            return pos;
+    return -1;
+}
+
+TEST_F(SlowFolderMenu, TheDriveListShowsEveryDriveAtOnceAndTheQuickOnesLabelsFirst) {
+    // A window of this thread, pinged while the list is built and prepared.
+    UniqueWindow window(
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(slow.SetDelay(500));
+    HMENU drives = nullptr;
+    {
+        ResponsivenessProbe probe(window.get());
+        Load(L" = \\\\**\r\n"); // the drives, in the main menu
+        drives = menu.Handle();
+        menu.PrepareIcons(drives); // what opening the list does first
+        probe.Stop();
+        // Asking the slow drive for its label or type takes seconds.
+        EXPECT_LT(probe.LongestMs(), 500.0) << probe.Pings() << " pings";
+    }
+    const int local = DrivePosition(menu, drives, L'C');
+    const int slowPos = DrivePosition(menu, drives, L'S');
+    ASSERT_GE(local, 0);
+    ASSERT_GE(slowPos, 0);
+    EXPECT_EQ(TextAt(menu, drives, slowPos), L"(&S:)");
+    // C: gets its label while S: still has none.
+    const ULONGLONG until = GetTickCount64() + 5000;
+    while (TextAt(menu, drives, local) == L"(&C:)" && GetTickCount64() < until) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        Sleep(10);
+    }
+    EXPECT_NE(TextAt(menu, drives, local), L"(&C:)");
+    EXPECT_EQ(TextAt(menu, drives, slowPos), L"(&S:)");
+    EXPECT_TRUE(menu.SettleWork(120000));
 }
 
 } // namespace

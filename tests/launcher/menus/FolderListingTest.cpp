@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FolderFixtures.h"
+#include "DriveTypes.h"
 #include "FolderListing.h"
 #include "TestSupport.h"
 
@@ -187,6 +188,28 @@ TEST(DriveList, LettersFromCUpwards) {
     EXPECT_EQ(DriveLettersFromMask(a | b | c | d | z), (std::vector<wchar_t>{L'C', L'D', L'Z'}));
     EXPECT_TRUE(DriveLettersFromMask(a | b).empty());
     EXPECT_TRUE(DriveLettersFromMask(0).empty());
+}
+
+TEST(DriveList, TypesGuessedFromTheLettersDevice) {
+    struct Case {
+        const wchar_t* device;
+        UINT type;
+    };
+    const Case cases[] = {
+        {L"\\Device\\HarddiskVolume3", DRIVE_FIXED},
+        {L"\\Device\\CdRom0", DRIVE_CDROM},
+        {L"\\Device\\Floppy0", DRIVE_REMOVABLE},
+        {L"\\Device\\LanmanRedirector\\;S:0000000000012345\\server\\share", DRIVE_REMOTE},
+        {L"\\DEVICE\\MUP\\server\\share", DRIVE_REMOTE},
+        {L"\\Device\\WebDavRedirector\\host\\dav", DRIVE_REMOTE},
+        // A drive made of a folder, or a name nothing is known of: the drive
+        // itself is asked.
+        {L"\\??\\C:\\Projects", DRIVE_UNKNOWN},
+        {L"\\Device\\Harddisk", DRIVE_UNKNOWN},
+        {L"", DRIVE_UNKNOWN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DriveTypeOfDevice(c.device), c.type) << c.device;
 }
 
 TEST(DriveList, LabelsMarkTheLetter) {
