@@ -40,6 +40,15 @@ protected:
         return window != nullptr;
     }
 
+    // Milliseconds from starting `process` on Body(more) until it answers a
+    // tray click with its menu (closed again); 0 when it does not within a minute.
+    DWORD StartToMenuMs(LauncherProcess& process, const TString& more) {
+        const ULONGLONG start = GetTickCount64();
+        if (!Start(more, &process))
+            return 0;
+        return static_cast<DWORD>(GetTickCount64() - start);
+    }
+
     // Milliseconds from a tray click to the menu shown; the menu in `menu`.
     DWORD OpenMenu(HWND& menu) {
         const ULONGLONG start = GetTickCount64();
@@ -146,6 +155,58 @@ TEST_F(SlowDiskEndToEnd, ExitWithThreeCallsStuckEndsWithinASecondOfAPlainExit) {
                 static_cast<unsigned long>(plainMs), static_cast<unsigned long>(stuckMs));
     ASSERT_NE(stuckMs, 0u) << "still running 20 s after Exit";
     EXPECT_LT(stuckMs, plainMs + 1000) << CallsSince(mark);
+}
+
+// Start-up lists the folder entries of the `\*.*` form as it builds the menu:
+// with one on a drive that does not answer, the launcher is ready before the
+// folder is read, showing that it waits for the folder, and the folder's files
+// come into the menu when the listing does.
+TEST_F(SlowDiskEndToEnd, StartUpWithAFolderEntryOnADeadShareIsReadyBeforeTheFolderIsRead) {
+    ASSERT_TRUE(slow.MakeFile(L"start\\a.txt", "a"));
+    ASSERT_TRUE(slow.MakeFile(L"start\\b.txt", "b"));
+    // Wine looks at every drive's root as a process starts: that stays quick.
+    ASSERT_TRUE(slow.SetDelay(1500, true));
+    LauncherProcess plain;
+    const DWORD plainMs = StartToMenuMs(plain, TString());
+    ASSERT_NE(plainMs, 0u) << "the plain start";
+    const int plainHeight = [&] {
+        LeftTrayClick(plain, window, kClickAt);
+        HWND menu = plain.WaitForMenu(10000);
+        const int height = menu ? MenuHeight(menu) : 0;
+        CloseMenu(plain, menu);
+        return height;
+    }();
+    TerminateProcess(plain.Handle(), 0);
+    ASSERT_TRUE(plain.WaitForExit(10000));
+
+    const size_t mark = slow.Mark();
+    const DWORD slowMs = StartToMenuMs(launcher, L"*.txt = S:\\start\\*.*\r\n");
+    ASSERT_NE(slowMs, 0u) << "no menu within a minute of the start\n" << CallsSince(mark);
+    const size_t ready = slow.Mark();
+    HWND menu = nullptr;
+    OpenMenu(menu);
+    ASSERT_TRUE(menu);
+    const int waitingHeight = MenuHeight(menu);
+    CloseMenu(launcher, menu);
+    std::printf("start to menu: %lu ms, with a folder entry on a dead share: %lu ms (under Wine, "
+                "opening the folder holds every process while the drive waits)\n",
+                static_cast<unsigned long>(plainMs), static_cast<unsigned long>(slowMs));
+    EXPECT_GT(waitingHeight, plainHeight) << "the waiting item";
+    // The two files take the waiting item's place once listed.
+    int height = waitingHeight;
+    const ULONGLONG until = GetTickCount64() + 60000;
+    while (height <= waitingHeight && GetTickCount64() < until) {
+        Sleep(500);
+        OpenMenu(menu);
+        ASSERT_TRUE(menu);
+        height = MenuHeight(menu);
+        CloseMenu(launcher, menu);
+    }
+    EXPECT_GT(height, waitingHeight) << CallsSince(mark);
+    // The launcher was ready while the folder was still being read.
+    EXPECT_TRUE(slow.Touched(ready, L"start", "readdir")) << "before:\n"
+                                                          << CallsSince(mark) << "after:\n"
+                                                          << CallsSince(ready);
 }
 
 } // namespace

@@ -50,7 +50,10 @@ public:
 
     // Sets the delay of every call from now on, and of the calls waiting now,
     // and returns once the drive has taken it (false when it did not within 5 s).
-    bool SetDelay(DWORD ms);
+    // With `quickRoot`, asking for the attributes of the drive's root does not
+    // wait: Wine asks for them many times as each process starts (Windows does
+    // not), which would otherwise stand for the program's own start-up.
+    bool SetDelay(DWORD ms, bool quickRoot = false);
 
     // Makes files and folders behind the drive directly, never slowed down nor
     // logged; parent folders are made as needed.

@@ -4,7 +4,9 @@
  *   slowfs BACKING MOUNTPOINT CONTROL LOG [fuse options, e.g. -f]
  *
  * MOUNTPOINT shows the files of BACKING. CONTROL holds the delay in
- * milliseconds as "<ms>[ <tag>]\n"; it is polled every 2 ms and a new content
+ * milliseconds as "<ms>[ <tag>][ quickroot]\n" (with "quickroot", asking for
+ * the attributes of the drive's root does not wait: Wine asks for them many
+ * times as each process starts, which Windows does not); it is polled every 2 ms and a new content
  * takes effect at once, for calls already waiting too (their wait is measured
  * from when they arrived). Once taken, the content is copied to CONTROL.ack, so
  * a writer can wait for it. Content without its final newline (a write under
@@ -45,11 +47,13 @@ static struct {
     pthread_mutex_t lock;
     pthread_cond_t changed; /* the delay changed */
     int delay_ms;
+    int quick_root;
 } g = {.base = -1, .log = -1, .lock = PTHREAD_MUTEX_INITIALIZER};
 
-static void set_delay(int ms) {
+static void set_delay(int ms, int quick_root) {
     pthread_mutex_lock(&g.lock);
     g.delay_ms = ms;
+    g.quick_root = quick_root;
     pthread_cond_broadcast(&g.changed);
     pthread_mutex_unlock(&g.lock);
 }
@@ -72,6 +76,8 @@ static void arrive(const char* op, const char* path, const char* path2) {
 
     pthread_mutex_lock(&g.lock);
     for (;;) {
+        if (g.quick_root && strcmp(op, "getattr") == 0 && strcmp(path, "/") == 0)
+            break;
         struct timespec until = start, now;
         until.tv_sec += g.delay_ms / 1000;
         until.tv_nsec += (long)(g.delay_ms % 1000) * 1000000;
@@ -329,7 +335,7 @@ static void* watch(void* unused) {
     char seen[64] = "";
     for (;;) {
         if (getppid() != g.parent) {
-            set_delay(0);
+            set_delay(0, 0);
             kill(getpid(), SIGTERM);
             return NULL;
         }
@@ -341,7 +347,7 @@ static void* watch(void* unused) {
         if (n > 0 && buf[n - 1] == '\n') {
             buf[n] = 0;
             if (strcmp(buf, seen) != 0) {
-                set_delay(atoi(buf));
+                set_delay(atoi(buf), strstr(buf, " quickroot") != NULL);
                 strcpy(seen, buf);
                 char tmp[4200];
                 snprintf(tmp, sizeof tmp, "%s.tmp", g.ack);
