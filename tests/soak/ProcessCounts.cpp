@@ -1,6 +1,7 @@
 #include "ProcessCounts.h"
 
 #include <psapi.h>
+#include <tlhelp32.h>
 #include <winternl.h>
 #include <vector>
 
@@ -83,6 +84,20 @@ bool CountHandles(HANDLE process, DWORD& count) {
     return true;
 }
 
+bool CountThreads(HANDLE process, DWORD& count) {
+    const DWORD pid = GetProcessId(process);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == pid;
+    CloseHandle(snapshot);
+    return count > 0;
+}
+
 } // namespace
 
 ProcessCounts CountProcess(HANDLE process) {
@@ -91,6 +106,7 @@ ProcessCounts CountProcess(HANDLE process) {
     memory.cb = sizeof memory;
     counts.ok = CountHandles(process, counts.handles) &&
                 CountGdiObjects(process, counts.gdiObjects) &&
+                CountThreads(process, counts.threads) &&
                 GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
                                      sizeof memory);
     // Wine leaves PrivateUsage at 0; the committed bytes it reports instead.

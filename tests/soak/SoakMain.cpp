@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -15,6 +16,7 @@
 
 #include "LauncherHarness.h"
 #include "ProcessCounts.h"
+#include "SlowDrive.h"
 
 using namespace nbtest;
 using nbsoak::CountProcess;
@@ -25,6 +27,7 @@ namespace {
 // Allowed growth from the first figures (after a warm-up) to the last.
 const long kHandleSlack = 16;
 const long kGdiSlack = 8;
+const long kThreadSlack = 0;
 const long long kMemorySlack = 4ll * 1024 * 1024;
 
 // The counting itself must see objects come and go, or the soak proves
@@ -77,11 +80,14 @@ void MakeFolderToBrowse(const TString& root) {
         WriteUtf16(root + L"\\top" + std::to_wstring(i) + types[i % 7], L"x");
 }
 
-// Two command files that differ by one entry, so that a reload shows.
-TString Commands(const TString& browse, bool extra) {
+// Two command files that differ by one entry, so that a reload shows; `slow`,
+// an entry on the slow drive, or none.
+TString Commands(const TString& browse, bool extra, const TString& slow) {
     TString text = L"*.* = " + browse +
                    L"\\**\r\nNotepad = notepad.exe\r\n"
                    L"> Tools = shell32.dll,3\r\nCalc = calc.exe\r\n<\r\n";
+    if (!slow.empty())
+        text += L"Slow = " + slow + L"\r\n";
     if (extra)
         text += L"Extra = cmd.exe\r\n";
     return text;
@@ -213,8 +219,10 @@ bool SwitchSkinAndLanguage(LauncherProcess& launcher, HWND window, const TString
 }
 
 void Print(const char* label, const ProcessCounts& c) {
-    printf("%-10s handles %5lu   GDI objects %5lu   private %8.1f KB   working set %8.1f KB\n",
-           label, c.handles, c.gdiObjects, c.privateBytes / 1024.0, c.workingSet / 1024.0);
+    printf("%-10s handles %5lu   GDI objects %5lu   threads %3lu   private %8.1f KB   working set "
+           "%8.1f KB\n",
+           label, c.handles, c.gdiObjects, c.threads, c.privateBytes / 1024.0,
+           c.workingSet / 1024.0);
     fflush(stdout);
 }
 
@@ -290,7 +298,21 @@ int main() {
     MakeDirs(folder / L"Lng");
     CopyFileW((ProgramDir() + L"\\Lng\\de.lng").c_str(), (folder / L"Lng\\de.lng").c_str(), FALSE);
     const TString commandFile = folder / L"NBCmd.txt", ini = folder / L"NB.ini";
-    WriteUtf16(commandFile, Commands(data.Path(), false));
+    // On the slow drive when there is one; Wine's look at each drive's root as
+    // a process starts stays quick.
+    std::unique_ptr<SlowDrive> slow;
+    TString slowEntry;
+    if (GetEnvironmentVariableW(L"NB_SLOW_DRIVE", nullptr, 0) != 0) {
+        slow = std::make_unique<SlowDrive>();
+        if (!slow->Ready() || !slow->MakeFile(L"soak\\slow.txt", "x") ||
+            !slow->SetDelay(1000, true)) {
+            fprintf(stderr, "the slow drive: %s\n", slow->Problem().c_str());
+            return 1;
+        }
+        slowEntry = slow->OnDrive(L"soak\\slow.txt");
+        printf("with %ls, whose every call waits a second\n", slowEntry.c_str());
+    }
+    WriteUtf16(commandFile, Commands(data.Path(), false, slowEntry));
     LauncherProcess launcher(folder, L"--sid=soak");
     HWND window = launcher.WaitForMainWindow(60000);
     HANDLE process =
@@ -304,7 +326,7 @@ int main() {
     bool extra = false;
     auto reload = [&] {
         extra = !extra;
-        WriteUtf16(commandFile, Commands(data.Path(), extra));
+        WriteUtf16(commandFile, Commands(data.Path(), extra, slowEntry));
     };
     Tally mainMenus{"main menu with folder submenu"}, internalMenus{"internal menu"},
         runBoxes{"run box typed into"}, aboutBoxes{"About box for a second"},
@@ -392,17 +414,19 @@ int main() {
     bool alive = launcher.Running();
     long handleGrowth = static_cast<long>(last.handles) - static_cast<long>(first.handles);
     long gdiGrowth = static_cast<long>(last.gdiObjects) - static_cast<long>(first.gdiObjects);
+    long threadGrowth = static_cast<long>(last.threads) - static_cast<long>(first.threads);
     long long memoryGrowth =
         static_cast<long long>(last.privateBytes) - static_cast<long long>(first.privateBytes);
-    printf("%d cycles in %.0f s; growth: handles %+ld, GDI objects %+ld, private memory %+.1f KB\n",
-           cycles, (GetTickCount() - started) / 1000.0, handleGrowth, gdiGrowth,
+    printf("%d cycles in %.0f s; growth: handles %+ld, GDI objects %+ld, threads %+ld, private "
+           "memory %+.1f KB\n",
+           cycles, (GetTickCount() - started) / 1000.0, handleGrowth, gdiGrowth, threadGrowth,
            memoryGrowth / 1024.0);
     for (const Tally* tally :
          {&mainMenus, &internalMenus, &runBoxes, &aboutBoxes, &switches, &reloads})
         printf("  %-30s %6d times, %d failed, %6.0f ms each\n", tally->name, tally->runs,
                tally->failures, tally->runs ? static_cast<double>(tally->ms) / tally->runs : 0.0);
     bool ok = alive && last.ok && handleGrowth <= kHandleSlack && gdiGrowth <= kGdiSlack &&
-              memoryGrowth <= kMemorySlack;
+              threadGrowth <= kThreadSlack && memoryGrowth <= kMemorySlack;
     printf("%s\n", ok ? "soak passed" : "soak FAILED");
     CloseHandle(process);
     return ok ? 0 : 1;
