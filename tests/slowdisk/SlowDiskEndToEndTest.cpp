@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "LauncherHarness.h"
+#include "ProcessCounts.h"
 #include "ResponsivenessProbe.h"
 #include "SlowDrive.h"
 
@@ -207,6 +208,95 @@ TEST_F(SlowDiskEndToEnd, StartUpWithAFolderEntryOnADeadShareIsReadyBeforeTheFold
     EXPECT_TRUE(slow.Touched(ready, L"start", "readdir")) << "before:\n"
                                                           << CallsSince(mark) << "after:\n"
                                                           << CallsSince(ready);
+}
+
+// Milliseconds from choosing Refresh in the internal menu until the main
+// menu is open again (then closed); 0 when it did not open.
+DWORD RefreshMs(LauncherProcess& launcher, HWND window) {
+    const ULONGLONG start = GetTickCount64();
+    if (!ChooseInternalEntry(launcher, window, kDownToRefresh))
+        return 0;
+    HWND menu = launcher.WaitForMenu(20000);
+    const DWORD ms = static_cast<DWORD>(GetTickCount64() - start);
+    return menu && CloseMenu(launcher, menu) ? ms : 0;
+}
+
+// Milliseconds from choosing the entry `down` rows into the internal menu's
+// submenu `submenu` (skins or languages) until the launcher has switched to
+// it and answers again; 0 when the menus did not behave.
+DWORD SwitchMs(LauncherProcess& launcher, HWND window, int submenu, int down) {
+    const ULONGLONG start = GetTickCount64();
+    HWND menu = OpenInternalMenu(launcher, window);
+    if (!menu)
+        return 0;
+    PressDown(menu, submenu);
+    PressKeys(menu, {VK_RIGHT});
+    if (!WaitUntil([&] { return ProcessWindows(launcher.Id(), L"#32768").size() == 2; }, 5000))
+        return 0;
+    PressDown(menu, down);
+    PressKeys(menu, {VK_RETURN});
+    if (!NoMenuOpen(launcher) || !launcher.Send(window, WM_NULL, 0, 0, 20000))
+        return 0;
+    return static_cast<DWORD>(GetTickCount64() - start);
+}
+
+// Refresh and the skin and language switches, each timed: Refresh, Graphite,
+// German, the built-in skin, English.
+std::vector<DWORD> RefreshAndSwitches(LauncherProcess& launcher, HWND window) {
+    return {RefreshMs(launcher, window), SwitchMs(launcher, window, kDownToSkins, 1),
+            SwitchMs(launcher, window, kDownToLanguages, 1),
+            SwitchMs(launcher, window, kDownToSkins, 0),
+            SwitchMs(launcher, window, kDownToLanguages, 0)};
+}
+
+// Refresh and the skin and language switches empty the menu's caches and
+// build it again, with the icons of three entries stuck on the drive: each
+// takes as long as with the drive quick, and once the stuck calls return,
+// the launcher holds the threads and handles it held before.
+TEST_F(SlowDiskEndToEnd, RefreshAndSwitchesWithCallsStuckTakeTheirUsualTimeAndLeaveNothingBehind) {
+    ASSERT_TRUE(slow.MakeFile(L"a.exe", "MZ"));
+    ASSERT_TRUE(slow.MakeFile(L"b.exe", "MZ"));
+    ASSERT_TRUE(slow.MakeFile(L"c.exe", "MZ"));
+    ASSERT_TRUE(CopyTree(ProgramDir() + L"\\skin\\Graphite", folder / L"skin\\Graphite"));
+    ASSERT_TRUE(MakeDirs(folder / L"Lng"));
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\Lng\\de.lng").c_str(),
+                          (folder / L"Lng\\de.lng").c_str(), FALSE));
+    ASSERT_TRUE(Start(L"A = S:\\a.exe\r\nB = S:\\b.exe\r\nC = C:\\slowdrive\\c.exe\r\n"));
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, launcher.Id());
+    ASSERT_TRUE(process);
+    UniqueHandle processGuard(process);
+
+    const std::vector<DWORD> usual = RefreshAndSwitches(launcher, window);
+    for (DWORD ms : usual)
+        ASSERT_NE(ms, 0u) << "with the drive quick";
+    ASSERT_NE(RefreshMs(launcher, window), 0u);
+    const nbsoak::ProcessCounts before = nbsoak::CountProcess(process);
+    ASSERT_TRUE(before.ok);
+
+    ASSERT_TRUE(slow.SetDelay(10000, true));
+    const size_t mark = slow.Mark();
+    ASSERT_NE(RefreshMs(launcher, window), 0u); // the menu asks for the three icons again
+    Sleep(300);
+    const std::vector<DWORD> stuck = RefreshAndSwitches(launcher, window);
+    const char* names[] = {"Refresh", "skin", "language", "skin back", "language back"};
+    for (size_t i = 0; i < usual.size(); ++i) {
+        std::printf("%-14s %5lu ms, with three calls stuck %5lu ms\n", names[i],
+                    static_cast<unsigned long>(usual[i]), static_cast<unsigned long>(stuck[i]));
+        EXPECT_NE(stuck[i], 0u) << names[i];
+        EXPECT_LT(stuck[i], usual[i] + 1000) << names[i] << "\n" << CallsSince(mark);
+    }
+    EXPECT_TRUE(slow.Touched(mark, L"a.exe")) << CallsSince(mark);
+
+    // The stuck calls return; their workers go back to the pool.
+    ASSERT_TRUE(slow.SetDelay(0));
+    Sleep(2000);
+    ASSERT_NE(RefreshMs(launcher, window), 0u);
+    const nbsoak::ProcessCounts after = nbsoak::CountProcess(process);
+    ASSERT_TRUE(after.ok);
+    std::printf("threads %lu -> %lu, handles %lu -> %lu\n", before.threads, after.threads,
+                before.handles, after.handles);
+    EXPECT_EQ(after.threads, before.threads);
+    EXPECT_LE(after.handles, before.handles + 2);
 }
 
 } // namespace
