@@ -46,7 +46,7 @@ int CMenuWithIcon::ExpandFolder(HMENU menu, const TString& patternText, const TS
     const TString pattern = ExpandPatternVariables(patternText);
     // The listing was asked of the disk workers when the load began; one
     // that has not come yet holds the entry's place until it comes.
-    const FolderLists* lists = LoadListing(pattern, filterText, filters, mode);
+    const FolderLists* lists = LoadListing(pattern, filterText, mode);
     if (!lists) {
         AddWaitingItem(menu, pattern);
         return 0;

@@ -21,10 +21,6 @@ HICON CMenuWithIcon::GetIconForPath(const TString& text, IconMode mode, int inde
     return FindIconForPath(text, index, large).release();
 }
 
-HICON CMenuWithIcon::GetShortcutIcon(const TString& path, bool large) {
-    return FindShortcutIcon(path, large).release();
-}
-
 void CMenuWithIcon::SetStateIcons(HICON iconOpen, HICON iconClosed, HICON iconGeneric) {
     // Handing over an icon already held keeps it (reset does not close it).
     m_iconOpen.reset(iconOpen);
@@ -61,22 +57,6 @@ bool CMenuWithIcon::CommandIconSource(UINT id, TString& source, bool& listingIte
     source = record->IconText().empty() ? record->target : record->IconText();
     listingItem = record->origin == TextOrigin::Listing;
     return true;
-}
-
-HICON CMenuWithIcon::GetCommandIcon(UINT id, int index) {
-    TString source;
-    bool listingItem = false;
-    if (!CommandIconSource(id, source, listingItem))
-        return nullptr;
-    CriticalErrorModeScope quietDrives;
-    if (listingItem)
-        return FindIconAt(source, index, true, false).release();
-    return GetIconForPath(source, IconMode::OwnIcon, index, true);
-}
-
-HICON CMenuWithIcon::GetLargeIcon(const TString& path, int index) {
-    CriticalErrorModeScope quietDrives;
-    return GetIconForPath(path, IconMode::OwnIcon, index, true);
 }
 
 // --- Looking icons up once -------------------------------------------------------

@@ -162,19 +162,15 @@ public:
     // --- Item icons (ItemIcons.cpp) ---------------------------------------------
     // The caller owns the returned icon. IconMode::ImageList gives none.
     HICON GetIconForPath(const TString& text, IconMode mode, int index, bool large);
-    HICON GetShortcutIcon(const TString& path, bool large);
     // Replaces the fallback icons; the menu owns the new ones.
     void SetStateIcons(HICON iconOpen, HICON iconClosed, HICON iconGeneric);
     // Drops the fallback icons and loads each from `source` (owned by the
     // menu) the first time an item is drawn with it; null loads none.
     void SetStateIconSource(HICON (*source)(StateIcon));
-    // A large icon for a loaded command, owned by the caller.
-    HICON GetCommandIcon(UINT id, int index);
-    // Where GetCommandIcon looks: the command's icon text or target, and
+    // Where a loaded command's icon comes from: its icon text or target, and
     // whether it is a folder listing's item (looked up as it stands). False
     // for an id that is no loaded command.
     bool CommandIconSource(UINT id, TString& source, bool& listingItem) const;
-    HICON GetLargeIcon(const TString& path, int index);
     // The base painting, then a fallback or system image-list icon.
     bool DrawItem(const DRAWITEMSTRUCT* dis) override;
     // The looked-up icon of a command or submenu (owned by the icon cache).
@@ -387,7 +383,7 @@ private:
     void AskForLoadListings(const std::vector<BuildStep>& steps);
     // A load's listing of a folder entry; null while it has not come.
     const FolderLists* LoadListing(const TString& pattern, const TString& filterText,
-                                   const std::vector<TString>& filters, ExpandMode mode);
+                                   ExpandMode mode);
     // Builds the menu again from the last load's text, with the listings come since.
     void Rebuild();
     void ResolveCommandIcon(CommandRecord& record, HMENU container);

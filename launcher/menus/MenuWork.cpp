@@ -286,7 +286,7 @@ void CMenuWithIcon::AskForLoadListings(const std::vector<BuildStep>& steps) {
 }
 
 const FolderLists* CMenuWithIcon::LoadListing(const TString& pattern, const TString& filterText,
-                                              const std::vector<TString>&, ExpandMode mode) {
+                                              ExpandMode mode) {
     auto found = m_loadListings.find(ListingKey(pattern, filterText, mode, m_showHidden));
     // A listing of an earlier load stands in until the new one comes.
     return found == m_loadListings.end() ? nullptr : &found->second;

@@ -268,21 +268,36 @@ TEST_F(ItemIcons, ListedNamesAreNotExpanded) {
     EXPECT_EQ(HueOf(IconCentreColor(menu.ItemIcon(IdAt(menu.Handle(), 2)))), Hue::Red);
 }
 
-TEST_F(ItemIcons, LargeIconsForTheRunDialog) {
+// The run box finds a command's large icon itself, off its thread, from
+// where the menu says the icon comes from.
+TEST_F(ItemIcons, IconSourcesForTheRunBox) {
     const TString dll = folderfix::IconDllPath();
-    Load({L"Custom = notepad.exe|||" + dll + L",1", L"Lib = " + dll});
-    UINT custom = IdAt(menu.Handle(), 0), lib = IdAt(menu.Handle(), 1);
-
-    UniqueIcon icon(menu.GetCommandIcon(custom, 0));
-    EXPECT_EQ(HueOf(IconCentreColor(icon.get())), Hue::Green);
-    EXPECT_EQ(folderfix::IconWidth(icon.get()), GetSystemMetrics(SM_CXICON));
-    icon.reset(menu.GetCommandIcon(lib, 2));
-    EXPECT_EQ(HueOf(IconCentreColor(icon.get())), Hue::Blue);
-    EXPECT_EQ(menu.GetCommandIcon(kFirst - 1, 0), nullptr);
-    EXPECT_EQ(menu.GetCommandIcon(menu.LoadedEndId(), 0), nullptr);
-
-    icon.reset(menu.GetLargeIcon(dll, 2));
-    EXPECT_EQ(HueOf(IconCentreColor(icon.get())), Hue::Blue);
+    const TString listed = dir / L"listed";
+    ASSERT_TRUE(nbtest::MakeDirs(listed));
+    ASSERT_TRUE(nbtest::WriteUtf16(listed + L"\\a.txt", L"x"));
+    Load({L"Custom = notepad.exe|||" + dll + L",1", L"Lib = " + dll, L" = " + listed + L"\\*.*"});
+    const UINT custom = IdAt(menu.Handle(), 0), lib = IdAt(menu.Handle(), 1),
+               file = IdAt(menu.Handle(), 2);
+    struct Case {
+        UINT id;
+        bool found;
+        TString source;
+        bool listingItem;
+    };
+    const Case cases[] = {
+        {custom, true, dll + L",1", false},      {lib, true, dll, false},
+        {file, true, listed + L"\\a.txt", true}, {kFirst - 1, false, L"", false},
+        {menu.LoadedEndId(), false, L"", false},
+    };
+    for (const Case& c : cases) {
+        TString source;
+        bool listingItem = false;
+        EXPECT_EQ(menu.CommandIconSource(c.id, source, listingItem), c.found) << c.id;
+        if (c.found) {
+            EXPECT_EQ(source, c.source);
+            EXPECT_EQ(listingItem, c.listingItem) << nbtest::Narrow(source);
+        }
+    }
     EXPECT_EQ(menu.GetIconForPath(dll, IconMode::ImageList, 0, false),
               nullptr); // mode 0 gives none
 }
