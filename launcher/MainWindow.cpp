@@ -128,7 +128,9 @@ LRESULT OnEndSession(HWND, UINT, WPARAM wParam, LPARAM) {
 }
 
 // A second launcher with the same instance name was started.
-LRESULT OnShowInstance(HWND window, UINT, WPARAM, LPARAM) {
+LRESULT OnShowInstance(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (PostedPastDiskWait(window, message, wParam, lParam))
+        return 0;
     Sleep(100);
     // Puts the icon back if it went missing; fails harmlessly when it is there.
     SetTrayIcon(window, NIM_ADD, TrayIconHandle(), TString());

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "CommandFile.h"
+#include "DiskWorkers.h"
 #include "InternalMenu.h"
 #include "LauncherState.h"
 #include "MainMenu.h"
@@ -67,8 +68,15 @@ void OpenInternalMenu(HWND window, const POINT* point) {
     ShowInternalMenu(window, point, actions);
 }
 
-LRESULT OnTrayCallback(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
-    if (g_busy)
+bool PostedPastDiskWait(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!DiskWorkClient::WaitingOnThisThread())
+        return false;
+    PostMessageW(window, message, wParam, lParam);
+    return true;
+}
+
+LRESULT OnTrayCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_busy || PostedPastDiskWait(window, message, wParam, lParam))
         return 0;
     // The event is the low word (the whole lParam before version 4). Events of
     // the keyboard come with the icon's place in wParam, where their menu

@@ -18,5 +18,10 @@ void OpenInternalMenu(HWND window, const POINT* point);
 
 // WM_TRAY_CALLBACK: lParam is the tray icon's mouse message.
 LRESULT OnTrayCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A trigger sent to the window (the shell may send tray clicks, a second
+// start sends its own) can arrive while the thread waits for the disk
+// workers in the middle of a load or of a popup being prepared: it is posted
+// again, to run from the message loop once that work is over. Whether it was.
+bool PostedPastDiskWait(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_HOOK_CLICK from NB.dll.
 LRESULT OnHookClick(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

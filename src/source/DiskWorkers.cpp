@@ -299,8 +299,28 @@ size_t DiskWorkClient::Unfinished() const {
     return ThePool().Unfinished(*m_state);
 }
 
+namespace {
+
+// How deep this thread is in WaitFor calls.
+thread_local int t_waits = 0;
+
+class WaitDepth {
+public:
+    WaitDepth() { ++t_waits; }
+    ~WaitDepth() { --t_waits; }
+    WaitDepth(const WaitDepth&) = delete;
+    WaitDepth& operator=(const WaitDepth&) = delete;
+};
+
+} // namespace
+
+bool DiskWorkClient::WaitingOnThisThread() {
+    return t_waits > 0;
+}
+
 bool DiskWorkClient::WaitFor(DWORD ms, const std::function<bool()>& ready,
                              const std::function<void(std::unique_ptr<DiskJob>)>& take) {
+    WaitDepth depth;
     const ULONGLONG deadline = GetTickCount64() + ms;
     for (;;) {
         for (auto& job : TakeDone())

@@ -90,6 +90,10 @@ public:
     // thread never stops answering. Whether `ready` held.
     bool WaitFor(DWORD ms, const std::function<bool()>& ready,
                  const std::function<void(std::unique_ptr<DiskJob>)>& take);
+    // Whether this thread is inside a WaitFor: a message sent to it now is
+    // answered in the middle of other work (a load, a popup being prepared),
+    // so a handler that would start such work again leaves it for later.
+    static bool WaitingOnThisThread();
 
 private:
     std::shared_ptr<DiskClientState> m_state;

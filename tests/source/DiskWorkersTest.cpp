@@ -125,9 +125,7 @@ TEST(DiskWorkers, HigherPriorityFirstThenInTheOrderPosted) {
     client.Post(L"q:\\hold", std::make_unique<HeldJob>(gate.get(), nullptr, -1, nullptr));
     client.Post(L"q:\\hold", std::make_unique<HeldJob>(held.get(), nullptr, -1, nullptr));
     Sleep(100);
-    const struct {
-        int number, priority;
-    } posted[] = {{1, 0}, {2, 5}, {3, 0}, {4, 5}};
+    const struct { int number, priority; } posted[] = {{1, 0}, {2, 5}, {3, 0}, {4, 5}};
     for (const auto& p : posted)
         client.Post(L"q:\\x", std::make_unique<HeldJob>(nullptr, nullptr, p.number, nullptr),
                     p.priority);
@@ -182,13 +180,25 @@ TEST(DiskWorkers, DroppedWorkNeverComesBackAndWorkUnderWayEndsOnItsWorker) {
     EXPECT_TRUE(order.empty()) << "a dropped job that had not begun never ran";
 }
 
-TEST(DiskWorkers, WaitingAnswersMessagesSentFromOtherThreads) {
+// What a window of this thread saw of the wait while it answered a message.
+int g_answeredWhileWaiting = -1;
+
+LRESULT CALLBACK NotingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NULL)
+        g_answeredWhileWaiting = DiskWorkClient::WaitingOnThisThread() ? 1 : 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(DiskWorkers, WaitingAnswersMessagesSentFromOtherThreadsAndSaysItWaits) {
     DiskWorkClient client(nullptr, 0);
     UniqueHandle gate = ManualEvent();
     client.Post(L"g:\\x", std::make_unique<HeldJob>(gate.get(), nullptr, 0, nullptr));
     UniqueWindow window(
         CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
     ASSERT_TRUE(window);
+    SetWindowLongPtrW(window.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotingWindowProc));
+    SendMessageW(window.get(), WM_NULL, 0, 0);
+    EXPECT_EQ(g_answeredWhileWaiting, 0) << "no wait yet";
     struct Ping {
         HWND window;
         DWORD answered = 0;
@@ -210,6 +220,8 @@ TEST(DiskWorkers, WaitingAnswersMessagesSentFromOtherThreads) {
     WaitForSingleObject(thread.get(), 5000);
     EXPECT_NE(ping.answered, 0u);
     EXPECT_LT(ping.answered, 500u) << "answered while the wait went on";
+    EXPECT_EQ(g_answeredWhileWaiting, 1) << "the handler knew it ran inside the wait";
+    EXPECT_FALSE(DiskWorkClient::WaitingOnThisThread());
     SetEvent(gate.get());
     Collect(client, 1, 5000);
 }
