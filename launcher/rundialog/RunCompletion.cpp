@@ -1,8 +1,10 @@
 // The combo box's notifications: live preview, suggestions while typing, and
 // running an entry chosen from the open list.
+#include <algorithm>
 #include <vector>
 
 #include "Completion.h"
+#include "CompletionListings.h"
 #include "DialogText.h"
 #include "FolderMatches.h"
 #include "MenuWithIcon.h"
@@ -83,10 +85,13 @@ void ShowPlan(HWND combo, const TString& typed, const CompletionPlan& plan) {
     RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-CompletionSources DialogSources() {
+// `waiting` is set when the typed folder's listing is still to come.
+CompletionSources DialogSources(bool* waiting = nullptr) {
     CompletionSources sources;
-    sources.completePath = [](const TString& typed, std::vector<TString>& out) {
-        CompletePath(typed, out, true, RunState().m_host.showHidden());
+    sources.completePath = [waiting](const TString& typed, std::vector<TString>& out) {
+        RunDialogState& state = RunState();
+        if (!state.m_listings.Complete(typed, state.m_host.showHidden(), out) && waiting)
+            *waiting = true;
     };
     sources.menuNames = [](const TString& typed, std::vector<TString>& out) {
         if (CMenuWithIcon* menu = RunState().m_host.mainMenu())
@@ -152,7 +157,8 @@ void OfferCompletions(HWND dialog) {
     input.list = ListTexts(combo);
     input.history = g_runHistory;
 
-    const CompletionPlan plan = PlanCompletions(input, DialogSources());
+    bool waiting = false;
+    const CompletionPlan plan = PlanCompletions(input, DialogSources(&waiting));
     switch (plan.action) {
     case CompletionPlan::Reset:
         CloseListKeepingText(combo, input.typed);
@@ -160,13 +166,47 @@ void OfferCompletions(HWND dialog) {
         break;
     case CompletionPlan::Offer:
         ShowPlan(combo, input.typed, plan);
-        state.m_completionCount = plan.count;
+        // Nothing found while the folder's listing is on its way is no miss:
+        // the next key searches again.
+        state.m_completionCount = waiting && plan.count == 0 ? -1 : plan.count;
         break;
     case CompletionPlan::Nothing:
     case CompletionPlan::NoSearch:
         break;
     }
     state.m_lastTyped = input.typed;
+}
+
+void OnListingsArrived(HWND dialog) {
+    RunDialogState& state = RunState();
+    const std::vector<TString> changed = state.m_listings.TakeArrived();
+    if (changed.empty() || state.m_offering)
+        return;
+    HWND combo = Combo(dialog);
+    // Completed anew only while the text still wants this folder and ends in
+    // what was typed (the caret at its end, or a completion selected there);
+    // what the user typed stays as it is, an answer for an older text changes
+    // nothing.
+    const TString text = WindowText(combo);
+    const EditSelection selection = GetEditSelection(combo);
+    if (selection.end != text.size() || selection.start > text.size())
+        return;
+    const TString typed = text.substr(0, selection.start);
+    const TString folder = CompletionListings::FolderKey(typed);
+    if (folder.empty() || std::find(changed.begin(), changed.end(), folder) == changed.end())
+        return;
+    OfferingScope offering(state.m_offering);
+    CompletionInput input;
+    input.typed = typed;
+    input.history = g_runHistory;
+    bool waiting = false;
+    const CompletionPlan plan = PlanSearch(input, DialogSources(&waiting));
+    if (plan.action != CompletionPlan::Offer)
+        return;
+    ShowPlan(combo, typed, plan);
+    state.m_completionCount = waiting && plan.count == 0 ? -1 : plan.count;
+    state.m_lastTyped = typed;
+    RequestPreview(dialog);
 }
 
 void OnComboNotification(HWND dialog, int code) {

@@ -57,14 +57,15 @@ SlowDrive::~SlowDrive() {
         SetDelay(0);
 }
 
-bool SlowDrive::SetDelay(DWORD ms) {
+bool SlowDrive::SetDelay(DWORD ms, const char* only) {
     if (!Ready())
         return false;
     // A tag of our own makes each setting new to the drive, so the
     // acknowledgement cannot be an older one.
     char text[64];
-    snprintf(text, sizeof text, "%lu %lu.%u\n", static_cast<unsigned long>(ms),
-             static_cast<unsigned long>(GetCurrentProcessId()), ++m_sets);
+    snprintf(text, sizeof text, "%lu %lu.%u%s%s\n", static_cast<unsigned long>(ms),
+             static_cast<unsigned long>(GetCurrentProcessId()), ++m_sets, only ? " " : "",
+             only ? only : "");
     const TString temporary = m_control + L".new";
     if (!WriteBytes(temporary, std::string(text)) ||
         !MoveFileExW(temporary.c_str(), m_control.c_str(), MOVEFILE_REPLACE_EXISTING))

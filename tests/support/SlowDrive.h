@@ -50,7 +50,12 @@ public:
 
     // Sets the delay of every call from now on, and of the calls waiting now,
     // and returns once the drive has taken it (false when it did not within 5 s).
-    bool SetDelay(DWORD ms);
+    // With `only` ("readdir", "getattr,open") just those calls wait: under
+    // Wine an open on the drive holds the wineserver and with it every thread
+    // of every program, while a folder's entries are read by the thread that
+    // lists it, so a drive slow to list ("readdir") shows what Windows shows
+    // for any slow call: the thread that asked waits, the others go on.
+    bool SetDelay(DWORD ms, const char* only = nullptr);
 
     // Makes files and folders behind the drive directly, never slowed down nor
     // logged; parent folders are made as needed.

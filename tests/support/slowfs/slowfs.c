@@ -4,8 +4,10 @@
  *   slowfs BACKING MOUNTPOINT CONTROL LOG [fuse options, e.g. -f]
  *
  * MOUNTPOINT shows the files of BACKING. CONTROL holds the delay in
- * milliseconds as "<ms>[ <tag>]\n"; it is polled every 2 ms and a new content
- * takes effect at once, for calls already waiting too (their wait is measured
+ * milliseconds as "<ms>[ <tag>[ <ops>]]\n", where <ops> names the calls that
+ * wait, comma-separated ("readdir" for a share that opens folders at once and
+ * lists them slowly); without it every call waits. It is polled every 2 ms
+ * and a new content takes effect at once, for calls already waiting too (their wait is measured
  * from when they arrived). Once taken, the content is copied to CONTROL.ack, so
  * a writer can wait for it. Content without its final newline (a write under
  * way) is ignored. Every call is appended to LOG as "<monotonic ms> <op>
@@ -45,11 +47,16 @@ static struct {
     pthread_mutex_t lock;
     pthread_cond_t changed; /* the delay changed */
     int delay_ms;
+    char ops[64]; /* ",readdir,getattr," or empty: all */
 } g = {.base = -1, .log = -1, .lock = PTHREAD_MUTEX_INITIALIZER};
 
-static void set_delay(int ms) {
+static void set_delay(int ms, const char* ops) {
     pthread_mutex_lock(&g.lock);
     g.delay_ms = ms;
+    if (ops && *ops)
+        snprintf(g.ops, sizeof g.ops, ",%s,", ops);
+    else
+        g.ops[0] = 0;
     pthread_cond_broadcast(&g.changed);
     pthread_mutex_unlock(&g.lock);
 }
@@ -70,8 +77,12 @@ static void arrive(const char* op, const char* path, const char* path2) {
     if (g.log >= 0 && write(g.log, line, n) < 0) { /* the log is a help, never a failure */
     }
 
+    char name[40];
+    snprintf(name, sizeof name, ",%s,", op);
     pthread_mutex_lock(&g.lock);
     for (;;) {
+        if (g.ops[0] && !strstr(g.ops, name))
+            break;
         struct timespec until = start, now;
         until.tv_sec += g.delay_ms / 1000;
         until.tv_nsec += (long)(g.delay_ms % 1000) * 1000000;
@@ -329,7 +340,7 @@ static void* watch(void* unused) {
     char seen[64] = "";
     for (;;) {
         if (getppid() != g.parent) {
-            set_delay(0);
+            set_delay(0, NULL);
             kill(getpid(), SIGTERM);
             return NULL;
         }
@@ -341,7 +352,14 @@ static void* watch(void* unused) {
         if (n > 0 && buf[n - 1] == '\n') {
             buf[n] = 0;
             if (strcmp(buf, seen) != 0) {
-                set_delay(atoi(buf));
+                /* "<ms> <tag> <ops>": the third word, if any. */
+                char ops[64] = "";
+                const char* space = strchr(buf, ' ');
+                if (space && (space = strchr(space + 1, ' ')) != NULL) {
+                    snprintf(ops, sizeof ops, "%s", space + 1);
+                    ops[strcspn(ops, " \n")] = 0;
+                }
+                set_delay(atoi(buf), ops);
                 strcpy(seen, buf);
                 char tmp[4200];
                 snprintf(tmp, sizeof tmp, "%s.tmp", g.ack);
