@@ -38,19 +38,19 @@ TString CompletionListings::FolderKey(const TString& typed) {
 }
 
 bool CompletionListings::Complete(const TString& typed, bool includeHidden,
-                                  std::vector<TString>& out) {
+                                  std::vector<TString>& out, bool askAgain) {
     TypedPath path;
     TString folder;
     if (!CompletionFolder(typed, path, folder))
         return true;
     const TString key = LowerCopy(folder);
     Kept& kept = m_folders[key];
-    if (!kept.asked) {
+    if (!kept.asked && (askAgain || !kept.listed)) {
         // Without workers (none could start, or no dialog is served) the
         // folder is listed here, as before there were any.
         kept.asked =
             m_client && m_client->Post(folder, std::make_unique<FolderNamesJob>(folder, key));
-        if (!kept.asked) {
+        if (!kept.asked && (askAgain || !kept.listed)) {
             kept.entries = ListFolderEntries(folder + L"*");
             kept.listed = true;
         }

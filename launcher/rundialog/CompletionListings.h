@@ -27,11 +27,12 @@ public:
     void Detach();
 
     // Appends the suggestions for `typed` out of the kept listing of its
-    // folder, and asks for the folder's listing unless one is under way. False
-    // when the folder has no listing yet and one is coming: the text is to be
-    // completed again when it comes. A text that names no drive folder has no
-    // suggestions (true).
-    bool Complete(const TString& typed, bool includeHidden, std::vector<TString>& out);
+    // folder, and asks for the folder's listing unless one is under way (with
+    // `askAgain` false, only when none is kept). False when the folder has no
+    // listing yet and one is coming: the text is to be completed again when
+    // it comes. A text that names no drive folder has no suggestions (true).
+    bool Complete(const TString& typed, bool includeHidden, std::vector<TString>& out,
+                  bool askAgain = true);
 
     // Takes the listings that came in; the folders (as FolderKey gives them)
     // whose kept listing is new or changed.

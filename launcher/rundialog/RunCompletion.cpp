@@ -85,12 +85,14 @@ void ShowPlan(HWND combo, const TString& typed, const CompletionPlan& plan) {
     RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-// `waiting` is set when the typed folder's listing is still to come.
-CompletionSources DialogSources(bool* waiting = nullptr) {
+// `waiting` is set when the typed folder's listing is still to come. A
+// search asks for the folder's listing again (a file may have come or gone)
+// unless it is the listing that just came.
+CompletionSources DialogSources(bool* waiting, bool askAgain = true) {
     CompletionSources sources;
-    sources.completePath = [waiting](const TString& typed, std::vector<TString>& out) {
+    sources.completePath = [waiting, askAgain](const TString& typed, std::vector<TString>& out) {
         RunDialogState& state = RunState();
-        if (!state.m_listings.Complete(typed, state.m_host.showHidden(), out) && waiting)
+        if (!state.m_listings.Complete(typed, state.m_host.showHidden(), out, askAgain))
             *waiting = true;
     };
     sources.menuNames = [](const TString& typed, std::vector<TString>& out) {
@@ -200,7 +202,7 @@ void OnListingsArrived(HWND dialog) {
     input.typed = typed;
     input.history = g_runHistory;
     bool waiting = false;
-    const CompletionPlan plan = PlanSearch(input, DialogSources(&waiting));
+    const CompletionPlan plan = PlanSearch(input, DialogSources(&waiting, false));
     if (plan.action != CompletionPlan::Offer)
         return;
     ShowPlan(combo, typed, plan);
