@@ -65,6 +65,15 @@ void CloseListKeepingText(HWND combo, const TString& text) {
     SetEditSelection(combo, selection.start, selection.end);
 }
 
+// Whether carrying out `plan` would leave the box as it is: the same list,
+// closed, nothing chosen and nothing completed. Redrawing it costs a key
+// milliseconds, and most keys in a folder still being listed change nothing.
+bool PlanLeavesTheBox(HWND combo, const CompletionPlan& plan, const std::vector<TString>& list) {
+    return plan.list == list && plan.inlineChoice == 0 && !plan.openList &&
+           !SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) &&
+           SendMessageW(combo, CB_GETCURSEL, 0, 0) == CB_ERR;
+}
+
 void ShowPlan(HWND combo, const TString& typed, const CompletionPlan& plan) {
     SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
@@ -167,7 +176,8 @@ void OfferCompletions(HWND dialog) {
         state.m_completionCount = -1;
         break;
     case CompletionPlan::Offer:
-        ShowPlan(combo, input.typed, plan);
+        if (!PlanLeavesTheBox(combo, plan, input.list))
+            ShowPlan(combo, input.typed, plan);
         // Nothing found while the folder's listing is on its way is no miss:
         // the next key searches again.
         state.m_completionCount = waiting && plan.count == 0 ? -1 : plan.count;
