@@ -4,6 +4,10 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
 #include "FileStrFnc.h"
 #include "IconText.h"
 #include "Launch.h"
@@ -18,13 +22,67 @@ bool EndsWithNoCase(const TString& text, const wchar_t* end) {
     return EndsWith(text, end, false);
 }
 
+#pragma pack(push, 2)
+struct IconDirEntry { // as an .ico file holds it
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes, offset;
+};
+struct GroupIconEntry { // as a resource holds it
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+// An .ico file: its bytes are read first, with nothing of the system's held
+// (the read may wait on a slow drive), and the image closest to the size asked
+// is made an icon from memory.
+UniqueIcon IconFromIcoFile(const TString& path, int width, int height) {
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file)
+        return UniqueIcon();
+    LARGE_INTEGER size = {};
+    constexpr LONGLONG kMaxIconFile = 16 << 20;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 6 || size.QuadPart > kMaxIconFile)
+        return UniqueIcon();
+    std::vector<BYTE> bytes(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+        read != bytes.size())
+        return UniqueIcon();
+    const WORD count = *reinterpret_cast<const WORD*>(&bytes[4]);
+    if (count == 0 || 6 + count * sizeof(IconDirEntry) > bytes.size())
+        return UniqueIcon();
+    // The directory in the resources' form, each image's id its position,
+    // which the system's choice of the best size reads.
+    std::vector<BYTE> group(6 + count * sizeof(GroupIconEntry));
+    memcpy(group.data(), bytes.data(), 6);
+    const auto* entries = reinterpret_cast<const IconDirEntry*>(&bytes[6]);
+    auto* grouped = reinterpret_cast<GroupIconEntry*>(&group[6]);
+    for (WORD i = 0; i < count; ++i) {
+        memcpy(&grouped[i], &entries[i], offsetof(IconDirEntry, offset));
+        grouped[i].id = static_cast<WORD>(i + 1);
+    }
+    const int chosen =
+        LookupIconIdFromDirectoryEx(group.data(), TRUE, width, height, LR_DEFAULTCOLOR);
+    if (chosen < 1 || chosen > count)
+        return UniqueIcon();
+    const IconDirEntry& entry = entries[chosen - 1];
+    if (entry.offset >= bytes.size() || entry.bytes > bytes.size() - entry.offset)
+        return UniqueIcon();
+    return UniqueIcon(CreateIconFromResourceEx(&bytes[entry.offset], entry.bytes, TRUE, 0x00030000,
+                                               width, height, LR_DEFAULTCOLOR));
+}
+
 // An icon file at the size asked, or the first icon of a program or library.
 UniqueIcon LoadIconFile(const TString& path, int width, int height) {
     if (path.empty())
         return UniqueIcon();
     if (EndsWithNoCase(path, L".ico"))
-        return UniqueIcon(static_cast<HICON>(
-            LoadImageW(nullptr, path.c_str(), IMAGE_ICON, width, height, LR_LOADFROMFILE)));
+        return IconFromIcoFile(path, width, height);
     HICON icon = nullptr;
     if (PrivateExtractIconsW(path.c_str(), 0, width, height, &icon, nullptr, 1, 0) != 1)
         return UniqueIcon();
