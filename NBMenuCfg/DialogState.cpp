@@ -4,6 +4,8 @@
 // kind indicators.
 #include "NBMenuCfgDialog.h"
 
+#include <functional>
+
 #include <wx/wupdlock.h>
 
 #include "CommandTree.h"
@@ -25,6 +27,8 @@ MenuItemData* NBMenuCfgDialog::Payload(const wxTreeItemId& item) const {
 }
 
 void NBMenuCfgDialog::LoadCommandFile() {
+    // Icons still being looked up were asked for a tree that goes.
+    m_images.DropLookups();
     // One redraw for the whole tree.
     wxWindowUpdateLocker noUpdates(m_tree);
     const wxTreeItemId root = m_tree->AddRoot(L"root");
@@ -51,6 +55,29 @@ void NBMenuCfgDialog::RefreshItem(const wxTreeItemId& item) {
     SetShownImage(*m_tree, item, *data, m_images.ImageOf(texts, hasChildren));
     if (hasChildren && !IsWildcardTarget(texts.target))
         m_tree->SetItemImage(item, m_images.FolderOpen(), wxTreeItemIcon_Expanded);
+}
+
+void NBMenuCfgDialog::OnItemIconsFound() {
+    if (!m_images.TakeFound() || !m_tree->GetImageList())
+        return;
+    // Every entry asks for its image again: those that share a text share
+    // its slot, and the others find theirs where they were.
+    std::function<void(const wxTreeItemId&)> refresh = [&](const wxTreeItemId& parent) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = m_tree->GetFirstChild(parent, cookie); item.IsOk();
+             item = m_tree->GetNextChild(parent, cookie)) {
+            const bool hasChildren = HasChildren(*m_tree, item);
+            if (MenuItemData* data = Payload(item)) {
+                const int image = m_images.ImageOf(data->Texts(), hasChildren);
+                if (image != m_tree->GetItemImage(item))
+                    SetShownImage(*m_tree, item, *data, image);
+            }
+            if (hasChildren)
+                refresh(item);
+        }
+    };
+    if (m_tree->GetRootItem().IsOk())
+        refresh(m_tree->GetRootItem());
 }
 
 bool NBMenuCfgDialog::SaveCommandFile() {

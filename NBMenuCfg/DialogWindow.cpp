@@ -327,8 +327,16 @@ void NBMenuCfgDialog::SetupImages() {
     SetIcon(wxIcon("IDI_APP_MAIN", wxBITMAP_TYPE_ICO_RESOURCE));
     // The images are made at the small icon size of the window's monitor (16
     // pixels at 100 %, 32 at 200 %), so icons are loaded at the size they show.
-    m_images.Setup(FromDIP(16), SkinNameFrom(GetSettings()));
+    m_images.Setup(FromDIP(16), SkinNameFrom(GetSettings()), GetHWND());
     m_tree->SetImageList(m_images.List());
+}
+
+WXLRESULT NBMenuCfgDialog::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) {
+    if (message == kItemIconsFound) {
+        OnItemIconsFound();
+        return 0;
+    }
+    return wxDialog::MSWWindowProc(message, wParam, lParam);
 }
 
 int NBMenuCfgDialog::Ask(int textId, int captionId, long style) {

@@ -14,6 +14,7 @@
 
 #include "FileStrFnc.h"
 #include "IconText.h"
+#include "ItemIconLookup.h"
 #include "Launch.h"
 
 namespace {
@@ -135,11 +136,16 @@ wxIcon FindItemIcon(const TString& text, int depth, int width, int height, int e
 
 } // namespace
 
-void ItemImages::Setup(int size, const TString& skin) {
+ItemImages::ItemImages() = default;
+ItemImages::~ItemImages() = default;
+
+void ItemImages::Setup(int size, const TString& skin, WXHWND notify) {
     constexpr bool kWithMask = true;
     constexpr int kFirstCapacity = 128;
     m_list = std::make_unique<wxImageList>(size, size, kWithMask, kFirstCapacity);
     m_slots.clear();
+    m_asked.clear();
+    m_work.reset(notify ? new DiskWorkClient(static_cast<HWND>(notify), kItemIconsFound) : nullptr);
     m_folder = m_list->Add(wxIcon("IDI_FOLDER", wxBITMAP_TYPE_ICO_RESOURCE, size, size));
     m_folderOpen = m_list->Add(wxIcon("IDI_FOLDER_OPEN", wxBITMAP_TYPE_ICO_RESOURCE, size, size));
     m_unknown = m_list->Add(wxIcon("IDI_UNKNOWN", wxBITMAP_TYPE_ICO_RESOURCE, size, size));
@@ -200,10 +206,47 @@ int ItemImages::IconSlot(const TString& text, int depth, int width, int height) 
     auto known = m_slots.find(key);
     if (known != m_slots.end())
         return known->second;
+    if (m_asked.count(key))
+        return -1; // the fallback until the answer comes
+    // The lookup looks at the disk: a worker does it, and the entry shows its
+    // fallback image until then. Without workers it happens here.
+    if (m_work && width == height &&
+        m_work->Post(text, std::make_unique<ItemIconJob>(key, text, depth, width))) {
+        m_asked.insert(key);
+        return -1;
+    }
     const wxIcon icon = LoadItemIcon(text, depth, width, height);
     const int slot = icon.IsOk() ? m_list->Add(icon) : -1;
     m_slots.emplace(key, slot);
     return slot;
+}
+
+bool ItemImages::TakeFound() {
+    if (!m_work)
+        return false;
+    bool added = false;
+    for (std::unique_ptr<DiskJob>& done : m_work->TakeDone()) {
+        auto& job = static_cast<ItemIconJob&>(*done);
+        if (!m_asked.erase(job.key))
+            continue;
+        // The toolkit's icon is made here, on the editor's thread; it takes
+        // the handle over.
+        wxIcon icon;
+        if (job.icon)
+            icon.CreateFromHICON(job.icon.release());
+        if (icon.IsOk() && (icon.GetWidth() != job.size || icon.GetHeight() != job.size))
+            icon = ScaledIcon(icon, job.size, job.size);
+        const int slot = icon.IsOk() ? m_list->Add(icon) : -1;
+        m_slots.emplace(job.key, slot);
+        added = added || slot != -1;
+    }
+    return added;
+}
+
+void ItemImages::DropLookups() {
+    if (m_work)
+        m_work->DropAll();
+    m_asked.clear();
 }
 
 wxIcon ItemImages::ExtractIconAt(const TString& file, int index, bool small) {

@@ -4,6 +4,7 @@
 // a file that holds several. Nothing here knows the dialog.
 #include <map>
 #include <memory>
+#include <set>
 
 #include <wx/bmpcbox.h>
 #include <wx/icon.h>
@@ -13,20 +14,39 @@
 #include "ItemTexts.h"
 #include "TString.h"
 
+class DiskWorkClient;
+
+// Posted to the window handed to ItemImages::Setup when icons it asked for
+// were found (ItemImages::TakeFound): WM_APP + 20, spelled out because the
+// toolkit's headers come before the system's here.
+constexpr unsigned kItemIconsFound = 0x8000 + 20;
+
 class ItemImages {
 public:
+    ItemImages();
+    ~ItemImages();
+
     // Makes the image list at `size` x `size` with the program's fixed images,
     // replaced by those of the skin `skin` (a folder under .\skin\) where it
-    // has them.
-    void Setup(int size, const TString& skin);
+    // has them. The entries' icons are looked up by the disk workers, which
+    // tell `notify` when some were found (none: looked up at once, here).
+    void Setup(int size, const TString& skin, WXHWND notify = nullptr);
 
     // Null until Setup has run.
     wxImageList* List() const { return m_list.get(); }
 
     // The image of an entry with these texts: its icon's slot, or a fixed image
-    // when no icon is found. Entries that name the same icon text share its
-    // slot. -1 before Setup, and for separators, titles and folder entries.
+    // when no icon is found or while it is being looked up. Entries that name
+    // the same icon text share one lookup and its slot. -1 before Setup, and
+    // for separators, titles and folder entries.
     int ImageOf(const ItemTexts& texts, bool hasChildren);
+    // Takes in the icons found since; true when any slot was added (the
+    // entries waiting for them are to ask ImageOf again).
+    bool TakeFound();
+    // Drops the lookups under way: their answers are for a tree that is gone.
+    void DropLookups();
+    // Whether lookups are under way or found and not taken in.
+    bool LookupsPending() const { return !m_asked.empty(); }
     // The image of an expanded submenu.
     int FolderOpen() const { return m_folderOpen; }
 
@@ -52,6 +72,9 @@ private:
     // file system and the registry several times, and every slot added makes
     // the image list copy itself.
     std::map<TString, int> m_slots;
+    // The keys asked of the disk workers and not answered yet.
+    std::set<TString> m_asked;
+    std::unique_ptr<DiskWorkClient> m_work;
 };
 
 // Fills the icon chooser with the icons of the file the icon field names, when

@@ -34,6 +34,9 @@ public:
 
     NBMenuCfgDialog(wxWindow* parent, wxWindowID id);
     ~NBMenuCfgDialog() override;
+    // Routes the disk workers' message (the entries' icons found) to
+    // OnItemIconsFound; everything else to the toolkit.
+    WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
 
     // Message boxes and file selectors go through these, so that tests can
     // answer them.
@@ -43,6 +46,8 @@ public:
     // The command file and the selected entry.
     void LoadCommandFile();
     void RefreshItem(const wxTreeItemId& item);
+    // Whether entries' icons are still being looked up (tests wait for them).
+    bool ImagesPending() const { return m_images.LookupsPending(); }
     bool SaveCommandFile();
     bool LoadItemInfo();
     bool ApplyItemInfo();
@@ -74,6 +79,8 @@ private:
     void BindEvents();
     void ApplyLanguageTexts();
     void SetupImages();
+    // Shows the icons the disk workers found on the entries waiting for them.
+    void OnItemIconsFound();
     void AttachDropTargets();
 
     MenuItemData* Payload(const wxTreeItemId& item) const;

@@ -36,11 +36,15 @@ pkg-config --exists fuse3 2>/dev/null || fail "fuse3 development files missing (
 mkdir -p "$work"
 slowfs="$work/slowfs"
 src="$ROOT/tests/support/slowfs/slowfs.c"
-if [ ! -x "$slowfs" ] || [ "$src" -nt "$slowfs" ]; then
+# Built again whenever its source differs from the one it was built from:
+# work trees of other versions may share this folder.
+if [ ! -x "$slowfs" ] || ! cmp -s "$src" "$slowfs.c"; then
   # shellcheck disable=SC2046
   gcc -O2 -Wall -Wextra -Werror -o "$slowfs.new" "$src" $(pkg-config --cflags --libs fuse3) -lpthread \
     || fail "could not build slowfs"
+  cp "$src" "$slowfs.c.new"
   mv "$slowfs.new" "$slowfs"
+  mv "$slowfs.c.new" "$slowfs.c"
 fi
 
 # Wine lists only the drives its server found when it started: S: is added

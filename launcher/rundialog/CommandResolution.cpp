@@ -164,6 +164,20 @@ std::vector<TString> PathCandidates(const TString& pathValue, const TString& pro
     return candidates;
 }
 
+std::vector<TString> MenuNamesAsked(const TString& typed,
+                                    const std::function<bool(TString&)>& makeFullPath) {
+    std::vector<TString> names;
+    if (typed.empty())
+        return names;
+    names.push_back(typed);
+    TString text = typed, program, arguments;
+    MakeTypedPathAbsolute(text, makeFullPath);
+    SplitCommandLine(text, program, arguments);
+    if (!program.empty() && program != text)
+        names.push_back(program);
+    return names;
+}
+
 TString ResolveTypedCommand(const TString& typed, ResolveLookups& lookups) {
     if (typed.empty())
         return TString();

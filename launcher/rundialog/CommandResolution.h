@@ -91,6 +91,14 @@ bool LookupRegisteredCommand(const TString& typed, const TString& keyPrefix,
 // program ends with "exe".
 std::vector<TString> PathCandidates(const TString& pathValue, const TString& program);
 
+// The names the resolution of `typed` asks the main menu for (FindCommand), in
+// the order it asks: the text, then the program of the text made absolute when
+// that is not the whole text. They depend on the text alone, so the menu's
+// answers can be read where the menu lives and the rest of the resolution run
+// on another thread.
+std::vector<TString> MenuNamesAsked(const TString& typed,
+                                    const std::function<bool(TString&)>& makeFullPath);
+
 // The whole resolution of a typed text: the command line (empty when there is
 // nothing to run). The icon is chosen through the look-ups' ChooseIcon; no
 // choice means the default icon.

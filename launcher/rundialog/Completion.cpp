@@ -103,6 +103,22 @@ int ChooseInlineCompletion(const std::vector<TString>& ordered, const TString& t
     return ordered.size() > 1 && StartsWithNoCase(ordered[1], typed) ? 2 : 1;
 }
 
+namespace {
+
+CompletionPlan PlanOf(std::vector<TString> suggestions, const CompletionInput& input) {
+    CompletionPlan plan;
+    const int count = static_cast<int>(suggestions.size());
+    std::vector<TString> ordered = OrderSuggestions(std::move(suggestions), input.typed);
+    plan.action = CompletionPlan::Offer;
+    plan.list = ListEntries(ordered, input.history);
+    plan.inlineChoice = ChooseInlineCompletion(ordered, input.typed);
+    plan.openList = plan.inlineChoice == 2 || plan.inlineChoice < count;
+    plan.count = count;
+    return plan;
+}
+
+} // namespace
+
 CompletionPlan PlanCompletions(const CompletionInput& input, const CompletionSources& sources) {
     CompletionPlan plan;
     if (input.typed.empty())
@@ -116,24 +132,22 @@ CompletionPlan PlanCompletions(const CompletionInput& input, const CompletionSou
         plan.count = input.completionCount;
         return plan;
     }
-    std::vector<TString> suggestions;
     if (input.completionCount > 0 && !EndsWithBackslash(input.typed)) {
         // Narrow down what is offered already.
+        std::vector<TString> suggestions;
         for (const TString& entry : input.list) {
             if (entry.size() >= input.typed.size() && ContainsNoCase(entry, input.typed))
                 suggestions.push_back(entry);
         }
-    } else {
-        suggestions = SearchSuggestions(input, sources);
+        return PlanOf(std::move(suggestions), input);
     }
-    const int count = static_cast<int>(suggestions.size());
-    std::vector<TString> ordered = OrderSuggestions(std::move(suggestions), input.typed);
-    plan.action = CompletionPlan::Offer;
-    plan.list = ListEntries(ordered, input.history);
-    plan.inlineChoice = ChooseInlineCompletion(ordered, input.typed);
-    plan.openList = plan.inlineChoice == 2 || plan.inlineChoice < count;
-    plan.count = count;
-    return plan;
+    return PlanSearch(input, sources);
+}
+
+CompletionPlan PlanSearch(const CompletionInput& input, const CompletionSources& sources) {
+    if (input.typed.empty())
+        return CompletionPlan();
+    return PlanOf(SearchSuggestions(input, sources), input);
 }
 
 bool SplitTypedPath(const TString& typed, TypedPath& out) {

@@ -65,6 +65,9 @@ std::vector<TString> ListEntries(const std::vector<TString>& ordered,
 int ChooseInlineCompletion(const std::vector<TString>& ordered, const TString& typed);
 
 CompletionPlan PlanCompletions(const CompletionInput& input, const CompletionSources& sources);
+// A new search for the typed text, whatever came before it: the plan when a
+// folder's listing comes in after the keystroke that wanted it.
+CompletionPlan PlanSearch(const CompletionInput& input, const CompletionSources& sources);
 
 // --- Path completion -----------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "FolderListing.h"
 #include "IconLookup.h"
 #include "LookupSnapshot.h"
+#include "SystemLookups.h"
 
 namespace {
 
@@ -39,11 +40,14 @@ struct PreviewWorker::Shared {
     bool stop = false;
     bool lookupsWanted = false;
     bool forgetIcons = false;
-    bool iconWanted = false;
+    bool previewWanted = false;
     unsigned number = 0;
-    IconPaths candidates;
+    TString text;
+    MenuAnswers menu;
     // Answers not taken yet.
-    std::unique_ptr<LookupSnapshot> lookups;
+    bool resolved = false;
+    unsigned commandNumber = 0;
+    TString command;
     bool answered = false;
     unsigned answerNumber = 0;
     // Held by the thread's KeptIcons. Icons are made and destroyed on the
@@ -97,8 +101,8 @@ bool PreviewWorker::Attach(HWND dialog) {
     m_shared->dialog = dialog;
     m_shared->lookupsWanted = true;
     m_shared->forgetIcons = true;
-    m_shared->iconWanted = false;
-    m_shared->lookups.reset();
+    m_shared->previewWanted = false;
+    m_shared->resolved = false;
     m_shared->answered = false;
     m_shared->answer = nullptr;
     m_shared->wake.notify_one();
@@ -112,9 +116,10 @@ void PreviewWorker::Detach() {
     m_shared->dialog = nullptr;
     m_shared->forgetIcons = true;
     m_shared->lookupsWanted = false;
-    m_shared->iconWanted = false;
-    m_shared->candidates.clear();
-    m_shared->lookups.reset();
+    m_shared->previewWanted = false;
+    m_shared->text.clear();
+    m_shared->menu = MenuAnswers();
+    m_shared->resolved = false;
     m_shared->answered = false;
     m_shared->answer = nullptr;
     m_shared->wake.notify_one();
@@ -127,14 +132,27 @@ bool PreviewWorker::Serving() const {
     return m_shared->dialog != nullptr;
 }
 
-void PreviewWorker::RequestIcon(unsigned number, IconPaths candidates) {
+void PreviewWorker::RequestPreview(unsigned number, TString text, MenuAnswers menu) {
     if (!m_shared)
         return;
     std::lock_guard<std::mutex> hold(m_shared->lock);
     m_shared->number = number;
-    m_shared->candidates = std::move(candidates);
-    m_shared->iconWanted = true;
+    m_shared->text = std::move(text);
+    m_shared->menu = std::move(menu);
+    m_shared->previewWanted = true;
     m_shared->wake.notify_one();
+}
+
+bool PreviewWorker::TakeCommand(unsigned& number, TString& command) {
+    if (!m_shared)
+        return false;
+    std::lock_guard<std::mutex> hold(m_shared->lock);
+    if (!m_shared->resolved)
+        return false;
+    m_shared->resolved = false;
+    number = m_shared->commandNumber;
+    command = std::move(m_shared->command);
+    return true;
 }
 
 bool PreviewWorker::TakeIcon(unsigned& number, UniqueIcon& icon) {
@@ -147,13 +165,6 @@ bool PreviewWorker::TakeIcon(unsigned& number, UniqueIcon& icon) {
     number = m_shared->answerNumber;
     icon.reset(m_shared->answer ? CopyIcon(m_shared->answer) : nullptr);
     return true;
-}
-
-std::unique_ptr<LookupSnapshot> PreviewWorker::TakeLookups() {
-    if (!m_shared)
-        return nullptr;
-    std::lock_guard<std::mutex> hold(m_shared->lock);
-    return std::move(m_shared->lookups);
 }
 
 PreviewWorker::~PreviewWorker() {
@@ -177,16 +188,19 @@ DWORD WINAPI PreviewWorker::Main(void* shared) {
 }
 
 void PreviewWorker::Serve(Shared& shared) {
-    // Its icons are destroyed here, on the thread that made them.
+    // Its icons are destroyed here, on the thread that made them; the look-ups
+    // read for the dialog served are used here only.
     KeptIcons kept;
+    std::unique_ptr<LookupSnapshot> snapshot;
     for (;;) {
-        bool readLookups = false;
         unsigned number = 0;
-        IconPaths candidates;
+        TString text;
+        MenuAnswers menu;
+        HWND notify = nullptr;
         {
             std::unique_lock<std::mutex> hold(shared.lock);
             shared.wake.wait(hold, [&] {
-                return shared.stop || shared.lookupsWanted || shared.iconWanted ||
+                return shared.stop || shared.lookupsWanted || shared.previewWanted ||
                        shared.forgetIcons;
             });
             if (shared.stop)
@@ -196,40 +210,56 @@ void PreviewWorker::Serve(Shared& shared) {
                 shared.answered = false;
                 shared.answer = nullptr;
                 kept.Clear();
+                if (!shared.lookupsWanted)
+                    snapshot.reset();
             }
-            if (!shared.lookupsWanted && !shared.iconWanted)
-                continue;
             if (shared.lookupsWanted) {
                 shared.lookupsWanted = false;
-                readLookups = true;
-            } else {
-                shared.iconWanted = false;
-                number = shared.number;
-                candidates = std::move(shared.candidates);
+                hold.unlock();
+                // Read without the lock; a request that comes meanwhile waits
+                // for it.
+                snapshot = LookupSnapshot::Take();
+                continue;
             }
+            if (!shared.previewWanted)
+                continue;
+            shared.previewWanted = false;
+            number = shared.number;
+            text = std::move(shared.text);
+            menu = std::move(shared.menu);
         }
         // The work itself, without the lock; what it finds for a dialog that
         // closed meanwhile waits in the slot until the next one replaces it.
-        std::unique_ptr<LookupSnapshot> lookups;
-        HICON icon = nullptr;
-        if (readLookups)
-            lookups = LookupSnapshot::Take();
-        else
-            icon = kept.Find(candidates);
-        HWND notify = nullptr;
-        UINT message = readLookups ? WM_RUN_LOOKUPS_READY : WM_RUN_PREVIEW_ICON;
+        SystemLookups lookups(menu, snapshot.get());
+        TString command;
+        {
+            // A typed "D:\" of an empty disc drive shows no system error box.
+            CriticalErrorModeScope quietDrives;
+            command = ResolveTypedCommand(text, lookups);
+        }
+        bool newer = false;
         {
             std::lock_guard<std::mutex> hold(shared.lock);
-            if (readLookups) {
-                shared.lookups = std::move(lookups);
-            } else {
-                shared.answered = true;
-                shared.answerNumber = number;
-                shared.answer = icon;
-            }
+            shared.resolved = true;
+            shared.commandNumber = number;
+            shared.command = std::move(command);
+            notify = shared.dialog;
+            newer = shared.previewWanted;
+        }
+        if (notify)
+            PostMessageW(notify, WM_RUN_PREVIEW_TEXT, 0, 0);
+        // The icon of a text typed over already is not looked for.
+        if (newer)
+            continue;
+        HICON icon = kept.Find(lookups.IconCandidates());
+        {
+            std::lock_guard<std::mutex> hold(shared.lock);
+            shared.answered = true;
+            shared.answerNumber = number;
+            shared.answer = icon;
             notify = shared.dialog;
         }
         if (notify)
-            PostMessageW(notify, message, 0, 0);
+            PostMessageW(notify, WM_RUN_PREVIEW_ICON, 0, 0);
     }
 }

@@ -1,8 +1,10 @@
 // The combo box's notifications: live preview, suggestions while typing, and
 // running an entry chosen from the open list.
+#include <algorithm>
 #include <vector>
 
 #include "Completion.h"
+#include "CompletionListings.h"
 #include "DialogText.h"
 #include "FolderMatches.h"
 #include "MenuWithIcon.h"
@@ -63,6 +65,15 @@ void CloseListKeepingText(HWND combo, const TString& text) {
     SetEditSelection(combo, selection.start, selection.end);
 }
 
+// Whether carrying out `plan` would leave the box as it is: the same list,
+// closed, nothing chosen and nothing completed. Redrawing it costs a key
+// milliseconds, and most keys in a folder still being listed change nothing.
+bool PlanLeavesTheBox(HWND combo, const CompletionPlan& plan, const std::vector<TString>& list) {
+    return plan.list == list && plan.inlineChoice == 0 && !plan.openList &&
+           !SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) &&
+           SendMessageW(combo, CB_GETCURSEL, 0, 0) == CB_ERR;
+}
+
 void ShowPlan(HWND combo, const TString& typed, const CompletionPlan& plan) {
     SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
@@ -83,10 +94,15 @@ void ShowPlan(HWND combo, const TString& typed, const CompletionPlan& plan) {
     RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-CompletionSources DialogSources() {
+// `waiting` is set when the typed folder's listing is still to come. A
+// search asks for the folder's listing again (a file may have come or gone)
+// unless it is the listing that just came.
+CompletionSources DialogSources(bool* waiting, bool askAgain = true) {
     CompletionSources sources;
-    sources.completePath = [](const TString& typed, std::vector<TString>& out) {
-        CompletePath(typed, out, true, RunState().m_host.showHidden());
+    sources.completePath = [waiting, askAgain](const TString& typed, std::vector<TString>& out) {
+        RunDialogState& state = RunState();
+        if (!state.m_listings.Complete(typed, state.m_host.showHidden(), out, askAgain))
+            *waiting = true;
     };
     sources.menuNames = [](const TString& typed, std::vector<TString>& out) {
         if (CMenuWithIcon* menu = RunState().m_host.mainMenu())
@@ -152,21 +168,57 @@ void OfferCompletions(HWND dialog) {
     input.list = ListTexts(combo);
     input.history = g_runHistory;
 
-    const CompletionPlan plan = PlanCompletions(input, DialogSources());
+    bool waiting = false;
+    const CompletionPlan plan = PlanCompletions(input, DialogSources(&waiting));
     switch (plan.action) {
     case CompletionPlan::Reset:
         CloseListKeepingText(combo, input.typed);
         state.m_completionCount = -1;
         break;
     case CompletionPlan::Offer:
-        ShowPlan(combo, input.typed, plan);
-        state.m_completionCount = plan.count;
+        if (!PlanLeavesTheBox(combo, plan, input.list))
+            ShowPlan(combo, input.typed, plan);
+        // Nothing found while the folder's listing is on its way is no miss:
+        // the next key searches again.
+        state.m_completionCount = waiting && plan.count == 0 ? -1 : plan.count;
         break;
     case CompletionPlan::Nothing:
     case CompletionPlan::NoSearch:
         break;
     }
     state.m_lastTyped = input.typed;
+}
+
+void OnListingsArrived(HWND dialog) {
+    RunDialogState& state = RunState();
+    const std::vector<TString> changed = state.m_listings.TakeArrived();
+    if (changed.empty() || state.m_offering)
+        return;
+    HWND combo = Combo(dialog);
+    // Completed anew only while the text still wants this folder and ends in
+    // what was typed (the caret at its end, or a completion selected there);
+    // what the user typed stays as it is, an answer for an older text changes
+    // nothing.
+    const TString text = WindowText(combo);
+    const EditSelection selection = GetEditSelection(combo);
+    if (selection.end != text.size() || selection.start > text.size())
+        return;
+    const TString typed = text.substr(0, selection.start);
+    const TString folder = CompletionListings::FolderKey(typed);
+    if (folder.empty() || std::find(changed.begin(), changed.end(), folder) == changed.end())
+        return;
+    OfferingScope offering(state.m_offering);
+    CompletionInput input;
+    input.typed = typed;
+    input.history = g_runHistory;
+    bool waiting = false;
+    const CompletionPlan plan = PlanSearch(input, DialogSources(&waiting, false));
+    if (plan.action != CompletionPlan::Offer)
+        return;
+    ShowPlan(combo, typed, plan);
+    state.m_completionCount = waiting && plan.count == 0 ? -1 : plan.count;
+    state.m_lastTyped = typed;
+    RequestPreview(dialog);
 }
 
 void OnComboNotification(HWND dialog, int code) {

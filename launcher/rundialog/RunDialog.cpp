@@ -40,8 +40,9 @@ INT_PTR OnInitDialog(HWND dialog) {
     SetWindowTextW(dialog, title.c_str());
     SetDlgItemTextW(dialog, IDC_RUN_EXECUTE, title.c_str());
     SetWindowTextW(combo, state.m_savedText.c_str());
-    state.m_lookups.reset();
     state.m_iconsOnThisThread = false;
+    state.m_pendingAction = PendingAction{};
+    state.m_listings.Attach(dialog);
     PostMessageW(dialog, WM_RUN_OPENED, 0, 0);
     ResolveCommand(dialog);
     POINT at = RunDialogPosition();
@@ -96,7 +97,8 @@ INT_PTR OnDestroy(HWND dialog) {
     state.m_previewIcon.reset();
     state.m_tooltip.reset();
     state.m_worker.Detach();
-    state.m_lookups.reset();
+    state.m_listings.Detach();
+    state.m_pendingAction = PendingAction{};
     if (RunDialogWindow() == dialog)
         SetRunDialogWindow(nullptr);
     return FALSE;
@@ -178,13 +180,6 @@ INT_PTR OnOpened(HWND dialog) {
     return TRUE;
 }
 
-INT_PTR OnLookupsReady() {
-    RunDialogState& state = RunState();
-    if (std::unique_ptr<LookupSnapshot> lookups = state.m_worker.TakeLookups())
-        state.m_lookups = std::move(lookups);
-    return TRUE;
-}
-
 INT_PTR OnExecuteSelection(HWND dialog) {
     // Another combo notification since the choice means the user went on.
     if (!RunState().m_listSelection)
@@ -235,8 +230,12 @@ INT_PTR CALLBACK RunDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         return OnExecuteSelection(dialog);
     case WM_RUN_OPENED:
         return OnOpened(dialog);
-    case WM_RUN_LOOKUPS_READY:
-        return OnLookupsReady();
+    case WM_RUN_PREVIEW_TEXT:
+        OnPreviewTextFound(dialog);
+        return TRUE;
+    case WM_RUN_LISTINGS:
+        OnListingsArrived(dialog);
+        return TRUE;
     case WM_RUN_PREVIEW_ICON:
         OnPreviewIconFound(dialog);
         return TRUE;

@@ -4,11 +4,27 @@
 
 #include <memory>
 
-#include "LookupSnapshot.h"
+#include "CompletionListings.h"
 #include "PreviewWorker.h"
 #include "RunDialogHost.h"
 #include "TString.h"
 #include "WinHandles.h"
+
+// The keys held when Enter was pressed (Ctrl runs elevated, Shift keeps the
+// box hidden), kept for a run that waits for its text to be resolved.
+struct RunKeys {
+    bool control = false;
+    bool shift = false;
+};
+
+// What Enter or Alt+Enter asked for before the preview showed the text's
+// command; done when it does.
+struct PendingAction {
+    enum Kind { None, Execute, Properties };
+    Kind kind = None;
+    RunKeys keys;
+    TString typed; // the text it acts on
+};
 
 struct RunDialogState {
     // What the launcher handed in when it created the dialog.
@@ -34,13 +50,16 @@ struct RunDialogState {
     bool m_previewPending = false;
     // The icon of the current preview, owned here.
     UniqueIcon m_previewIcon;
-    // The thread that looks up the preview's icons and reads the look-ups;
-    // the number of the last icon asked of it; set when it could not start.
+    // The thread that resolves the typed texts and looks up their icons; the
+    // number of the last text asked of it and of the one the preview shows;
+    // set when it could not start.
     PreviewWorker m_worker;
-    unsigned m_iconRequest = 0;
+    unsigned m_previewRequest = 0;
+    unsigned m_previewShown = 0;
     bool m_iconsOnThisThread = false;
-    // The look-ups read once when the dialog opened, once the thread has them.
-    std::unique_ptr<LookupSnapshot> m_lookups;
+    PendingAction m_pendingAction;
+    // The folders listed for path completion while the dialog is open.
+    CompletionListings m_listings;
     // The preview's tooltip window and the text it shows.
     UniqueWindow m_tooltip;
     TString m_tooltipText;
@@ -65,20 +84,27 @@ void SelectAllTypedText(HWND dialog);
 
 // --- Pieces of the dialog (one file each) ------------------------------------
 
-// RunPreview.cpp: resolves the combo text and shows the command at once and
-// its icon when the preview thread has found it.
+// RunPreview.cpp: asks the preview thread to resolve the combo text; shows the
+// command and then its icon when the thread has found them.
 void ResolveCommand(HWND dialog);
-// Shows the icon the preview thread found, if it is for the current text.
+// Whether the preview shows the command of the current text.
+bool PreviewIsCurrent();
+// Show what the preview thread found, if it is for the current text.
+void OnPreviewTextFound(HWND dialog);
 void OnPreviewIconFound(HWND dialog);
 
 // RunCompletion.cpp: the combo box's notifications and the suggestion list.
 void OnComboNotification(HWND dialog, int code);
 void OfferCompletions(HWND dialog);
+// Completes the text again when the listing of its folder came in.
+void OnListingsArrived(HWND dialog);
 // The combo text up to the start of its selection.
 TString TypedPart(HWND dialog);
 
-// RunExecute.cpp: Execute (Enter) and the properties action (Alt+Enter).
+// RunExecute.cpp: Execute (Enter) and the properties action (Alt+Enter); both
+// wait for the preview of the text they act on.
 void Execute(HWND dialog);
+void ExecuteWith(HWND dialog, RunKeys keys);
 void ShowProperties(HWND dialog);
 void CopyPreviewToClipboard(HWND dialog);
 

@@ -39,13 +39,26 @@ void ExitLauncher(HWND dialog) {
     DestroyWindow(RunState().m_host.mainWindow);
 }
 
-bool RunCommand(const TString& command) {
-    return LaunchTarget(command, RunVerb(command, KeyHeld(VK_CONTROL), GetOsMajorVersion()), true);
+bool RunCommand(const TString& command, bool control) {
+    return LaunchTarget(command, RunVerb(command, control, GetOsMajorVersion()), true);
+}
+
+// Whether the preview is behind the text: then `kind` is done once it shows
+// the text's command.
+bool WaitsForPreview(PendingAction::Kind kind, RunKeys keys, const TString& typed) {
+    if (PreviewIsCurrent())
+        return false;
+    RunState().m_pendingAction = PendingAction{kind, keys, typed};
+    return true;
 }
 
 } // namespace
 
 void Execute(HWND dialog) {
+    ExecuteWith(dialog, RunKeys{KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT)});
+}
+
+void ExecuteWith(HWND dialog, RunKeys keys) {
     // The whole text, also past 260 characters: what runs is what was typed.
     const TString typed = ItemText(dialog, IDC_RUN_COMBO);
     const RunInput input = ClassifyRunInput(typed);
@@ -53,6 +66,8 @@ void Execute(HWND dialog) {
         CloseRunDialog(dialog, true);
         return;
     }
+    if (input == RunInput::Command && WaitsForPreview(PendingAction::Execute, keys, typed))
+        return;
     ShowWindow(dialog, SW_HIDE);
     if (input == RunInput::Clear) {
         ClearHistory(dialog);
@@ -63,11 +78,11 @@ void Execute(HWND dialog) {
         return;
     }
     const TString command = ItemText(dialog, IDC_RUN_PREVIEW);
-    if (!command.empty() && RunCommand(command)) {
+    if (!command.empty() && RunCommand(command, keys.control)) {
         AddToHistory(g_runHistory, typed, RUN_HISTORY_MAX);
         SaveHistory(*RunState().m_host.settings, g_runHistory);
         // With Shift the dialog stays hidden; its timer destroys it.
-        if (!KeyHeld(VK_SHIFT))
+        if (!keys.shift)
             CloseRunDialog(dialog, true);
         return;
     }
@@ -78,7 +93,7 @@ void Execute(HWND dialog) {
 
 void ShowProperties(HWND dialog) {
     const TString typed = ItemText(dialog, IDC_RUN_COMBO);
-    if (!HasProperties(typed))
+    if (!HasProperties(typed) || WaitsForPreview(PendingAction::Properties, RunKeys{}, typed))
         return;
     const TString command = ItemText(dialog, IDC_RUN_PREVIEW);
     if (!command.empty() && Launch(command, L"properties", dialog, true))

@@ -4,6 +4,7 @@
 #include "Launch.h"
 #include "FolderListing.h"
 #include "LookupSnapshot.h"
+#include "MenuAnswers.h"
 #include "MenuWithIcon.h"
 #include "RunDialogState.h"
 #include "SystemLookups.h"
@@ -16,6 +17,8 @@ constexpr DWORD kRegisteredValueUnits = 260;
 } // namespace
 
 UINT SystemLookups::FindCommand(const TString& name, TString& command) {
+    if (m_answers)
+        return m_answers->FindCommand(name, command);
     return m_menu ? m_menu->FindCommand(name, command) : 0;
 }
 
@@ -119,8 +122,10 @@ void SystemLookups::ChooseIcon(IconChoice choice) {
         IconPath candidate;
         if (source.kind != IconSource::Kind::Entry)
             candidate.path = source.path;
-        else if (!m_menu ||
-                 !m_menu->CommandIconSource(source.id, candidate.path, candidate.listingItem))
+        else if (m_answers
+                     ? !m_answers->IconSource(source.id, candidate.path, candidate.listingItem)
+                     : !m_menu || !m_menu->CommandIconSource(source.id, candidate.path,
+                                                             candidate.listingItem))
             continue;
         m_icon.push_back(std::move(candidate));
     }
@@ -143,28 +148,69 @@ void ShowPreviewIcon(HWND dialog, UniqueIcon icon) {
     state.m_previewIcon = std::move(icon);
 }
 
+namespace {
+
+void ShowCommand(HWND dialog, unsigned request, const TString& command) {
+    RunDialogState& state = RunState();
+    SetDlgItemTextW(dialog, IDC_RUN_PREVIEW, command.c_str());
+    state.m_previewShown = request;
+    // Enter pressed before the text was resolved runs it now.
+    const PendingAction action = state.m_pendingAction;
+    state.m_pendingAction = PendingAction{};
+    // Typed on since: what it waited for is no longer in the box.
+    if (action.kind == PendingAction::None || ItemText(dialog, IDC_RUN_COMBO) != action.typed)
+        return;
+    if (action.kind == PendingAction::Execute)
+        ExecuteWith(dialog, action.keys);
+    else if (action.kind == PendingAction::Properties)
+        ShowProperties(dialog);
+}
+
+} // namespace
+
 void ResolveCommand(HWND dialog) {
     RunDialogState& state = RunState();
-    // A typed "D:\" of an empty disc drive shows no system error box.
-    CriticalErrorModeScope quietDrives;
-    SystemLookups lookups(state.m_host.mainMenu(), state.m_lookups.get());
-    const TString command = ResolveTypedCommand(ItemText(dialog, IDC_RUN_COMBO), lookups);
-    SetDlgItemTextW(dialog, IDC_RUN_PREVIEW, command.c_str());
+    const TString typed = ItemText(dialog, IDC_RUN_COMBO);
     // An answer to an earlier request that arrives late is dropped.
-    const unsigned request = ++state.m_iconRequest;
-    if (lookups.IconCandidates().empty())
+    const unsigned request = ++state.m_previewRequest;
+    if (typed.empty()) {
+        ShowCommand(dialog, request, TString());
         ShowPreviewIcon(dialog, UniqueIcon());
-    else if (state.m_iconsOnThisThread)
-        ShowPreviewIcon(dialog, lookups.TakeIcon()); // the thread could not start
-    else if (state.m_worker.Serving())
-        state.m_worker.RequestIcon(request, lookups.IconCandidates());
+        return;
+    }
+    if (state.m_iconsOnThisThread) {
+        // The thread could not start: everything happens here, as it must.
+        CriticalErrorModeScope quietDrives;
+        SystemLookups lookups(state.m_host.mainMenu());
+        ShowCommand(dialog, request, ResolveTypedCommand(typed, lookups));
+        ShowPreviewIcon(dialog, lookups.TakeIcon());
+        return;
+    }
+    // The menu is read here, on its own thread; files are looked at on the
+    // preview's thread. The preview keeps what it shows until the answer comes.
+    if (state.m_worker.Serving())
+        state.m_worker.RequestPreview(request, typed,
+                                      MenuAnswers::Take(state.m_host.mainMenu(), typed));
     // else the dialog is still opening and asks again when it is open
+}
+
+bool PreviewIsCurrent() {
+    const RunDialogState& state = RunState();
+    return !state.m_previewPending && state.m_previewShown == state.m_previewRequest;
+}
+
+void OnPreviewTextFound(HWND dialog) {
+    RunDialogState& state = RunState();
+    unsigned request = 0;
+    TString command;
+    if (state.m_worker.TakeCommand(request, command) && request == state.m_previewRequest)
+        ShowCommand(dialog, request, command);
 }
 
 void OnPreviewIconFound(HWND dialog) {
     RunDialogState& state = RunState();
     unsigned request = 0;
     UniqueIcon icon;
-    if (state.m_worker.TakeIcon(request, icon) && request == state.m_iconRequest)
+    if (state.m_worker.TakeIcon(request, icon) && request == state.m_previewRequest)
         ShowPreviewIcon(dialog, std::move(icon));
 }

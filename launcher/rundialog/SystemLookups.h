@@ -10,6 +10,7 @@
 
 class CMenuWithIcon;
 class LookupSnapshot;
+class MenuAnswers;
 
 class SystemLookups : public ResolveLookups {
 public:
@@ -17,6 +18,9 @@ public:
     // answer is not asked of the system again.
     explicit SystemLookups(CMenuWithIcon* menu, LookupSnapshot* snapshot = nullptr)
         : m_menu(menu), m_snapshot(snapshot) {}
+    // The menu's answers read before, on the menu's thread: for any thread.
+    SystemLookups(const MenuAnswers& answers, LookupSnapshot* snapshot)
+        : m_answers(&answers), m_snapshot(snapshot) {}
 
     UINT FindCommand(const TString& name, TString& command) override;
     bool MakeFullPath(TString& path) override;
@@ -35,7 +39,8 @@ public:
     UniqueIcon TakeIcon() const { return FindFirstIcon(m_icon); }
 
 private:
-    CMenuWithIcon* m_menu;
+    CMenuWithIcon* m_menu = nullptr;
+    const MenuAnswers* m_answers = nullptr;
     LookupSnapshot* m_snapshot;
     IconPaths m_icon;
 };

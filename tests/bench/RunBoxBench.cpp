@@ -1,10 +1,14 @@
 // Times the run box's work per keystroke: resolving a typed text against a
-// 10,000-entry command file and a PATH of 30 folders, the real dialog from a
-// keystroke to its preview text beside a bare SetWindowTextW of that text, the
-// dialog's opening beside a bare dialog of the same template, and completing a
-// path in a folder of 5,000 files next to a bare enumeration of the same
-// folder. Run by hand:
-//   scripts/wine-run.sh $PWD/build/x64/wineprefix x86_64 build/x64/bin/runbox_bench.exe
+// 10,000-entry command file and a PATH of 30 folders, the real dialog's work
+// for a keystroke (and, for information, until its preview text and icon
+// show) beside a bare SetWindowTextW of that text, a key typed into a path
+// whose folder the slow drive takes seconds to list beside the same key in a
+// local folder, the dialog's opening beside a bare dialog of the same
+// template, and completing a path in a folder of 5,000 files next to a bare
+// enumeration of the same folder. scripts/bench.sh runs it through the slow
+// drive's wrapper; by hand:
+//   scripts/with-slowdrive.sh $PWD/build/x64/bin/runbox_bench.exe
+// (without the wrapper the slow-drive row is left out).
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -19,6 +23,8 @@
 #include "LauncherState.h"
 #include "MainMenu.h"
 #include "RunDialogLink.h"
+#include "RunDialogState.h"
+#include "SlowDrive.h"
 #include "resource.h"
 #include "Completion.h"
 #include "FolderMatches.h"
@@ -61,6 +67,81 @@ void Pump(double ms) {
         }
         Sleep(1);
     }
+}
+
+// A key typed into the box, as the user's key reaches it: the character into
+// the edit field (with the completion it starts) and the preview's update the
+// change posts. `typed` is in the box before, the caret at its end.
+double TimedKey(HWND dialog, const TString& typed, wchar_t key) {
+    HWND combo = GetDlgItem(dialog, IDC_RUN_COMBO);
+    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    SetWindowTextW(combo, typed.c_str());
+    SendMessageW(combo, CB_SETEDITSEL, 0,
+                 MAKELPARAM(static_cast<WORD>(typed.size()), static_cast<WORD>(typed.size())));
+    RunState().m_lastTyped = typed;
+    RunState().m_completionCount = -1;
+    const double t0 = Now();
+    SendMessageW(edit, WM_CHAR, key, 1);
+    SendMessageW(dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
+    return Now() - t0;
+}
+
+// The same key typed into a bare dialog of the same template: the edit
+// field's and the combo box's own work.
+double BareKey(HWND bare, const TString& typed, wchar_t key) {
+    HWND combo = GetDlgItem(bare, IDC_RUN_COMBO);
+    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    SetWindowTextW(combo, typed.c_str());
+    SendMessageW(combo, CB_SETEDITSEL, 0,
+                 MAKELPARAM(static_cast<WORD>(typed.size()), static_cast<WORD>(typed.size())));
+    const double t0 = Now();
+    SendMessageW(edit, WM_CHAR, key, 1);
+    return Now() - t0;
+}
+
+// A backslash typed after a folder's name, which asks for that folder's
+// listing: in folders of a local disk (listed by a worker meanwhile, which
+// shares the machine with the box), and in folders of the slow drive that take
+// 2 s to list, beside the same key typed into a bare dialog of the same
+// template. Each key starts in a folder not listed before.
+void PathKeystrokes(HWND dialog, const TString& dir) {
+    const int kKeys = 41;
+    HWND bare = CreateDialogParamW(g_hInstance, MAKEINTRESOURCEW(IDD_RUN_DIALOG), nullptr,
+                                   BareDialogProc, 0);
+    auto row = [&](const char* what, const TString& root, const char* goal) {
+        std::vector<double> ours, plain;
+        int waiting = 0;
+        for (int i = 0; i < kKeys; ++i) {
+            const TString typed = root + L"\\d" + std::to_wstring(i);
+            ours.push_back(TimedKey(dialog, typed, L'\\'));
+            waiting += RunState().m_listings.Busy() ? 1 : 0;
+            plain.push_back(BareKey(bare, typed, L'\\'));
+            Pump(5);
+        }
+        Row(what, MedianOf(ours), MedianOf(plain), goal);
+        std::printf("    (%d of %d keys left their folder's listing under way)\n", waiting, kKeys);
+    };
+    const TString local = dir + L"\\keys";
+    for (int i = 0; i < kKeys; ++i)
+        MakeFiles(local + L"\\d" + std::to_wstring(i), 20);
+    std::printf("\n");
+    Header();
+    row("a run box keystroke on a local path", local, "");
+    nbtest::SlowDrive slow;
+    if (!slow.Ready()) {
+        std::printf("(%s)\n", slow.Problem().c_str());
+        DestroyWindow(bare);
+        return;
+    }
+    for (int i = 0; i < kKeys; ++i)
+        for (int f = 0; f < 20; ++f)
+            slow.MakeFile(L"keys\\d" + std::to_wstring(i) + L"\\f" + std::to_wstring(f) + L".txt");
+    // Slow to list only: under Wine an open on the drive would hold every
+    // thread of the process, whichever asked (see tests/support/SlowDrive.h).
+    slow.SetDelay(2000, "readdir");
+    row("a run box keystroke on a slow path", slow.OnDrive(L"keys"), "<= 2 ms");
+    slow.SetDelay(0);
+    DestroyWindow(bare);
 }
 
 // The real run dialog of this process with the main menu loaded: per typed
@@ -127,10 +208,14 @@ void KeystrokeTable(const TString& commandFile, const TString& dir) {
         {"keystroke: arguments after a word found nowhere", L"nbnothing -a", false},
     };
     const int kKeys = 101;
-    std::printf("\n%-50s %8s %8s %8s %8s %10s\n", "per typed text (ms)", "median", "p95",
-                "bare med", "bare p95", "icon shown");
+    // The keystroke's own work on the box's thread (the update the edit
+    // change posts: the main menu's answers read, the preview's thread asked)
+    // beside the bare text; then, for information, until the preview shows
+    // the resolved text and its icon.
+    std::printf("\n%-50s %8s %8s %8s %8s %10s %10s\n", "per typed text (ms)", "median", "p95",
+                "bare med", "bare p95", "text shown", "icon shown");
     for (const Case& c : cases) {
-        std::vector<double> ours, plain, icon;
+        std::vector<double> ours, plain, text, icon;
         for (int i = 0; i < kKeys; ++i) {
             SetWindowTextW(combo, L"");
             SendMessageW(dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
@@ -145,8 +230,13 @@ void KeystrokeTable(const TString& commandFile, const TString& dir) {
             double t2 = Now();
             ours.push_back(t1 - t0);
             plain.push_back(t2 - t1);
-            // Until the icon changes (a text without one keeps the standard).
             MSG message;
+            while (!PreviewIsCurrent() && Now() - t0 < 2000) {
+                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessageW(&message);
+            }
+            text.push_back(Now() - t0);
+            // Until the icon changes (a text without one keeps the standard).
             while (ShownIcon(dialog) == before && Now() - t0 < 200) {
                 while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
                     DispatchMessageW(&message);
@@ -154,13 +244,15 @@ void KeystrokeTable(const TString& commandFile, const TString& dir) {
             icon.push_back(Now() - t0);
         }
         const double iconShown = MedianOf(icon);
-        std::printf("%-50s %8.3f %8.3f %8.3f %8.3f ", c.what, MedianOf(ours),
-                    Percentile(ours, 0.95), MedianOf(plain), Percentile(plain, 0.95));
+        std::printf("%-50s %8.3f %8.3f %8.3f %8.3f %10.3f ", c.what, MedianOf(ours),
+                    Percentile(ours, 0.95), MedianOf(plain), Percentile(plain, 0.95),
+                    MedianOf(text));
         if (iconShown < 200)
             std::printf("%10.3f\n", iconShown);
         else
             std::printf("%10s\n", "(none)");
     }
+    PathKeystrokes(dialog, dir);
     DestroyWindow(dialog);
     RegDeleteTreeW(HKEY_CURRENT_USER, appKey.c_str());
     DestroyMainMenu();

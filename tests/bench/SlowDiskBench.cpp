@@ -130,7 +130,7 @@ int main() {
     for (int i = 0; i < 30; ++i)
         slow.MakeFile(L"bench\\listed\\file" + std::to_wstring(i) + L".txt", "x");
     // Wine looks at every drive's root as a process starts; that stays quick.
-    if (!slow.SetDelay(kDelayMs, true)) {
+    if (!slow.SetDelayQuickRoot(kDelayMs)) {
         std::printf("the slow drive did not take its delay\n");
         return 1;
     }

@@ -81,11 +81,19 @@ protected:
         });
         // Showing the dialog initialises it, as ShowModal does in the program.
         dialog->Show();
+        WaitForImages();
         tree = Find<wxTreeCtrl>(dialog.get(), "commandTree");
         target = Find<wxTextCtrl>(dialog.get(), "targetField");
         name = Find<wxTextCtrl>(dialog.get(), "nameField");
         icon = Find<wxTextCtrl>(dialog.get(), "iconField");
         ASSERT_TRUE(tree && target && name && icon);
+    }
+    // Handles messages until the entries' icons, looked up by the disk
+    // workers, are shown.
+    void WaitForImages() {
+        const ULONGLONG until = GetTickCount64() + 20000;
+        while (dialog->ImagesPending() && GetTickCount64() < until)
+            PumpMessages(5);
     }
     void TearDown() override {
         dialog.reset();

@@ -166,7 +166,7 @@ TEST_F(SlowDiskEndToEnd, StartUpWithAFolderEntryOnADeadShareIsReadyBeforeTheFold
     ASSERT_TRUE(slow.MakeFile(L"start\\a.txt", "a"));
     ASSERT_TRUE(slow.MakeFile(L"start\\b.txt", "b"));
     // Wine looks at every drive's root as a process starts: that stays quick.
-    ASSERT_TRUE(slow.SetDelay(1500, true));
+    ASSERT_TRUE(slow.SetDelayQuickRoot(1500));
     LauncherProcess plain;
     const DWORD plainMs = StartToMenuMs(plain, TString());
     ASSERT_NE(plainMs, 0u) << "the plain start";
@@ -273,7 +273,7 @@ TEST_F(SlowDiskEndToEnd, RefreshAndSwitchesWithCallsStuckTakeTheirUsualTimeAndLe
     const nbsoak::ProcessCounts before = nbsoak::CountProcess(process);
     ASSERT_TRUE(before.ok);
 
-    ASSERT_TRUE(slow.SetDelay(10000, true));
+    ASSERT_TRUE(slow.SetDelayQuickRoot(10000));
     const size_t mark = slow.Mark();
     ASSERT_NE(RefreshMs(launcher, window), 0u); // the menu asks for the three icons again
     Sleep(300);

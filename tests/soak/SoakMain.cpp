@@ -305,7 +305,7 @@ int main() {
     if (GetEnvironmentVariableW(L"NB_SLOW_DRIVE", nullptr, 0) != 0) {
         slow = std::make_unique<SlowDrive>();
         if (!slow->Ready() || !slow->MakeFile(L"soak\\slow.txt", "x") ||
-            !slow->SetDelay(1000, true)) {
+            !slow->SetDelayQuickRoot(1000)) {
             fprintf(stderr, "the slow drive: %s\n", slow->Problem().c_str());
             return 1;
         }

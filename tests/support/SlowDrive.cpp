@@ -57,14 +57,26 @@ SlowDrive::~SlowDrive() {
         SetDelay(0);
 }
 
-bool SlowDrive::SetDelay(DWORD ms, bool quickRoot) {
+bool SlowDrive::SetDelay(DWORD ms, const char* only) {
+    return Apply(ms, only, false);
+}
+
+bool SlowDrive::SetDelayQuickRoot(DWORD ms) {
+    return Apply(ms, nullptr, true);
+}
+
+bool SlowDrive::Apply(DWORD ms, const char* only, bool quickRoot) {
     if (!Ready())
         return false;
     // A tag of our own makes each setting new to the drive, so the
     // acknowledgement cannot be an older one.
     char text[64];
-    snprintf(text, sizeof text, "%lu %lu.%u%s\n", static_cast<unsigned long>(ms),
+    snprintf(text, sizeof text, "%lu %lu.%u%s%s%s\n", static_cast<unsigned long>(ms),
              static_cast<unsigned long>(GetCurrentProcessId()), ++m_sets,
+             only || quickRoot ? " " : "",
+             only        ? only
+             : quickRoot ? "*"
+                         : "",
              quickRoot ? " quickroot" : "");
     const TString temporary = m_control + L".new";
     if (!WriteBytes(temporary, std::string(text)) ||

@@ -50,10 +50,17 @@ public:
 
     // Sets the delay of every call from now on, and of the calls waiting now,
     // and returns once the drive has taken it (false when it did not within 5 s).
-    // With `quickRoot`, asking for the attributes of the drive's root does not
-    // wait: Wine asks for them many times as each process starts (Windows does
-    // not), which would otherwise stand for the program's own start-up.
-    bool SetDelay(DWORD ms, bool quickRoot = false);
+    // With `only` ("readdir", "getattr,open") just those calls wait: under
+    // Wine an open on the drive holds the wineserver and with it every thread
+    // of every program, while a folder's entries are read by the thread that
+    // lists it, so a drive slow to list ("readdir") shows what Windows shows
+    // for any slow call: the thread that asked waits, the others go on.
+    bool SetDelay(DWORD ms, const char* only = nullptr);
+    // As SetDelay for every call, but asking for the attributes of the
+    // drive's root does not wait: Wine asks for them many times as each
+    // process starts (Windows does not), which would otherwise stand for the
+    // program's own start-up.
+    bool SetDelayQuickRoot(DWORD ms);
 
     // Makes files and folders behind the drive directly, never slowed down nor
     // logged; parent folders are made as needed.
@@ -71,6 +78,8 @@ public:
     static std::string FsPath(const TString& relative);
 
 private:
+    bool Apply(DWORD ms, const char* only, bool quickRoot);
+
     std::string m_problem;
     TString m_drive, m_folder, m_backing, m_control, m_log;
     unsigned m_sets = 0;

@@ -1,4 +1,5 @@
 // The order of the command resolution, over made-up look-ups.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <gtest/gtest.h>
@@ -27,8 +28,10 @@ public:
     TString pathVariable;
     bool hasPath = true;
     TString icon;
+    std::vector<TString> menuAsked; // the names FindCommand was asked for
 
     UINT FindCommand(const TString& name, TString& command) override {
+        menuAsked.push_back(name);
         auto found = entries.find(Lower(name));
         if (found == entries.end())
             return 0;
@@ -166,6 +169,13 @@ TEST(CommandResolutionOrder, EveryStepInItsPlace) {
         TableLookups lookups = World();
         EXPECT_EQ(ResolveTypedCommand(row.typed, lookups), row.command) << row.why;
         EXPECT_EQ(lookups.icon, row.icon) << row.why;
+        // The menu's answers are read before the resolution, on the menu's
+        // thread: every name it asks for is among those read.
+        const std::vector<TString> read = MenuNamesAsked(
+            row.typed, [&lookups](TString& path) { return lookups.MakeFullPath(path); });
+        for (const TString& name : lookups.menuAsked)
+            EXPECT_TRUE(std::find(read.begin(), read.end(), name) != read.end())
+                << row.why << ": " << nbtest::Narrow(name);
     }
 }
 

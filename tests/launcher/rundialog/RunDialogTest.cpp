@@ -81,14 +81,23 @@ protected:
         GetSettings().SaveIfModified();
     }
 
+    // Handles messages until the box has the answers it asked for: the
+    // preview of its text and the folder listings for completion.
+    void Settle() {
+        const ULONGLONG until = GetTickCount64() + 10000;
+        while ((!PreviewIsCurrent() || RunState().m_listings.Busy()) && GetTickCount64() < until)
+            PumpMessages(5);
+        PumpMessages(50); // the answers' messages
+    }
     void Type(const TString& text) {
         for (wchar_t c : text)
             SendMessageW(m_edit, WM_CHAR, c, 1);
-        PumpMessages(50);
+        Settle();
     }
     void SetTyped(const TString& text) {
         SetWindowTextW(m_combo, text.c_str());
         SendMessageW(m_dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
+        Settle();
     }
     void Notify(int code) {
         SendMessageW(m_dialog, WM_COMMAND, MAKEWPARAM(IDC_RUN_COMBO, code),
@@ -117,24 +126,41 @@ TEST_F(RunDialog, TheCommandShowsAtOnceAndItsIconWhenFound) {
             PumpMessages(50);
         return shown();
     };
+    // One message at a time until the preview shows its text.
+    auto pumpUntilResolved = [&] {
+        const ULONGLONG until = GetTickCount64() + 10000;
+        MSG msg;
+        while (!PreviewIsCurrent() && GetTickCount64() < until) {
+            if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+            else
+                Sleep(1);
+        }
+    };
     PumpMessages(100);
     const HICON standard = shown();
     ASSERT_TRUE(standard);
     const TString program = L"\"" + m_helper + L"\"";
-    SetTyped(program);
-    // The keystroke's own work ends with the text: the icon is looked up
-    // elsewhere and arrives as a message.
+    const TString before = Text(m_preview);
+    SetWindowTextW(m_combo, program.c_str());
+    SendMessageW(m_dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
+    // The keystroke's own work ends with asking: the text is resolved and its
+    // icon looked up elsewhere, and they arrive as messages, the text first.
+    EXPECT_EQ(Text(m_preview), before);
+    pumpUntilResolved();
     EXPECT_EQ(Text(m_preview), program);
     EXPECT_EQ(shown(), standard);
     const HICON found = pumpUntilChanged(standard);
     EXPECT_NE(found, standard) << "the program's icon is shown";
-    // Nothing typed: the standard icon at once. The answer for the text before
-    // comes late and is dropped.
-    SetTyped(program);
+    // Nothing typed: the standard icon at once. The answers for the text
+    // before come late and are dropped.
+    SetWindowTextW(m_combo, program.c_str());
+    SendMessageW(m_dialog, WM_RUN_UPDATE_PREVIEW, 0, 0);
     SetTyped(TString());
     EXPECT_EQ(shown(), standard);
     PumpMessages(500);
     EXPECT_EQ(shown(), standard);
+    EXPECT_EQ(Text(m_preview), L"");
     // Typed again, the icon is found again (kept while the box is open).
     SetTyped(program);
     EXPECT_NE(pumpUntilChanged(standard), standard);
@@ -198,6 +224,7 @@ TEST_F(RunDialog, DroppedFilesMovesAndTheTooltip) {
            dropped.size() * sizeof(wchar_t));
     GlobalUnlock(memory);
     SendMessageW(m_dialog, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    Settle();
     EXPECT_EQ(Text(m_combo), L"\"C:\\My Files\\a.txt\"");
     EXPECT_EQ(Text(m_preview), L"\"C:\\My Files\\a.txt\"");
 
@@ -300,7 +327,7 @@ TEST_F(RunDialog, AnEntryChosenFromTheOpenListWithTheKeyboardIsPutInTheBox) {
     SendMessageW(m_combo, CB_SHOWDROPDOWN, TRUE, 0);
     for (const TString& expected : {HelperCommand(L"first"), HelperCommand(L"second")}) {
         SendMessageW(m_edit, WM_KEYDOWN, VK_DOWN, 1);
-        PumpMessages(100);
+        Settle();
         EXPECT_EQ(Text(m_combo), expected);
         EXPECT_EQ(Text(m_preview), expected) << "the preview follows the choice";
     }
@@ -377,7 +404,7 @@ TEST(PreviewWorker, ItsThreadEndsWithIt) {
     {
         PreviewWorker worker;
         ASSERT_TRUE(worker.Attach(window.get()));
-        worker.RequestIcon(1, {IconPath{ProgramDir() + L"\\recordargs.exe", false}});
+        worker.RequestPreview(1, L"\"" + ProgramDir() + L"\\recordargs.exe\"", MenuAnswers());
         EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
     }
     EXPECT_EQ(ThreadsOfThisProcess(), before);

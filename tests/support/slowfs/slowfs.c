@@ -4,10 +4,13 @@
  *   slowfs BACKING MOUNTPOINT CONTROL LOG [fuse options, e.g. -f]
  *
  * MOUNTPOINT shows the files of BACKING. CONTROL holds the delay in
- * milliseconds as "<ms>[ <tag>][ quickroot]\n" (with "quickroot", asking for
- * the attributes of the drive's root does not wait: Wine asks for them many
- * times as each process starts, which Windows does not); it is polled every 2 ms and a new content
- * takes effect at once, for calls already waiting too (their wait is measured
+ * milliseconds as "<ms>[ <tag>[ <ops>[ quickroot]]]\n", where <ops> names the
+ * calls that wait, comma-separated ("readdir" for a share that opens folders
+ * at once and lists them slowly), "*" or nothing for every call; with
+ * "quickroot", asking for the attributes of the drive's root does not wait
+ * (Wine asks for them many times as each process starts, which Windows does
+ * not). It is polled every 2 ms
+ * and a new content takes effect at once, for calls already waiting too (their wait is measured
  * from when they arrived). Once taken, the content is copied to CONTROL.ack, so
  * a writer can wait for it. Content without its final newline (a write under
  * way) is ignored. Every call is appended to LOG as "<monotonic ms> <op>
@@ -47,13 +50,18 @@ static struct {
     pthread_mutex_t lock;
     pthread_cond_t changed; /* the delay changed */
     int delay_ms;
+    char ops[64]; /* ",readdir,getattr," or empty: all */
     int quick_root;
 } g = {.base = -1, .log = -1, .lock = PTHREAD_MUTEX_INITIALIZER};
 
-static void set_delay(int ms, int quick_root) {
+static void set_delay(int ms, const char* ops, int quick_root) {
     pthread_mutex_lock(&g.lock);
     g.delay_ms = ms;
     g.quick_root = quick_root;
+    if (ops && *ops && strcmp(ops, "*") != 0)
+        snprintf(g.ops, sizeof g.ops, ",%s,", ops);
+    else
+        g.ops[0] = 0;
     pthread_cond_broadcast(&g.changed);
     pthread_mutex_unlock(&g.lock);
 }
@@ -74,9 +82,12 @@ static void arrive(const char* op, const char* path, const char* path2) {
     if (g.log >= 0 && write(g.log, line, n) < 0) { /* the log is a help, never a failure */
     }
 
+    char name[40];
+    snprintf(name, sizeof name, ",%s,", op);
     pthread_mutex_lock(&g.lock);
     for (;;) {
-        if (g.quick_root && strcmp(op, "getattr") == 0 && strcmp(path, "/") == 0)
+        if ((g.ops[0] && !strstr(g.ops, name)) ||
+            (g.quick_root && strcmp(op, "getattr") == 0 && strcmp(path, "/") == 0))
             break;
         struct timespec until = start, now;
         until.tv_sec += g.delay_ms / 1000;
@@ -335,7 +346,7 @@ static void* watch(void* unused) {
     char seen[64] = "";
     for (;;) {
         if (getppid() != g.parent) {
-            set_delay(0, 0);
+            set_delay(0, NULL, 0);
             kill(getpid(), SIGTERM);
             return NULL;
         }
@@ -347,7 +358,14 @@ static void* watch(void* unused) {
         if (n > 0 && buf[n - 1] == '\n') {
             buf[n] = 0;
             if (strcmp(buf, seen) != 0) {
-                set_delay(atoi(buf), strstr(buf, " quickroot") != NULL);
+                /* "<ms> <tag> <ops> quickroot": the third word, if any. */
+                char ops[64] = "";
+                const char* space = strchr(buf, ' ');
+                if (space && (space = strchr(space + 1, ' ')) != NULL) {
+                    snprintf(ops, sizeof ops, "%s", space + 1);
+                    ops[strcspn(ops, " \n")] = 0;
+                }
+                set_delay(atoi(buf), ops, strstr(buf, " quickroot") != NULL);
                 strcpy(seen, buf);
                 char tmp[4200];
                 snprintf(tmp, sizeof tmp, "%s.tmp", g.ack);
