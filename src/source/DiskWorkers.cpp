@@ -301,7 +301,7 @@ size_t DiskWorkClient::Unfinished() const {
 
 namespace {
 
-// How deep this thread is in WaitFor calls.
+// How many WaitFor calls of this thread are answering sent messages now.
 thread_local int t_waits = 0;
 
 class WaitDepth {
@@ -320,7 +320,6 @@ bool DiskWorkClient::WaitingOnThisThread() {
 
 bool DiskWorkClient::WaitFor(DWORD ms, const std::function<bool()>& ready,
                              const std::function<void(std::unique_ptr<DiskJob>)>& take) {
-    WaitDepth depth;
     const ULONGLONG deadline = GetTickCount64() + ms;
     for (;;) {
         for (auto& job : TakeDone())
@@ -334,7 +333,11 @@ bool DiskWorkClient::WaitFor(DWORD ms, const std::function<bool()>& ready,
         const DWORD woke = MsgWaitForMultipleObjectsEx(
             1, &event, static_cast<DWORD>(deadline - now), QS_SENDMESSAGE, 0);
         if (woke == WAIT_OBJECT_0 + 1) {
-            // Answers what other threads sent meanwhile; nothing posted is taken.
+            // Answers what other threads sent meanwhile; nothing posted is
+            // taken. Only these handlers run inside the wait: `take` and
+            // `ready` may run a loop of their own (a message box), which
+            // handles what comes as usual.
+            WaitDepth depth;
             MSG msg;
             PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
         } else if (woke == WAIT_FAILED) {

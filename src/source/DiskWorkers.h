@@ -90,9 +90,11 @@ public:
     // thread never stops answering. Whether `ready` held.
     bool WaitFor(DWORD ms, const std::function<bool()>& ready,
                  const std::function<void(std::unique_ptr<DiskJob>)>& take);
-    // Whether this thread is inside a WaitFor: a message sent to it now is
-    // answered in the middle of other work (a load, a popup being prepared),
-    // so a handler that would start such work again leaves it for later.
+    // Whether this thread is answering a message sent to it while it waits in
+    // WaitFor: the message came in the middle of other work (a load, a popup
+    // being prepared), so a handler that would start such work again leaves
+    // it for later. (What `take` and `ready` do runs outside: a message box
+    // they show handles its messages as usual.)
     static bool WaitingOnThisThread();
 
 private:
