@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <wx/filename.h>
-#include <wx/iconloc.h>
 #include <wx/log.h>
-#include <wx/mimetype.h>
 #include <windows.h>
 #include <shellapi.h>
 
@@ -19,23 +16,11 @@
 
 namespace {
 
-// How often one lookup may expand environment variables again: a variable
-// that names itself would otherwise expand forever.
-constexpr int kMaxExpansions = 4;
-
 wxIcon LoadIconFile(const TString& path, int width, int height) {
     wxIcon icon;
     if (!path.empty())
         icon.LoadFile(path, wxBITMAP_TYPE_ICO, width, height);
     return icon;
-}
-
-TString ExplorerPath() {
-    wchar_t folder[MAX_PATH] = {};
-    const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return L"explorer.exe";
-    return TString(folder) + L"\\explorer.exe";
 }
 
 wxIcon ScaledIcon(const wxIcon& icon, int width, int height) {
@@ -48,89 +33,15 @@ wxIcon ScaledIcon(const wxIcon& icon, int width, int height) {
     return scaled;
 }
 
-// The icon the system's file types give a file: the type's own icon, else the
-// icon of the program that opens it.
-wxIcon FileTypeIcon(const TString& path, const wxString& extension, int width, int height) {
-    std::unique_ptr<wxFileType> type(wxTheMimeTypesManager->GetFileTypeFromExtension(extension));
-    if (!type)
-        return wxIcon();
-    wxIconLocation location;
-    if (type->GetIcon(&location) && location.IsOk()) {
-        wxIcon icon(location);
-        if (icon.IsOk())
-            return icon;
-    }
-    wxString command;
-    if (!type->GetOpenCommand(&command, wxFileType::MessageParameters(path)))
-        return wxIcon();
-    TString program, arguments;
-    SplitCommandLine(command.ToStdWstring(), program, arguments);
-    return LoadIconFile(program, width, height);
-}
-
-wxIcon FindItemIcon(const TString& text, int depth, int width, int height, int expansions) {
-    if (text.empty())
-        return wxIcon();
-    // 1. An icon file, or the first icon of a program or library.
-    wxIcon icon = LoadIconFile(text, width, height);
-    if (icon.IsOk())
-        return icon;
-
-    // 2. A file with an icon index.
-    const size_t comma = FindIndexComma(text);
-    int index = 0;
-    if (comma != TString::npos && ParseIconIndex(text, comma, index) && index > 0) {
-        const bool small = width == 16 && height == 16;
-        icon = ItemImages::ExtractIconAt(Trim(text.substr(0, comma)), index, small);
-        if (icon.IsOk()) {
-            if (width > 0 && height > 0 && (icon.GetWidth() != width || icon.GetHeight() != height))
-                icon = ScaledIcon(icon, width, height);
-            if (icon.IsOk())
-                return icon;
-        }
-    }
-
-    // 3. An existing folder or file.
-    const wxFileName name(text, wxPATH_NATIVE);
-    const bool onlyDrive = name.GetDirCount() == 0 && name.GetName().empty() &&
-                           name.GetExt().empty() && !name.IsAbsolute();
-    if (!onlyDrive) {
-        const DWORD attributes = GetFileAttributesW(text.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES) {
-            if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-                icon = LoadIconFile(ExplorerPath(), width, height);
-            else if (!name.GetExt().empty())
-                icon = FileTypeIcon(text, name.GetExt(), width, height);
-            if (icon.IsOk())
-                return icon;
-        }
-    }
-
-    // 4. Environment variables.
-    if (text.find(L'%') != TString::npos && expansions > 0) {
-        TString expanded;
-        if (ExpandEnvironment(text, expanded) && !expanded.empty() && expanded != text) {
-            icon = FindItemIcon(expanded, depth, width, height, expansions - 1);
-            if (icon.IsOk())
-                return icon;
-        }
-    }
-
-    // 5. The program associated with the text.
-    TString program;
-    if (GetAssociatedExecutable(text, program)) {
-        icon = LoadIconFile(program, width, height);
-        if (icon.IsOk())
-            return icon;
-    }
-
-    // 6. A command line: the program's icon.
-    if (depth > 0) {
-        TString arguments;
-        SplitCommandLine(text, program, arguments);
-        if (program != text)
-            icon = FindItemIcon(program, depth - 1, width, height, expansions);
-    }
+// The toolkit's icon of a handle found by the rules, at the size asked; it
+// takes the handle over. Made on the editor's thread only.
+wxIcon ToolkitIcon(UniqueIcon handle, int width, int height) {
+    wxIcon icon;
+    if (handle)
+        icon.CreateFromHICON(handle.release());
+    if (icon.IsOk() && width > 0 && height > 0 &&
+        (icon.GetWidth() != width || icon.GetHeight() != height))
+        icon = ScaledIcon(icon, width, height);
     return icon;
 }
 
@@ -196,8 +107,7 @@ int ItemImages::ImageOf(const ItemTexts& texts, bool hasChildren) {
 }
 
 wxIcon ItemImages::LoadItemIcon(const TString& text, int depth, int width, int height) {
-    wxLogNull quiet;
-    return FindItemIcon(text, depth, width, height, kMaxExpansions);
+    return ToolkitIcon(FindItemIconHandle(text, depth, width, height), width, height);
 }
 
 int ItemImages::IconSlot(const TString& text, int depth, int width, int height) {
@@ -229,13 +139,7 @@ bool ItemImages::TakeFound() {
         auto& job = static_cast<ItemIconJob&>(*done);
         if (!m_asked.erase(job.key))
             continue;
-        // The toolkit's icon is made here, on the editor's thread; it takes
-        // the handle over.
-        wxIcon icon;
-        if (job.icon)
-            icon.CreateFromHICON(job.icon.release());
-        if (icon.IsOk() && (icon.GetWidth() != job.size || icon.GetHeight() != job.size))
-            icon = ScaledIcon(icon, job.size, job.size);
+        const wxIcon icon = ToolkitIcon(std::move(job.icon), job.size, job.size);
         const int slot = icon.IsOk() ? m_list->Add(icon) : -1;
         m_slots.emplace(job.key, slot);
         added = added || slot != -1;

@@ -69,15 +69,21 @@ void Pump(double ms) {
     }
 }
 
+// Puts `typed` into the dialog's combo box, the caret at its end; its edit
+// field.
+HWND PutText(HWND dialog, const TString& typed) {
+    HWND combo = GetDlgItem(dialog, IDC_RUN_COMBO);
+    SetWindowTextW(combo, typed.c_str());
+    SendMessageW(combo, CB_SETEDITSEL, 0,
+                 MAKELPARAM(static_cast<WORD>(typed.size()), static_cast<WORD>(typed.size())));
+    return FindWindowExW(combo, nullptr, L"Edit", nullptr);
+}
+
 // A key typed into the box, as the user's key reaches it: the character into
 // the edit field (with the completion it starts) and the preview's update the
 // change posts. `typed` is in the box before, the caret at its end.
 double TimedKey(HWND dialog, const TString& typed, wchar_t key) {
-    HWND combo = GetDlgItem(dialog, IDC_RUN_COMBO);
-    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
-    SetWindowTextW(combo, typed.c_str());
-    SendMessageW(combo, CB_SETEDITSEL, 0,
-                 MAKELPARAM(static_cast<WORD>(typed.size()), static_cast<WORD>(typed.size())));
+    HWND edit = PutText(dialog, typed);
     RunState().m_lastTyped = typed;
     RunState().m_completionCount = -1;
     const double t0 = Now();
@@ -89,11 +95,7 @@ double TimedKey(HWND dialog, const TString& typed, wchar_t key) {
 // The same key typed into a bare dialog of the same template: the edit
 // field's and the combo box's own work.
 double BareKey(HWND bare, const TString& typed, wchar_t key) {
-    HWND combo = GetDlgItem(bare, IDC_RUN_COMBO);
-    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
-    SetWindowTextW(combo, typed.c_str());
-    SendMessageW(combo, CB_SETEDITSEL, 0,
-                 MAKELPARAM(static_cast<WORD>(typed.size()), static_cast<WORD>(typed.size())));
+    HWND edit = PutText(bare, typed);
     const double t0 = Now();
     SendMessageW(edit, WM_CHAR, key, 1);
     return Now() - t0;
