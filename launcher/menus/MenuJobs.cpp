@@ -64,7 +64,8 @@ void IconJob::Run() {
     if (image) {
         key = ImageCacheKey(path, kind, retryByName);
         if (key.IsType()) {
-            imageIndex = SystemImageIndex(path, true, nullptr);
+            auto byType = [this] { return SystemImageIndex(path, true, nullptr); };
+            imageIndex = typeIcons ? typeIcons->Image(key, byType) : byType();
         } else {
             imageIndex = SystemImageIndex(path, false, nullptr);
             if (imageIndex < 0 && retryByName)
@@ -75,9 +76,15 @@ void IconJob::Run() {
     key = IconCacheKey(path, index, size, kind);
     if (key.empty())
         return; // a path that does not exist has no icon
-    icon = !key.IsType()                       ? FindSizedIconAt(path, index, size, false)
-           : kind == IconPathKind::PlainFolder ? SizedFolderIcon(size)
-                                               : SizedTypeIcon(path, size);
+    if (!key.IsType()) {
+        icon = FindSizedIconAt(path, index, size, false);
+        return;
+    }
+    auto byType = [this] {
+        return kind == IconPathKind::PlainFolder ? SizedFolderIcon(size)
+                                                 : SizedTypeIcon(path, size);
+    };
+    icon = typeIcons ? typeIcons->Icon(key, byType, shared) : byType();
 }
 
 FolderLists ReadFolderLists(const TString& pattern, const std::vector<TString>& filters,

@@ -9,6 +9,7 @@
 #include "DiskWorkers.h"
 #include "FolderListing.h"
 #include "IconCache.h"
+#include "TypeIconShare.h"
 #include "TString.h"
 #include "WinHandles.h"
 
@@ -37,10 +38,13 @@ public:
     bool kindKnown = false; // a listed file: `kind` is File already
     // What the menu knows this request by (see IconRequestKey).
     TString requestKey;
+    // The types' icons the menu's jobs have found so far; none: look up.
+    std::shared_ptr<TypeIconShare> typeIcons;
     // Out.
     IconPathKind kind = IconPathKind::NotAbsolute;
     IconKey key;
     UniqueIcon icon;
+    bool shared = false; // no icon: `typeIcons` holds it
     int imageIndex = -1;
 };
 

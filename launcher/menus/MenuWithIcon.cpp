@@ -46,6 +46,7 @@ CMenuWithIcon::~CMenuWithIcon() {
     DestroyMenuTree();
     ClearItems();
     m_icons.Clear();
+    m_typeIcons = std::make_shared<TypeIconShare>();
 }
 
 // --- Records -----------------------------------------------------------------------
@@ -156,6 +157,7 @@ int CMenuWithIcon::BuildFromSteps(std::vector<BuildStep> steps, UINT firstId, bo
 void CMenuWithIcon::ResetCommands() {
     ResetMenu();
     m_icons.Clear();
+    m_typeIcons = std::make_shared<TypeIconShare>();
     if (m_root)
         m_root->Clear();
 }

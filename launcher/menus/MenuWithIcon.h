@@ -241,6 +241,9 @@ protected:
     HMENU m_choiceMenu = nullptr;
     UINT m_choiceId = 0;
     CIconCache m_icons;
+    // The types' icons as the workers found them; new whenever the cache is
+    // emptied, so that an association changed since is looked up again.
+    std::shared_ptr<TypeIconShare> m_typeIcons = std::make_shared<TypeIconShare>();
     UINT m_loadedEndId = 0;
     // The height of the monitor the menu last opened on; 0 before it opened.
     int m_screenHeight = 0;

@@ -91,6 +91,7 @@ bool CMenuWithIcon::AskForIcon(const TString& path, int index, int size, bool im
     if (kind)
         job->kind = *kind;
     job->requestKey = key;
+    job->typeIcons = m_typeIcons;
     m_iconRequests.emplace(key, IconRequest{VolumeOf(path), m_askBatch});
     if (!PostWork(path, std::move(job), m_askPriority, m_askBatch))
         m_iconRequests.erase(key);
@@ -174,7 +175,7 @@ void CMenuWithIcon::TakeInIcon(IconJob& job) {
         bool known = false;
         m_icons.Find(job.key, known);
         if (!known)
-            m_icons.Store(job.key, std::move(job.icon));
+            m_icons.Store(job.key, job.shared ? job.typeIcons->Copy(job.key) : std::move(job.icon));
     }
     m_repaintWanted = true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include "WinHandles.h"
@@ -21,6 +22,26 @@ double Now() {
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
     return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+bool TrayIconThere(void* window) {
+    NOTIFYICONDATAW data = {};
+    data.cbSize = sizeof data;
+    data.hWnd = static_cast<HWND>(window);
+    data.uID = kTrayId;
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+double TimeUntil(double start, const std::function<bool()>& condition, void* process) {
+    for (;;) {
+        if (condition())
+            return Now() - start;
+        if (process && WaitForSingleObject(process, 0) != WAIT_TIMEOUT)
+            return -1;
+        if (Now() - start > kTimeoutMs)
+            return -1;
+        Sleep(1);
+    }
 }
 
 Timing Measure(int runs, const std::function<void()>& work, const std::function<void()>& prepare) {

@@ -11,6 +11,17 @@ namespace nbbench {
 // Milliseconds on the performance counter.
 double Now();
 
+// The launcher's tray icon and how long a benchmark waits for a program.
+constexpr unsigned kTrayId = 10;
+constexpr double kTimeoutMs = 120000;
+
+// Whether `window`'s tray icon is there: only an icon that is there can be
+// modified.
+bool TrayIconThere(void* window);
+// Polls `condition` every millisecond: the time since `start` when it held,
+// or -1 when kTimeoutMs passed or `process` (when one is given) ended.
+double TimeUntil(double start, const std::function<bool()>& condition, void* process = nullptr);
+
 // Best and median of several timings, in milliseconds.
 struct Timing {
     double best, median;

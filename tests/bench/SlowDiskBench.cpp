@@ -22,8 +22,6 @@ using namespace nbtest;
 namespace {
 
 constexpr UINT kTrayMessage = WM_USER + 1;
-constexpr UINT kTrayId = 10;
-constexpr double kTimeoutMs = 120000;
 constexpr DWORD kDelayMs = 3000;
 
 // Twenty local entries: programs, documents and folders of the system.
@@ -39,24 +37,6 @@ TString LocalEntries() {
 HWND Visible(DWORD pid, const wchar_t* className) {
     const std::vector<HWND> windows = ProcessWindows(pid, className, true);
     return windows.empty() ? nullptr : windows.front();
-}
-
-bool TrayIconThere(HWND window) {
-    NOTIFYICONDATAW data = {};
-    data.cbSize = sizeof data;
-    data.hWnd = window;
-    data.uID = kTrayId;
-    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
-}
-
-// Polls every millisecond; the time since `start` when `condition` held, or -1.
-template <typename Condition> double TimeUntil(double start, Condition condition) {
-    while (!condition()) {
-        if (Now() - start > kTimeoutMs)
-            return -1;
-        Sleep(1);
-    }
-    return Now() - start;
 }
 
 // The milliseconds of a tray click answered by the shown menu, which is closed.

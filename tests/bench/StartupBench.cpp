@@ -23,8 +23,6 @@ using namespace nbbench;
 
 // The launcher's tray message and icon id; the baseline uses the same.
 constexpr UINT kTrayMessage = WM_USER + 1;
-constexpr UINT kTrayId = 10;
-constexpr double kTimeoutMs = 120000;
 
 // One program as the benchmark starts it.
 struct Program {
@@ -49,37 +47,12 @@ HWND ProcessWindow(DWORD processId, const wchar_t* className, bool visibleOnly) 
     return windows.empty() ? nullptr : windows.front();
 }
 
-// Only an icon that is there can be modified.
-bool TrayIconThere(HWND window) {
-    NOTIFYICONDATAW data = {};
-    data.cbSize = sizeof data;
-    data.hWnd = window;
-    data.uID = kTrayId;
-    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
-}
-
 void RemoveTrayIcon(HWND window) {
     NOTIFYICONDATAW data = {};
     data.cbSize = sizeof data;
     data.hWnd = window;
     data.uID = kTrayId;
     Shell_NotifyIconW(NIM_DELETE, &data);
-}
-
-bool Running(HANDLE process) {
-    return WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-}
-
-// Polls `condition` every millisecond; the time since `start` when it held, or
-// -1 when the process ended or the time ran out.
-template <typename Condition> double TimeUntil(double start, HANDLE process, Condition condition) {
-    for (;;) {
-        if (condition())
-            return Now() - start;
-        if (!Running(process) || Now() - start > kTimeoutMs)
-            return -1;
-        Sleep(1);
-    }
 }
 
 // Live GDI objects of a process, counted in its GDI handle table; -1 when
@@ -154,24 +127,28 @@ Sample StartOnce(const Program& program, bool click, bool measure, const TString
     const DWORD pid = child.Id();
     const HANDLE process = child.Handle();
     HWND window = nullptr;
-    sample.window = TimeUntil(start, process, [&] {
-        if (!window)
-            window = ProcessWindow(pid, program.windowClass, false);
-        return window && TrayIconThere(window);
-    });
+    sample.window = TimeUntil(
+        start,
+        [&] {
+            if (!window)
+                window = ProcessWindow(pid, program.windowClass, false);
+            return window && TrayIconThere(window);
+        },
+        process);
     if (sample.window >= 0 && click) {
         PostMessageW(window, kTrayMessage, kTrayId, WM_LBUTTONDOWN);
         PostMessageW(window, kTrayMessage, kTrayId, WM_LBUTTONUP);
-        sample.ready = TimeUntil(start, process,
-                                 [&] { return ProcessWindow(pid, L"#32768", true) != nullptr; });
+        sample.ready = TimeUntil(
+            start, [&] { return ProcessWindow(pid, L"#32768", true) != nullptr; }, process);
     }
     if (sample.ready >= 0 && measure) {
         // The menu's modal loop reads the program thread's keys.
         HWND menu = ProcessWindow(pid, L"#32768", true);
         PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
         PostMessageW(menu, WM_KEYUP, VK_ESCAPE, 0);
-        if (TimeUntil(Now(), process,
-                      [&] { return ProcessWindow(pid, L"#32768", true) == nullptr; }) >= 0) {
+        if (TimeUntil(
+                Now(), [&] { return ProcessWindow(pid, L"#32768", true) == nullptr; }, process) >=
+            0) {
             sample.gdi = static_cast<double>(CountGdiObjects(process));
             sample.heapKb = HeapInUseKb(process, pid, probe);
         }
