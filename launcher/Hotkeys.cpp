@@ -3,9 +3,6 @@
 #include <memory>
 #include <vector>
 #include "FileStrFnc.h"
-#include "InternalMenu.h"
-#include "LauncherState.h"
-#include "MouseTriggers.h"
 #include "Settings.h"
 
 namespace {
@@ -174,28 +171,4 @@ void CreateHotkeys(HWND mainWindow) {
 
 void DestroyHotkeys() {
     g_hotkeys.reset();
-}
-
-LRESULT OnHotKey(HWND window, UINT, WPARAM wParam, LPARAM) {
-    if (g_busy)
-        return 0;
-    const POINT topLeft = {0, 0};
-    switch (wParam) {
-    case HOTKEY_SHOW_MENU:
-        ShowMainMenu(&topLeft, false);
-        break;
-    case HOTKEY_SHOW_MENU_AT_MOUSE:
-        ShowMainMenu(nullptr, false);
-        break;
-    case HOTKEY_SHOW_CONTEXT_MENU:
-    case HOTKEY_SHOW_CONTEXT_MENU_ALT:
-        OpenInternalMenu(window, &topLeft);
-        break;
-    case HOTKEY_RUN_DIALOG:
-        ToggleRunDialog();
-        break;
-    default:
-        break;
-    }
-    return 0;
 }

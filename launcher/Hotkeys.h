@@ -4,13 +4,8 @@
 // "+", the key word last.
 #include <map>
 #include <windows.h>
+#include "HotkeyTable.h"
 #include "TString.h"
-
-constexpr int HOTKEY_SHOW_MENU = 1;
-constexpr int HOTKEY_SHOW_CONTEXT_MENU = 2;
-constexpr int HOTKEY_RUN_DIALOG = 3;
-constexpr int HOTKEY_SHOW_MENU_AT_MOUSE = 4;
-constexpr int HOTKEY_SHOW_CONTEXT_MENU_ALT = 5;
 
 // The virtual-key code of a key word (any case); 0 when it names no key.
 // A single digit or letter is its own key; longer words come from the
@@ -62,6 +57,3 @@ private:
 void CreateHotkeys(HWND mainWindow);
 // Destroy handler step: releases every hotkey and the manager.
 void DestroyHotkeys();
-
-// WM_HOTKEY: wParam is the hotkey number (1 to 5).
-LRESULT OnHotKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

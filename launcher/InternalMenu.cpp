@@ -8,6 +8,7 @@
 #include "Autostart.h"
 #include "CommandFile.h"
 #include "HookLibrary.h"
+#include "HotkeyTable.h"
 #include "LauncherState.h"
 #include "OwnerDrawMenu.h"
 #include "MainMenu.h"

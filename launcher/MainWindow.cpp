@@ -25,8 +25,8 @@ constexpr UINT_PTR kTrayIconReAddTimer = 1;
 
 // The taskbar was recreated (Explorer restarted): the icon is added again about
 // two seconds later, once the new notification area is ready. A timer waits
-// rather than Sleep: the middle-click hook runs on this thread, and Windows
-// silently drops a low-level hook that does not answer for that long.
+// rather than Sleep, so that the menus, the hotkeys and the run box answer
+// meanwhile.
 LRESULT OnShellRestart(HWND window, UINT, WPARAM, LPARAM) {
     SetTimer(window, kTrayIconReAddTimer, 2000, nullptr);
     return 0;
@@ -123,6 +123,31 @@ LRESULT OnEndSession(HWND, UINT, WPARAM wParam, LPARAM) {
     if (wParam) {
         WriteRunPosition(GetSettings(), RunDialogPosition());
         GetSettings().SaveIfModified();
+    }
+    return 0;
+}
+
+// WM_HOTKEY: wParam is the hotkey's number.
+LRESULT OnHotKey(HWND window, UINT, WPARAM wParam, LPARAM) {
+    if (g_busy)
+        return 0;
+    const POINT topLeft = {0, 0};
+    switch (wParam) {
+    case HOTKEY_SHOW_MENU:
+        ShowMainMenu(&topLeft, false);
+        break;
+    case HOTKEY_SHOW_MENU_AT_MOUSE:
+        ShowMainMenu(nullptr, false);
+        break;
+    case HOTKEY_SHOW_CONTEXT_MENU:
+    case HOTKEY_SHOW_CONTEXT_MENU_ALT:
+        OpenInternalMenu(window, &topLeft);
+        break;
+    case HOTKEY_RUN_DIALOG:
+        ToggleRunDialog();
+        break;
+    default:
+        break;
     }
     return 0;
 }

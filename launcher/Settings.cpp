@@ -2,21 +2,12 @@
 
 #include <cstdlib>
 #include <cwchar>
-#include "Hotkeys.h"
+#include "HotkeyTable.h"
 #include "Options.h"
 #include "RunHistory.h"
 #include "TextStore.h"
 
 const wchar_t* const kGeneralSection = L"general";
-const wchar_t* const kHotkeySection = L"hotkey";
-
-const HotkeySetting kHotkeySettings[5] = {
-    {HOTKEY_SHOW_MENU, L"ShowMenu", L"Alt + LWin"},
-    {HOTKEY_SHOW_CONTEXT_MENU, L"ShowContextMenu", L"Alt + RWin"},
-    {HOTKEY_SHOW_MENU_AT_MOUSE, L"ShowMenuAtMouse", L"Shift + LWin"},
-    {HOTKEY_RUN_DIALOG, L"RunDialog", L"Ctrl + LWin"},
-    {HOTKEY_SHOW_CONTEXT_MENU_ALT, L"ShowContextMenu_alt", L"Ctrl + Alt + LWin"},
-};
 
 CIniFile& GetSettings() {
     static CIniFile settings(SettingsPath(Option(L"ini")), true);

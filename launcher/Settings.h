@@ -11,7 +11,6 @@
 #include "TString.h"
 
 extern const wchar_t* const kGeneralSection; // "general"
-extern const wchar_t* const kHotkeySection;  // "hotkey"
 
 // The launcher's one settings object, opened (and created if missing) on the
 // first call from the "ini" option. Never null; lives until process exit.
@@ -62,14 +61,6 @@ bool InternalMenuSuppressed(CIniFile& ini);
 // that is not a number reads as 0). Written with "%d".
 POINT ReadRunPosition(CIniFile& ini);
 void WriteRunPosition(CIniFile& ini, POINT position);
-
-// The five hotkeys of section "hotkey", in the order they are read.
-struct HotkeySetting {
-    int number;
-    const wchar_t* key;
-    const wchar_t* defaultText;
-};
-extern const HotkeySetting kHotkeySettings[5];
 
 // Adds section "hotkey" when missing, writes the default text of every absent
 // key, and returns (number, text) for the keys that were present, in reading

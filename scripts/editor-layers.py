@@ -22,7 +22,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 LAYERS = {
     "rules": ["CommandFileCheck", "EditorSettings", "IconText", "ItemTexts", "NameRule",
-              "CommandTree", "TreeWalk"],
+              "CommandTree", "TreeWalk", "ItemIconLookup"],
     "parts": ["PathDropTarget", "ItemImages", "SingleInstance", "TreeEdits", "WxTree",
               "MenuItemData"],
     "dialog": ["DialogWindow", "DialogFields", "DialogState", "DialogTree", "NBMenuCfgDialog"],

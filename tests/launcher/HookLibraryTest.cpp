@@ -49,8 +49,9 @@ DWORD WINAPI InjectMiddleClick(void* param) {
     return 0;
 }
 
-// Sends a middle click from another thread while this one pumps messages, as
-// the hook runs on the thread that opened it.
+// Sends a middle click from another thread while this one pumps messages: the
+// hook's own thread reports the click by a message posted to the report
+// window, which this thread owns.
 void MiddleClickAt(POINT at) {
     HANDLE thread = CreateThread(nullptr, 0, InjectMiddleClick, &at, 0, nullptr);
     for (int i = 0; i < 100 && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT; ++i)
