@@ -97,6 +97,10 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM lParam) {
     BuildMenus(window, ini);
     LoadCommands(ini);
     StartTriggers(window, ini);
+    // A first start has filled in every setting's default: written now, so
+    // that a user who opens NB.ini to change one finds it there. A start that
+    // found them all writes nothing.
+    ini.SaveIfModified();
     TrimWorkingSet();
     return 0;
 }

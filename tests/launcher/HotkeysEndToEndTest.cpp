@@ -94,6 +94,26 @@ TEST_F(HotkeysEndToEnd, FirstStartRegistersTheDefaults) {
     EXPECT_FALSE(CombinationFree(MOD_ALT | MOD_WIN, VK_LWIN));
     EXPECT_FALSE(CombinationFree(MOD_CONTROL | MOD_ALT | MOD_WIN, VK_LWIN));
     EXPECT_FALSE(CombinationFree(MOD_SHIFT | MOD_WIN, VK_LWIN));
+    // Written at once, not only at the first save point (Exit).
+    const TString ini = folder / L"NB.ini";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return SettingValue(ini, L"hotkey", L"ShowMenu") == L"Alt + LWin"; }, 5000));
+    EXPECT_EQ(SettingValue(ini, L"hotkey", L"ShowContextMenu_alt"), L"Ctrl + Alt + LWin");
+
+    // A start that finds every setting writes nothing.
+    TerminateProcess(launcher.Handle(), 0);
+    ASSERT_TRUE(launcher.WaitForExit(5000));
+    WIN32_FILE_ATTRIBUTE_DATA before = {};
+    ASSERT_TRUE(GetFileAttributesExW(ini.c_str(), GetFileExInfoStandard, &before));
+    LauncherProcess second(folder, L"--sid=hotkeydefaults");
+    HWND secondWindow = second.WaitForMainWindow();
+    ASSERT_TRUE(secondWindow);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(secondWindow, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &answer));
+    Sleep(500);
+    WIN32_FILE_ATTRIBUTE_DATA after = {};
+    ASSERT_TRUE(GetFileAttributesExW(ini.c_str(), GetFileExInfoStandard, &after));
+    EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0);
 }
 
 TEST_F(HotkeysEndToEnd, ContextMenuHotkeysOpenTheInternalMenuAtTheCorner) {
