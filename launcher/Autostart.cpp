@@ -44,10 +44,9 @@ bool SamePath(const TString& stored, const TString& programPath) {
 
 AutostartAnswer AutostartFor(AutostartAction action, const TString& programPath) {
     REGSAM rights = action == AutostartAction::Query ? KEY_QUERY_VALUE : KEY_SET_VALUE;
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, rights, &opened) != ERROR_SUCCESS)
+    UniqueKey key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, rights, key.put()) != ERROR_SUCCESS)
         return AutostartAnswer::Refused;
-    UniqueKey key(opened);
     switch (action) {
     case AutostartAction::Remove: {
         LSTATUS result = RegDeleteValueW(key.get(), kValueName);

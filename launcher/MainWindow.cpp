@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Autostart.h"
 #include "CommandFile.h"
+#include "EnvironmentRefresh.h"
 #include "HookLibrary.h"
 #include "Hotkeys.h"
 #include "InternalMenu.h"
@@ -156,6 +157,15 @@ LRESULT OnHotKey(HWND window, UINT, WPARAM wParam, LPARAM) {
     return 0;
 }
 
+// A setting of the system changed; "Environment": its variables, which the
+// programs started from now on get as they are now.
+LRESULT OnSettingChange(HWND, UINT, WPARAM, LPARAM lParam) {
+    const wchar_t* area = reinterpret_cast<const wchar_t*>(lParam);
+    if (area && wcscmp(area, L"Environment") == 0)
+        RefreshEnvironment();
+    return 0;
+}
+
 // A second launcher with the same instance name was started.
 LRESULT OnShowInstance(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (PostedPastDiskWait(window, message, wParam, lParam))
@@ -182,6 +192,7 @@ void RegisterMainWindowHandlers() {
     SetMessageHandler(WM_MEDIA_CHANGED, OnMediaChanged);
     SetMessageHandler(WM_COMMAND_FILE_CHECKED, OnCommandFileChecked);
     SetMessageHandler(WM_TIMER, OnTimer);
+    SetMessageHandler(WM_SETTINGCHANGE, OnSettingChange);
 }
 
 void RegisterMainWindowClass(HINSTANCE instance) {

@@ -40,7 +40,7 @@ CORE_LAYERS = {
     "core:settings": ["LauncherState", "ProgramFolder", "Settings", "HotkeyTable", "SettingIcon",
                       "Priority", "SingleInstance", "Autostart", "HookLibrary",
                       "MessageHandlers", "MenuGate", "TriggerRules", "InternalMenuModel",
-                      "AboutBoxRules"],
+                      "AboutBoxRules", "EnvironmentRefresh"],
     "core:look": ["MenuTheme", "DialogTheme", "Ripple", "RippleLogo", "TrayIcon"],
     "core:menus": ["MainMenu", "CommandFile", "AboutBox", "RunDialogLink", "InternalMenu",
                    "SkinChoice"],

@@ -40,17 +40,16 @@ bool ListFiles(const TString& folder, std::set<TString>& names) {
 // The subkeys of `prefix` (which ends with a backslash) in a hive, as full
 // lower-case keys.
 void AddSubkeys(HKEY hive, const TString& prefix, std::set<TString>& keys) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(hive, WithoutTrailingBackslash(prefix).c_str(), 0, KEY_READ, &opened) !=
+    UniqueKey guard;
+    if (RegOpenKeyExW(hive, WithoutTrailingBackslash(prefix).c_str(), 0, KEY_READ, guard.put()) !=
         ERROR_SUCCESS)
         return;
-    UniqueKey guard(opened);
     const TString lowerPrefix = LowerCopy(prefix);
     for (DWORD index = 0;; ++index) {
         wchar_t name[256];
         DWORD length = 256;
         LONG result =
-            RegEnumKeyExW(opened, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+            RegEnumKeyExW(guard.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
         if (result == ERROR_NO_MORE_ITEMS)
             break;
         if (result == ERROR_SUCCESS)

@@ -44,15 +44,14 @@ namespace {
 // A string value of a key in one hive: REG_SZ as it stands, REG_EXPAND_SZ
 // with its variables expanded (programs under %ProgramFiles% register so).
 bool ReadStringValue(HKEY hive, const TString& key, const TString& valueName, TString& value) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(hive, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+    UniqueKey guard;
+    if (RegOpenKeyExW(hive, key.c_str(), 0, KEY_READ, guard.put()) != ERROR_SUCCESS)
         return false;
-    UniqueKey guard(opened);
     wchar_t buffer[kRegisteredValueUnits + 1] = {};
     DWORD type = 0;
     DWORD bytes = kRegisteredValueUnits * sizeof(wchar_t);
-    if (RegQueryValueExW(opened, valueName.empty() ? nullptr : valueName.c_str(), nullptr, &type,
-                         reinterpret_cast<BYTE*>(buffer), &bytes) != ERROR_SUCCESS ||
+    if (RegQueryValueExW(guard.get(), valueName.empty() ? nullptr : valueName.c_str(), nullptr,
+                         &type, reinterpret_cast<BYTE*>(buffer), &bytes) != ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
         return false;
     TString text(buffer, wcsnlen(buffer, bytes / sizeof(wchar_t)));

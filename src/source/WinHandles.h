@@ -26,6 +26,12 @@ public:
         m_h = Traits::Invalid();
         return h;
     }
+    // For a call that hands a new handle out through a pointer (a registry
+    // key's opening): what was held is closed first.
+    H* put() {
+        reset();
+        return &m_h;
+    }
     // Takes h and closes what was held before; resetting to the handle already
     // held keeps it open.
     void reset(H h = Traits::Invalid()) {

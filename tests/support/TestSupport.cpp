@@ -142,15 +142,17 @@ Record ReadRecord(const TString& path) {
         record.folder = lines[1];
     // "crt <n>" and "shell <n>", each followed by n arguments, the program first.
     size_t at = 2;
-    for (std::vector<TString>* list : {&record.crtArgs, &record.shellArgs}) {
+    for (std::vector<TString>* list : {&record.crtArgs, &record.shellArgs, &record.environment}) {
         if (at >= lines.size())
             break;
         size_t blank = lines[at].find(L' ');
         size_t count =
             blank == TString::npos ? 0 : wcstoul(lines[at].c_str() + blank + 1, nullptr, 10);
         ++at;
+        // The argument lists start with the program, which is left out.
+        const size_t first = list == &record.environment ? 0 : 1;
         for (size_t i = 0; i < count && at < lines.size(); ++i, ++at) {
-            if (i > 0)
+            if (i >= first)
                 list->push_back(lines[at]);
         }
     }

@@ -48,6 +48,8 @@ struct Record {
     TString folder;
     std::vector<TString> crtArgs;
     std::vector<TString> shellArgs;
+    // NAME=value (or NAME alone: not set) of the variables NB_RECORD_ENV named.
+    std::vector<TString> environment;
 };
 Record ReadRecord(const TString& path);
 // Polls for the record file for up to `ms`, then reads it.
