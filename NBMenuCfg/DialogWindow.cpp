@@ -10,11 +10,13 @@
 #include <wx/sizer.h>
 
 #include <initializer_list>
+#include <iterator>
 
 #include "EditorSettings.h"
 #include "PathDropTarget.h"
 #include "TextStore.h"
 #include "TreeEdits.h"
+#include "TreeMirror.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ struct ControlIds {
     wxWindowID btnDown = wxNewId();
     wxWindowID btnNewMenu = wxNewId();
     wxWindowID btnNewItem = wxNewId();
+    wxWindowID btnUndo = wxNewId();
+    wxWindowID btnRedo = wxNewId();
     wxWindowID btnDelete = wxNewId();
     wxWindowID chkSubMenu = wxNewId();
     wxWindowID chkSeparator = wxNewId();
@@ -46,6 +50,8 @@ struct ControlIds {
     wxWindowID btnClose = wxNewId();
     wxWindowID btnApply = wxNewId();
     wxWindowID saveKey = wxNewId();
+    wxWindowID undoKey = wxNewId();
+    wxWindowID redoKey = wxNewId();
 };
 
 const ControlIds& Ids() {
@@ -129,8 +135,12 @@ NBMenuCfgDialog::NBMenuCfgDialog(wxWindow* parent, wxWindowID id)
     SetTitle(EditorTitle(GetText(STR_DlgTitle), m_cmdFile));
     ApplyLanguageTexts();
 
-    wxAcceleratorEntry save(wxACCEL_CTRL, 'S', Ids().saveKey);
-    SetAcceleratorTable(wxAcceleratorTable(1, &save));
+    // Ctrl+Z and Ctrl+Y undo and redo the tree's changes also while a field
+    // has the focus (see Undo in NBMenuCfgDialog.h).
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'S', Ids().saveKey},
+                                 {wxACCEL_CTRL, 'Z', Ids().undoKey},
+                                 {wxACCEL_CTRL, 'Y', Ids().redoKey}};
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
 
 NBMenuCfgDialog::~NBMenuCfgDialog() {
@@ -138,6 +148,7 @@ NBMenuCfgDialog::~NBMenuCfgDialog() {
         return;
     // Nothing is asked or loaded while the tree goes, and a deep tree is taken
     // apart without deep recursion.
+    m_doc.SetObserver(nullptr);
     m_pendingEdits = false;
     m_tree->Unselect();
     const wxTreeItemId root = m_tree->GetRootItem();
@@ -178,7 +189,19 @@ void NBMenuCfgDialog::CreateTreeControls() {
     m_btnDown = ArtButton(this, ids.btnDown, wxART_GO_DOWN, "downButton");
     m_btnNewMenu = ArtButton(this, ids.btnNewMenu, wxART_NEW_DIR, "newSubmenuButton");
     m_btnNewItem = ArtButton(this, ids.btnNewItem, wxART_NEW, "newEntryButton");
+    m_btnUndo = ArtButton(this, ids.btnUndo, wxART_UNDO, "undoButton");
+    m_btnRedo = ArtButton(this, ids.btnRedo, wxART_REDO, "redoButton");
     m_btnDelete = ArtButton(this, ids.btnDelete, wxART_DELETE, "deleteButton");
+    m_btnUndo->Disable();
+    m_btnRedo->Disable();
+    m_mirror = std::make_unique<TreeMirror>(
+        *m_tree, m_doc,
+        [this](NodeId node) {
+            const ItemTexts& texts = *m_doc.Texts(node);
+            return ItemLook{EntryLabel(texts), m_images.ImageOf(texts, false)};
+        },
+        [this](const wxTreeItemId& item) { RefreshItem(item); });
+    m_doc.SetObserver(m_mirror.get());
 }
 
 void NBMenuCfgDialog::CreateFieldControls() {
@@ -234,7 +257,7 @@ wxSizer* NBMenuCfgDialog::TreeColumn() {
     auto* treeLine = new wxBoxSizer(wxHORIZONTAL);
     treeLine->Add(m_tree, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 5);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    for (wxWindow* button : {m_btnUp, m_btnDown, m_btnNewMenu, m_btnNewItem})
+    for (wxWindow* button : {m_btnUp, m_btnDown, m_btnNewMenu, m_btnNewItem, m_btnUndo, m_btnRedo})
         buttons->Add(button, 0, centre | wxALL, 5);
     buttons->Add(20, 23, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     buttons->Add(m_btnDelete, 0, centre | wxALL, 5);
@@ -285,6 +308,8 @@ void NBMenuCfgDialog::BindEvents() {
     Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnNewMenu, this, ids.btnNewMenu);
     Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnNewItem, this, ids.btnNewItem);
     Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnDelete, this, ids.btnDelete);
+    Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnUndo, this, ids.btnUndo);
+    Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnRedo, this, ids.btnRedo);
     Bind(wxEVT_TEXT, &NBMenuCfgDialog::OnTargetText, this, ids.txtTarget);
     Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnBrowseTarget, this, ids.btnBrowseTarget);
     Bind(wxEVT_TEXT, &NBMenuCfgDialog::OnNameText, this, ids.txtName);
@@ -298,6 +323,8 @@ void NBMenuCfgDialog::BindEvents() {
     Bind(wxEVT_INIT_DIALOG, &NBMenuCfgDialog::OnInitDialog, this);
     Bind(wxEVT_CLOSE_WINDOW, &NBMenuCfgDialog::OnCloseWindow, this);
     Bind(wxEVT_MENU, &NBMenuCfgDialog::OnSaveKey, this, ids.saveKey);
+    Bind(wxEVT_MENU, &NBMenuCfgDialog::OnUndo, this, ids.undoKey);
+    Bind(wxEVT_MENU, &NBMenuCfgDialog::OnRedo, this, ids.redoKey);
 }
 
 void NBMenuCfgDialog::ApplyLanguageTexts() {

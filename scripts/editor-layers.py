@@ -3,7 +3,10 @@
 
 The editor's sources stand in layers, lowest first:
   rules   - texts, trees and the command file model, without the toolkit
+  document - the editor's document and its history, without the toolkit
+  lookup  - the entries' icons looked up by the disk workers
   parts   - the tree control's structure, images, drop targets, one instance
+  mirror  - the tree control kept like the document
   dialog  - the dialog's own files (one class, split by subject)
   app     - the program
 
@@ -23,8 +26,11 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 LAYERS = {
     "rules": ["CommandFileCheck", "EditorSettings", "IconText", "ItemTexts", "NameRule",
               "CommandTree", "TreeWalk"],
+    "document": ["EditorDocument"],
+    "lookup": ["ItemIconLookup"],
     "parts": ["PathDropTarget", "ItemImages", "SingleInstance", "TreeEdits", "WxTree",
               "MenuItemData"],
+    "mirror": ["TreeMirror"],
     "dialog": ["DialogWindow", "DialogFields", "DialogState", "DialogTree", "NBMenuCfgDialog"],
     "app": ["NBMenuCfgApp"],
 }
