@@ -2,7 +2,6 @@
 // the texts from the language table, and opening and closing.
 #include "NBMenuCfgDialog.h"
 
-#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
@@ -12,6 +11,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "ButtonPictures.h"
 #include "EditorSettings.h"
 #include "PathDropTarget.h"
 #include "TextStore.h"
@@ -63,11 +63,12 @@ wxString Text(int id) {
     return wxString(GetText(id));
 }
 
-wxBitmapButton* ArtButton(wxWindow* parent, wxWindowID id, const wxArtID& art,
-                          const wxString& name) {
-    return new wxBitmapButton(parent, id, wxArtProvider::GetBitmap(art, wxART_BUTTON),
-                              wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator,
-                              name);
+// A button showing the icon resource `icon` at the size drawn for the window's
+// scale (ButtonPictures.h).
+wxBitmapButton* PictureButton(wxWindow* parent, wxWindowID id, const wxString& icon,
+                              const wxString& name) {
+    return new wxBitmapButton(parent, id, ButtonPicture(icon), wxDefaultPosition, wxDefaultSize,
+                              wxBU_AUTODRAW, wxDefaultValidator, name);
 }
 
 // A check box that shows the selected entry's kind; only the program sets it.
@@ -185,13 +186,13 @@ void NBMenuCfgDialog::CreateTreeControls() {
     m_tree = new wxTreeCtrl(this, ids.treeMenu, wxDefaultPosition, FromDIP(wxSize(198, 372)),
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
                             wxDefaultValidator, "commandTree");
-    m_btnUp = ArtButton(this, ids.btnUp, wxART_GO_UP, "upButton");
-    m_btnDown = ArtButton(this, ids.btnDown, wxART_GO_DOWN, "downButton");
-    m_btnNewMenu = ArtButton(this, ids.btnNewMenu, wxART_NEW_DIR, "newSubmenuButton");
-    m_btnNewItem = ArtButton(this, ids.btnNewItem, wxART_NEW, "newEntryButton");
-    m_btnUndo = ArtButton(this, ids.btnUndo, wxART_UNDO, "undoButton");
-    m_btnRedo = ArtButton(this, ids.btnRedo, wxART_REDO, "redoButton");
-    m_btnDelete = ArtButton(this, ids.btnDelete, wxART_DELETE, "deleteButton");
+    m_btnUp = PictureButton(this, ids.btnUp, "IDI_BTN_UP", "upButton");
+    m_btnDown = PictureButton(this, ids.btnDown, "IDI_BTN_DOWN", "downButton");
+    m_btnNewMenu = PictureButton(this, ids.btnNewMenu, "IDI_BTN_NEW_SUBMENU", "newSubmenuButton");
+    m_btnNewItem = PictureButton(this, ids.btnNewItem, "IDI_BTN_NEW_ENTRY", "newEntryButton");
+    m_btnUndo = PictureButton(this, ids.btnUndo, "IDI_BTN_UNDO", "undoButton");
+    m_btnRedo = PictureButton(this, ids.btnRedo, "IDI_BTN_REDO", "redoButton");
+    m_btnDelete = PictureButton(this, ids.btnDelete, "IDI_BTN_DELETE", "deleteButton");
     m_btnUndo->Disable();
     m_btnRedo->Disable();
     m_mirror = std::make_unique<TreeMirror>(
@@ -213,7 +214,8 @@ void NBMenuCfgDialog::CreateFieldControls() {
                                    0, "targetLabel");
     m_chkWildCard = KindMark(this, ids.chkWildCard, "Folder entry", "folderEntryMark");
     m_txtTarget = Field(this, ids.txtTarget, FromDIP(wxSize(456, 24)), 512, "targetField");
-    m_btnBrowseTarget = ArtButton(this, ids.btnBrowseTarget, wxART_FILE_OPEN, "browseTargetButton");
+    m_btnBrowseTarget =
+        PictureButton(this, ids.btnBrowseTarget, "IDI_FOLDER_OPEN", "browseTargetButton");
     m_lblName = new wxStaticText(this, ids.lblName, "Name", wxDefaultPosition, wxDefaultSize, 0,
                                  "nameLabel");
     m_chkTitle = KindMark(this, ids.chkTitle, "Title", "titleMark");
@@ -224,7 +226,7 @@ void NBMenuCfgDialog::CreateFieldControls() {
     m_cmbIcon = new wxBitmapComboBox(this, ids.cmbIcon, wxEmptyString, wxDefaultPosition,
                                      FromDIP(wxSize(47, 23)), 0, nullptr, wxCB_READONLY,
                                      wxDefaultValidator, "iconChooser");
-    m_btnBrowseIcon = ArtButton(this, ids.btnBrowseIcon, wxART_FILE_OPEN, "browseIconButton");
+    m_btnBrowseIcon = PictureButton(this, ids.btnBrowseIcon, "IDI_FOLDER_OPEN", "browseIconButton");
 }
 
 void NBMenuCfgDialog::CreateButtons() {

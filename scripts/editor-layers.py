@@ -5,7 +5,8 @@ The editor's sources stand in layers, lowest first:
   rules   - texts, trees and the command file model, without the toolkit
   document - the editor's document and its history, without the toolkit
   lookup  - the entries' icons looked up by the disk workers
-  parts   - the tree control's structure, images, drop targets, one instance
+  parts   - the tree control's structure, images, button pictures, drop targets,
+            one instance
   mirror  - the tree control kept like the document
   dialog  - the dialog's own files (one class, split by subject)
   app     - the program
@@ -29,7 +30,7 @@ LAYERS = {
     "document": ["EditorDocument"],
     "lookup": ["ItemIconLookup"],
     "parts": ["PathDropTarget", "ItemImages", "SingleInstance", "TreeEdits", "WxTree",
-              "MenuItemData"],
+              "MenuItemData", "ButtonPictures"],
     "mirror": ["TreeMirror"],
     "dialog": ["DialogWindow", "DialogFields", "DialogState", "DialogTree", "NBMenuCfgDialog"],
     "app": ["NBMenuCfgApp"],

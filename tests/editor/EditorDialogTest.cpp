@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/bmpbuttn.h>
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "AtomicFile.h"
+#include "ButtonPictures.h"
 #include "CommandFixtures.h"
 #include "EditorSettings.h"
 #include "PathDropTarget.h"
@@ -692,6 +694,43 @@ TEST_F(EditorDialog, UndoFollowsTheSavePointAndTakesBackPendingEditsFirst) {
     CtrlKey('Y');
     EXPECT_TRUE(StartsWith(Describe(), "Calc, Notepad"));
     EXPECT_TRUE(questions.empty());
+}
+
+// The picture buttons show the editor's own icons at the small icon size of
+// the window's scale, and each picture comes at every size it was drawn at,
+// exactly as drawn: none is a smaller one enlarged.
+TEST_F(EditorDialog, PictureButtonsShowIconsDrawnForEachScale) {
+    Open(kFixture);
+    for (const char* name :
+         {"upButton", "downButton", "newSubmenuButton", "newEntryButton", "undoButton",
+          "redoButton", "deleteButton", "browseTargetButton", "browseIconButton"}) {
+        auto* button = Find<wxBitmapButton>(dialog.get(), name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_EQ(button->GetBitmapLabel().GetSize(), dialog->FromDIP(wxSize(16, 16))) << name;
+    }
+    const auto pixels = [](const wxBitmap& bitmap) {
+        const wxImage image = bitmap.ConvertToImage();
+        std::string bytes(reinterpret_cast<const char*>(image.GetData()),
+                          image.GetWidth() * image.GetHeight() * 3);
+        if (image.HasAlpha())
+            bytes.append(reinterpret_cast<const char*>(image.GetAlpha()),
+                         image.GetWidth() * image.GetHeight());
+        return bytes;
+    };
+    for (const char* icon :
+         {"IDI_BTN_UP", "IDI_BTN_DOWN", "IDI_BTN_NEW_SUBMENU", "IDI_BTN_NEW_ENTRY",
+          "IDI_BTN_DELETE", "IDI_BTN_UNDO", "IDI_BTN_REDO", "IDI_FOLDER_OPEN"}) {
+        const wxBitmapBundle picture = ButtonPicture(icon);
+        for (int size : kPictureSizes) {
+            SCOPED_TRACE(std::string(icon) + " at " + std::to_string(size));
+            wxBitmap drawn;
+            ASSERT_TRUE(drawn.CopyFromIcon(wxIcon(icon, wxBITMAP_TYPE_ICO_RESOURCE, size, size)));
+            const wxBitmap shown = picture.GetBitmap(wxSize(size, size));
+            ASSERT_EQ(shown.GetSize(), wxSize(size, size));
+            EXPECT_TRUE(pixels(shown) == pixels(drawn))
+                << "a picture that was not drawn at this size";
+        }
+    }
 }
 
 TEST_F(EditorDialog, NewEntriesSubmenusAndDeleting) {
