@@ -98,8 +98,8 @@ std::vector<wxTreeItemId> NBMenuCfgDialog::FindSearchMatches() {
     ToLower(query);
     const WxTree tree{*m_tree};
     return FindMatches(tree, m_tree->GetRootItem(), query, [this](const wxTreeItemId& item) {
-        const MenuItemData* data = Payload(item);
-        return data ? data->Texts().name : TString();
+        const ItemTexts* texts = TextsOf(item);
+        return texts ? texts->name : TString();
     });
 }
 

@@ -1,12 +1,10 @@
 // What the dialog shows of the tree and the selected entry: loading and saving
-// the command file through the model, each item's label and image, the edit
-// fields with their pending changes, the modified mark in the title, and the
-// kind indicators.
+// the command file through the document, each item's label and image, the
+// edit fields with their pending changes, the modified mark in the title, and
+// the kind indicators.
 #include "NBMenuCfgDialog.h"
 
 #include <functional>
-
-#include <wx/wupdlock.h>
 
 #include "CommandTree.h"
 #include "EditorSettings.h"
@@ -22,37 +20,34 @@ TString FieldText(const wxTextCtrl* field) {
 
 } // namespace
 
-MenuItemData* NBMenuCfgDialog::Payload(const wxTreeItemId& item) const {
-    return PayloadOf(*m_tree, item);
+const ItemTexts* NBMenuCfgDialog::TextsOf(const wxTreeItemId& item) const {
+    const NodeId node = NodeOf(*m_tree, item);
+    return node == EditorDocument::kRoot ? nullptr : m_doc.Texts(node);
 }
 
 void NBMenuCfgDialog::LoadCommandFile() {
     // Icons still being looked up were asked for a tree that goes.
     m_images.DropLookups();
-    // One redraw for the whole tree.
-    wxWindowUpdateLocker noUpdates(m_tree);
-    const wxTreeItemId root = m_tree->AddRoot(L"root");
-    WxCommandTree tree(
-        *m_tree,
-        [&](const ItemTexts& texts) {
-            return ItemLook{EntryLabel(texts), m_images.ImageOf(texts, false)};
-        },
-        [this](const wxTreeItemId& item) { RefreshItem(item); });
-    m_cmdFileState = LoadCommandTree(m_cmdFile, tree, root, NewEntryTexts());
+    {
+        EditorDocument::Loader loader(m_doc);
+        m_cmdFileState = LoadCommandTree(m_cmdFile, loader, EditorDocument::kRoot, NewEntryTexts());
+    }
+    m_mirror->Rebuild();
+    ShowHistory();
     const wxTreeItemId first = m_tree->GetFirstVisibleItem();
     if (first.IsOk())
         m_tree->SelectItem(first);
 }
 
 void NBMenuCfgDialog::RefreshItem(const wxTreeItemId& item) {
-    MenuItemData* data = Payload(item);
-    wxCHECK_RET(data, "every tree item carries a MenuItemData (DialogState)");
-    const ItemTexts& texts = data->Texts();
+    const ItemTexts* shown = TextsOf(item);
+    wxCHECK_RET(shown, "every tree item below the root shows a node (DialogState)");
+    const ItemTexts& texts = *shown;
     m_tree->SetItemText(item, EntryLabel(texts));
     if (!m_tree->GetImageList())
         return;
     const bool hasChildren = HasChildren(*m_tree, item);
-    SetShownImage(*m_tree, item, *data, m_images.ImageOf(texts, hasChildren));
+    m_tree->SetItemImage(item, m_images.ImageOf(texts, hasChildren));
     if (hasChildren && !IsWildcardTarget(texts.target))
         m_tree->SetItemImage(item, m_images.FolderOpen(), wxTreeItemIcon_Expanded);
 }
@@ -67,10 +62,10 @@ void NBMenuCfgDialog::OnItemIconsFound() {
         for (wxTreeItemId item = m_tree->GetFirstChild(parent, cookie); item.IsOk();
              item = m_tree->GetNextChild(parent, cookie)) {
             const bool hasChildren = HasChildren(*m_tree, item);
-            if (MenuItemData* data = Payload(item)) {
-                const int image = m_images.ImageOf(data->Texts(), hasChildren);
+            if (const ItemTexts* texts = TextsOf(item)) {
+                const int image = m_images.ImageOf(*texts, hasChildren);
                 if (image != m_tree->GetItemImage(item))
-                    SetShownImage(*m_tree, item, *data, image);
+                    m_tree->SetItemImage(item, image);
             }
             if (hasChildren)
                 refresh(item);
@@ -83,14 +78,16 @@ void NBMenuCfgDialog::OnItemIconsFound() {
 bool NBMenuCfgDialog::SaveCommandFile() {
     if (!m_modified || !MaySaveOverFile())
         return false;
-    if (!SaveCommandTree(WxTree{*m_tree}, m_tree->GetRootItem(), m_cmdFile)) {
+    if (!SaveCommandTree(m_doc, EditorDocument::kRoot, m_cmdFile)) {
         // The file on disk is untouched; the tree stays marked as not saved.
         ShowSaveFailure();
         return false;
     }
-    // The file holds the tree now.
+    // The file holds the tree now. The history stays (see EditorDocument.h):
+    // undoing after a save marks the tree modified again.
     m_cmdFileState = CommandFileState::Readable;
-    SetModified(false);
+    m_doc.MarkSaved();
+    ShowHistory();
     return true;
 }
 
@@ -117,10 +114,10 @@ bool NBMenuCfgDialog::LoadItemInfo() {
     const wxTreeItemId selection = m_tree->GetSelection();
     if (!selection.IsOk())
         return false;
-    if (const MenuItemData* data = Payload(selection)) {
-        m_txtTarget->ChangeValue(data->Texts().target);
-        m_txtName->ChangeValue(data->Texts().name);
-        m_txtIcon->ChangeValue(data->Texts().icon);
+    if (const ItemTexts* texts = TextsOf(selection)) {
+        m_txtTarget->ChangeValue(texts->target);
+        m_txtName->ChangeValue(texts->name);
+        m_txtIcon->ChangeValue(texts->icon);
         FillIconChoices();
     } else {
         m_txtTarget->ChangeValue(wxEmptyString);
@@ -136,9 +133,9 @@ bool NBMenuCfgDialog::ApplyItemInfo() {
     if (!selection.IsOk())
         return false;
     wxASSERT_MSG(HasPendingEdits(), "HasPendingEdits() (DialogState)");
-    MenuItemData* data = Payload(selection);
-    wxCHECK_MSG(data, false, "every tree item carries a MenuItemData (DialogState)");
-    ItemTexts& texts = data->Texts();
+    const ItemTexts* shown = TextsOf(selection);
+    wxCHECK_MSG(shown, false, "every tree item below the root shows a node (DialogState)");
+    ItemTexts texts = *shown;
     texts.name = Trim(FieldText(m_txtName));
     texts.target = Trim(FieldText(m_txtTarget));
     const bool iconAllowed =
@@ -146,8 +143,9 @@ bool NBMenuCfgDialog::ApplyItemInfo() {
     wxASSERT_MSG(iconAllowed || !m_txtIcon->IsEnabled(),
                  "the icon field is off when no icon is allowed (DialogState)");
     texts.icon = iconAllowed ? Trim(FieldText(m_txtIcon)) : TString();
-    RefreshItem(selection);
-    SetModified(true);
+    // The tree control shows the new texts as the document reports them.
+    m_doc.ChangeTexts(NodeOf(*m_tree, selection), texts);
+    ShowHistory();
     LoadItemInfo();
     return true;
 }
@@ -171,6 +169,7 @@ void NBMenuCfgDialog::SetPendingEdits(bool flag) {
     if (m_pendingEdits == flag)
         return;
     m_pendingEdits = flag;
+    ShowHistory();
     if (flag)
         return;
     m_targetChanged = m_nameChanged = m_iconChanged = false;
@@ -178,6 +177,12 @@ void NBMenuCfgDialog::SetPendingEdits(bool flag) {
     font.SetWeight(wxFONTWEIGHT_NORMAL);
     for (wxTextCtrl* field : {m_txtTarget, m_txtName, m_txtIcon})
         field->SetFont(font);
+}
+
+void NBMenuCfgDialog::ShowHistory() {
+    SetModified(m_doc.IsModified());
+    m_btnUndo->Enable(m_pendingEdits || m_doc.CanUndo());
+    m_btnRedo->Enable(!m_pendingEdits && m_doc.CanRedo());
 }
 
 void NBMenuCfgDialog::SetModified(bool flag) {

@@ -1,50 +1,36 @@
-// The tree's commands: new entries and submenus, deleting, and moving by
-// buttons or by dragging, with the selection and its pending edits carried
-// along. The structure itself changes in TreeEdits.h.
+// The tree's commands: new entries and submenus, deleting, moving by buttons
+// or by dragging (with the selection and its pending edits carried along), and
+// undoing and redoing. The document (EditorDocument.h) makes each change; the
+// tree control follows it (TreeMirror.h).
 #include "NBMenuCfgDialog.h"
 
 #include <vector>
 
 #include "TextStore.h"
-#include "TreeEdits.h"
 #include "TreeWalk.h"
 #include "WxTree.h"
 
 void NBMenuCfgDialog::NewItem() {
     if (!AskSaveItemInfo())
         return;
-    const wxTreeItemId selection = m_tree->GetSelection();
-    if (!selection.IsOk())
+    const NodeId node =
+        m_doc.InsertEntry(NodeOf(*m_tree, m_tree->GetSelection()), Place::Before, NewEntryTexts());
+    if (node == kNoNode)
         return;
-    const wxTreeItemId item = InsertSibling(*m_tree, selection, Place::Before, wxEmptyString);
-    if (!item.IsOk())
-        return;
-    m_tree->SetItemData(item, new MenuItemData(NewEntryTexts()));
-    RefreshItem(item);
-    m_tree->SelectItem(item);
-    SetModified(true);
+    m_tree->SelectItem(m_mirror->ItemOf(node));
+    ShowHistory();
 }
 
 void NBMenuCfgDialog::NewMenu() {
     if (!AskSaveItemInfo())
         return;
-    const wxTreeItemId selection = m_tree->GetSelection();
-    if (!selection.IsOk())
+    const NodeId menu =
+        m_doc.InsertSubmenu(NodeOf(*m_tree, m_tree->GetSelection()), Place::Before,
+                            ItemTexts{GetText(STR_DisplayName), L"", L""}, NewEntryTexts());
+    if (menu == kNoNode)
         return;
-    const wxTreeItemId menu = InsertSibling(*m_tree, selection, Place::Before, wxEmptyString);
-    if (!menu.IsOk())
-        return;
-    const wxTreeItemId child = m_tree->AppendItem(menu, wxEmptyString);
-    if (!child.IsOk()) {
-        DeleteItem(*m_tree, menu);
-        return;
-    }
-    m_tree->SetItemData(menu, new MenuItemData(ItemTexts{GetText(STR_DisplayName), L"", L""}));
-    RefreshItem(menu);
-    m_tree->SetItemData(child, new MenuItemData(NewEntryTexts()));
-    RefreshItem(child);
-    m_tree->SelectItem(menu);
-    SetModified(true);
+    m_tree->SelectItem(m_mirror->ItemOf(menu));
+    ShowHistory();
 }
 
 void NBMenuCfgDialog::DeleteSelected() {
@@ -59,8 +45,8 @@ void NBMenuCfgDialog::DeleteSelected() {
         return;
     // The edits of the deleted entry go with it.
     SetPendingEdits(false);
-    DeleteItem(*m_tree, selection);
-    SetModified(true);
+    m_doc.Delete(NodeOf(*m_tree, selection));
+    ShowHistory();
     // The tree picks the next selection itself; show that entry.
     if (m_tree->GetSelection().IsOk()) {
         LoadItemInfo();
@@ -70,16 +56,15 @@ void NBMenuCfgDialog::DeleteSelected() {
 
 bool NBMenuCfgDialog::MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId& target,
                                     Place place) {
-    if (!src.IsOk() || !target.IsOk())
+    const NodeId moving = NodeOf(*m_tree, src);
+    if (moving == kNoNode || !target.IsOk())
         return false;
-    // A selection that is the moved entry or lies inside it goes with the move,
-    // and so do its edits: the fields never keep the texts of an entry that is
-    // gone, to be applied to whatever is selected next.
-    const WxTree tree{*m_tree};
-    const wxTreeItemId selection = m_tree->GetSelection();
-    const bool carried = selection.IsOk() && IsSameOrInside(tree, selection, src);
-    const std::vector<size_t> path =
-        carried ? PathFrom(tree, src, selection) : std::vector<size_t>();
+    // A selection that is the moved entry or lies inside it goes with the move
+    // (the tree control keeps it, TreeMirror.h), and so do its edits: the
+    // fields never keep the texts of an entry that is gone, to be applied to
+    // whatever is selected next.
+    const NodeId selected = NodeOf(*m_tree, m_tree->GetSelection());
+    const bool carried = selected != kNoNode && IsSameOrInside(m_doc, selected, moving);
     struct Edit {
         wxTextCtrl* field;
         bool changed;
@@ -96,15 +81,8 @@ bool NBMenuCfgDialog::MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId&
         // The edits travel with the entry; nobody is asked about them on the way.
         SetPendingEdits(false);
     }
-    // The selection moves into the copy before the original goes, so that the
-    // delete does not move it to a neighbour first.
-    const wxTreeItemId moved = MoveItem(*m_tree, src, target, place, [&](const wxTreeItemId& copy) {
-        const wxTreeItemId follow = carried ? FollowPath(tree, copy, path) : wxTreeItemId();
-        if (follow.IsOk())
-            m_tree->SelectItem(follow);
-    });
-    if (moved.IsOk())
-        SetModified(true);
+    const bool moved = m_doc.Move(moving, NodeOf(*m_tree, target), place);
+    ShowHistory();
     if (carried) {
         // SetValue raises the text events, which mark the fields again.
         for (const Edit& edit : edits) {
@@ -112,7 +90,33 @@ bool NBMenuCfgDialog::MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId&
                 edit.field->SetValue(edit.text);
         }
     }
-    return moved.IsOk();
+    return moved;
+}
+
+void NBMenuCfgDialog::Undo() {
+    if (HasPendingEdits()) {
+        LoadItemInfo();
+        UpdateControls();
+        return;
+    }
+    ShowChangeOf(m_doc.Undo());
+}
+
+void NBMenuCfgDialog::Redo() {
+    if (!HasPendingEdits())
+        ShowChangeOf(m_doc.Redo());
+}
+
+void NBMenuCfgDialog::ShowChangeOf(NodeId node) {
+    // The entry the change was about, when it is in the tree; else whatever
+    // the tree selected when the entry went.
+    const wxTreeItemId item = m_mirror->ItemOf(node);
+    if (item.IsOk() && item != m_tree->GetSelection())
+        m_tree->SelectItem(item);
+    if (m_tree->GetSelection().IsOk())
+        LoadItemInfo();
+    UpdateControls();
+    ShowHistory();
 }
 
 void NBMenuCfgDialog::OnBeginDrag(wxTreeEvent& event) {
@@ -160,4 +164,12 @@ void NBMenuCfgDialog::OnNewItem(wxCommandEvent&) {
 
 void NBMenuCfgDialog::OnDelete(wxCommandEvent&) {
     DeleteSelected();
+}
+
+void NBMenuCfgDialog::OnUndo(wxCommandEvent&) {
+    Undo();
+}
+
+void NBMenuCfgDialog::OnRedo(wxCommandEvent&) {
+    Redo();
 }

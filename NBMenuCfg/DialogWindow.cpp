@@ -2,7 +2,6 @@
 // the texts from the language table, and opening and closing.
 #include "NBMenuCfgDialog.h"
 
-#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
@@ -10,11 +9,14 @@
 #include <wx/sizer.h>
 
 #include <initializer_list>
+#include <iterator>
 
+#include "ButtonPictures.h"
 #include "EditorSettings.h"
 #include "PathDropTarget.h"
 #include "TextStore.h"
 #include "TreeEdits.h"
+#include "TreeMirror.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ struct ControlIds {
     wxWindowID btnDown = wxNewId();
     wxWindowID btnNewMenu = wxNewId();
     wxWindowID btnNewItem = wxNewId();
+    wxWindowID btnUndo = wxNewId();
+    wxWindowID btnRedo = wxNewId();
     wxWindowID btnDelete = wxNewId();
     wxWindowID chkSubMenu = wxNewId();
     wxWindowID chkSeparator = wxNewId();
@@ -46,6 +50,8 @@ struct ControlIds {
     wxWindowID btnClose = wxNewId();
     wxWindowID btnApply = wxNewId();
     wxWindowID saveKey = wxNewId();
+    wxWindowID undoKey = wxNewId();
+    wxWindowID redoKey = wxNewId();
 };
 
 const ControlIds& Ids() {
@@ -57,11 +63,12 @@ wxString Text(int id) {
     return wxString(GetText(id));
 }
 
-wxBitmapButton* ArtButton(wxWindow* parent, wxWindowID id, const wxArtID& art,
-                          const wxString& name) {
-    return new wxBitmapButton(parent, id, wxArtProvider::GetBitmap(art, wxART_BUTTON),
-                              wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator,
-                              name);
+// A button showing the icon resource `icon` at the size drawn for the window's
+// scale (ButtonPictures.h).
+wxBitmapButton* PictureButton(wxWindow* parent, wxWindowID id, const wxString& icon,
+                              const wxString& name) {
+    return new wxBitmapButton(parent, id, ButtonPicture(icon), wxDefaultPosition, wxDefaultSize,
+                              wxBU_AUTODRAW, wxDefaultValidator, name);
 }
 
 // A check box that shows the selected entry's kind; only the program sets it.
@@ -129,8 +136,12 @@ NBMenuCfgDialog::NBMenuCfgDialog(wxWindow* parent, wxWindowID id)
     SetTitle(EditorTitle(GetText(STR_DlgTitle), m_cmdFile));
     ApplyLanguageTexts();
 
-    wxAcceleratorEntry save(wxACCEL_CTRL, 'S', Ids().saveKey);
-    SetAcceleratorTable(wxAcceleratorTable(1, &save));
+    // Ctrl+Z and Ctrl+Y undo and redo the tree's changes also while a field
+    // has the focus (see Undo in NBMenuCfgDialog.h).
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'S', Ids().saveKey},
+                                 {wxACCEL_CTRL, 'Z', Ids().undoKey},
+                                 {wxACCEL_CTRL, 'Y', Ids().redoKey}};
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
 
 NBMenuCfgDialog::~NBMenuCfgDialog() {
@@ -138,6 +149,7 @@ NBMenuCfgDialog::~NBMenuCfgDialog() {
         return;
     // Nothing is asked or loaded while the tree goes, and a deep tree is taken
     // apart without deep recursion.
+    m_doc.SetObserver(nullptr);
     m_pendingEdits = false;
     m_tree->Unselect();
     const wxTreeItemId root = m_tree->GetRootItem();
@@ -174,11 +186,23 @@ void NBMenuCfgDialog::CreateTreeControls() {
     m_tree = new wxTreeCtrl(this, ids.treeMenu, wxDefaultPosition, FromDIP(wxSize(198, 372)),
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
                             wxDefaultValidator, "commandTree");
-    m_btnUp = ArtButton(this, ids.btnUp, wxART_GO_UP, "upButton");
-    m_btnDown = ArtButton(this, ids.btnDown, wxART_GO_DOWN, "downButton");
-    m_btnNewMenu = ArtButton(this, ids.btnNewMenu, wxART_NEW_DIR, "newSubmenuButton");
-    m_btnNewItem = ArtButton(this, ids.btnNewItem, wxART_NEW, "newEntryButton");
-    m_btnDelete = ArtButton(this, ids.btnDelete, wxART_DELETE, "deleteButton");
+    m_btnUp = PictureButton(this, ids.btnUp, "IDI_BTN_UP", "upButton");
+    m_btnDown = PictureButton(this, ids.btnDown, "IDI_BTN_DOWN", "downButton");
+    m_btnNewMenu = PictureButton(this, ids.btnNewMenu, "IDI_BTN_NEW_SUBMENU", "newSubmenuButton");
+    m_btnNewItem = PictureButton(this, ids.btnNewItem, "IDI_BTN_NEW_ENTRY", "newEntryButton");
+    m_btnUndo = PictureButton(this, ids.btnUndo, "IDI_BTN_UNDO", "undoButton");
+    m_btnRedo = PictureButton(this, ids.btnRedo, "IDI_BTN_REDO", "redoButton");
+    m_btnDelete = PictureButton(this, ids.btnDelete, "IDI_BTN_DELETE", "deleteButton");
+    m_btnUndo->Disable();
+    m_btnRedo->Disable();
+    m_mirror = std::make_unique<TreeMirror>(
+        *m_tree, m_doc,
+        [this](NodeId node) {
+            const ItemTexts& texts = *m_doc.Texts(node);
+            return ItemLook{EntryLabel(texts), m_images.ImageOf(texts, false)};
+        },
+        [this](const wxTreeItemId& item) { RefreshItem(item); });
+    m_doc.SetObserver(m_mirror.get());
 }
 
 void NBMenuCfgDialog::CreateFieldControls() {
@@ -190,7 +214,8 @@ void NBMenuCfgDialog::CreateFieldControls() {
                                    0, "targetLabel");
     m_chkWildCard = KindMark(this, ids.chkWildCard, "Folder entry", "folderEntryMark");
     m_txtTarget = Field(this, ids.txtTarget, FromDIP(wxSize(456, 24)), 512, "targetField");
-    m_btnBrowseTarget = ArtButton(this, ids.btnBrowseTarget, wxART_FILE_OPEN, "browseTargetButton");
+    m_btnBrowseTarget =
+        PictureButton(this, ids.btnBrowseTarget, "IDI_FOLDER_OPEN", "browseTargetButton");
     m_lblName = new wxStaticText(this, ids.lblName, "Name", wxDefaultPosition, wxDefaultSize, 0,
                                  "nameLabel");
     m_chkTitle = KindMark(this, ids.chkTitle, "Title", "titleMark");
@@ -201,7 +226,7 @@ void NBMenuCfgDialog::CreateFieldControls() {
     m_cmbIcon = new wxBitmapComboBox(this, ids.cmbIcon, wxEmptyString, wxDefaultPosition,
                                      FromDIP(wxSize(47, 23)), 0, nullptr, wxCB_READONLY,
                                      wxDefaultValidator, "iconChooser");
-    m_btnBrowseIcon = ArtButton(this, ids.btnBrowseIcon, wxART_FILE_OPEN, "browseIconButton");
+    m_btnBrowseIcon = PictureButton(this, ids.btnBrowseIcon, "IDI_FOLDER_OPEN", "browseIconButton");
 }
 
 void NBMenuCfgDialog::CreateButtons() {
@@ -234,7 +259,7 @@ wxSizer* NBMenuCfgDialog::TreeColumn() {
     auto* treeLine = new wxBoxSizer(wxHORIZONTAL);
     treeLine->Add(m_tree, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 5);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    for (wxWindow* button : {m_btnUp, m_btnDown, m_btnNewMenu, m_btnNewItem})
+    for (wxWindow* button : {m_btnUp, m_btnDown, m_btnNewMenu, m_btnNewItem, m_btnUndo, m_btnRedo})
         buttons->Add(button, 0, centre | wxALL, 5);
     buttons->Add(20, 23, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     buttons->Add(m_btnDelete, 0, centre | wxALL, 5);
@@ -285,6 +310,8 @@ void NBMenuCfgDialog::BindEvents() {
     Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnNewMenu, this, ids.btnNewMenu);
     Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnNewItem, this, ids.btnNewItem);
     Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnDelete, this, ids.btnDelete);
+    Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnUndo, this, ids.btnUndo);
+    Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnRedo, this, ids.btnRedo);
     Bind(wxEVT_TEXT, &NBMenuCfgDialog::OnTargetText, this, ids.txtTarget);
     Bind(wxEVT_BUTTON, &NBMenuCfgDialog::OnBrowseTarget, this, ids.btnBrowseTarget);
     Bind(wxEVT_TEXT, &NBMenuCfgDialog::OnNameText, this, ids.txtName);
@@ -298,6 +325,8 @@ void NBMenuCfgDialog::BindEvents() {
     Bind(wxEVT_INIT_DIALOG, &NBMenuCfgDialog::OnInitDialog, this);
     Bind(wxEVT_CLOSE_WINDOW, &NBMenuCfgDialog::OnCloseWindow, this);
     Bind(wxEVT_MENU, &NBMenuCfgDialog::OnSaveKey, this, ids.saveKey);
+    Bind(wxEVT_MENU, &NBMenuCfgDialog::OnUndo, this, ids.undoKey);
+    Bind(wxEVT_MENU, &NBMenuCfgDialog::OnRedo, this, ids.redoKey);
 }
 
 void NBMenuCfgDialog::ApplyLanguageTexts() {

@@ -1,11 +1,12 @@
 #pragma once
 // The editor's only window: the command tree on the left, the fields of the
-// selected entry on the right. Loading and saving the command file
-// (CommandTree.h), changing the tree's structure (TreeEdits.h), the images
-// (ItemImages.h) and the tree rules (ItemTexts.h, IconText.h, NameRule.h,
-// TreeWalk.h) live below it; this class routes the toolkit's events to them
-// and shows their results.
+// selected entry on the right. The document with its history
+// (EditorDocument.h), loading and saving it (CommandTree.h), the tree control
+// that mirrors it (TreeMirror.h), the images (ItemImages.h) and the tree rules
+// (ItemTexts.h, IconText.h, NameRule.h, TreeWalk.h) live below it; this class
+// routes the toolkit's events to them and shows their results.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/bmpcbox.h>
@@ -18,9 +19,9 @@
 #include <wx/treectrl.h>
 
 #include "CommandFileCheck.h"
+#include "EditorDocument.h"
 #include "ItemImages.h"
-#include "MenuItemData.h"
-#include "TreeEdits.h"
+#include "TreeMirror.h"
 #include "TString.h"
 
 class NBMenuCfgDialog : public wxDialog {
@@ -54,9 +55,10 @@ public:
     bool AskSaveItemInfo();
     bool HasPendingEdits() const { return m_pendingEdits; }
     void SetPendingEdits(bool flag);
-    void SetModified(bool flag);
     bool IsModified() const { return m_modified; }
     void UpdateControls();
+    // The tree and its history; the tree control shows it.
+    const EditorDocument& Document() const { return m_doc; }
 
     // Structure.
     void NewItem();
@@ -65,6 +67,12 @@ public:
     // Moves `src` beside `target`; a selection inside it goes along with its
     // pending edits.
     bool MoveWithEdits(const wxTreeItemId& src, const wxTreeItemId& target, Place place);
+    // Edits not yet saved into the entry are the newest change: Undo drops
+    // them first, and Redo waits until they are saved or dropped. Otherwise
+    // each undoes or redoes one change of the document and selects the entry
+    // it was about.
+    void Undo();
+    void Redo();
 
     void FillIconChoices();
 
@@ -83,7 +91,13 @@ private:
     void OnItemIconsFound();
     void AttachDropTargets();
 
-    MenuItemData* Payload(const wxTreeItemId& item) const;
+    // The texts of the node an item shows; null for an item without one.
+    const ItemTexts* TextsOf(const wxTreeItemId& item) const;
+    // The modified mark and the history buttons as the document stands.
+    void ShowHistory();
+    // After an undo or redo about `node`: that entry selected and shown.
+    void ShowChangeOf(NodeId node);
+    void SetModified(bool flag);
     void SetCheck(wxCheckBox* check, bool value);
     int Ask(int textId, int captionId, long style);
     void ShowSaveFailure();
@@ -108,6 +122,8 @@ private:
     void OnNewMenu(wxCommandEvent& event);
     void OnNewItem(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
     void OnTargetText(wxCommandEvent& event);
     void OnBrowseTarget(wxCommandEvent& event);
     void OnNameText(wxCommandEvent& event);
@@ -128,6 +144,8 @@ private:
     wxBitmapButton* m_btnDown = nullptr;
     wxBitmapButton* m_btnNewMenu = nullptr;
     wxBitmapButton* m_btnNewItem = nullptr;
+    wxBitmapButton* m_btnUndo = nullptr;
+    wxBitmapButton* m_btnRedo = nullptr;
     wxBitmapButton* m_btnDelete = nullptr;
     wxCheckBox* m_chkSubMenu = nullptr;
     wxCheckBox* m_chkSeparator = nullptr;
@@ -153,6 +171,9 @@ private:
     bool m_iconChanged = false;
     bool m_modified = false;
     ItemImages m_images;
+    // The mirror goes before the document it watches.
+    EditorDocument m_doc;
+    std::unique_ptr<TreeMirror> m_mirror;
     wxTreeItemId m_dragSrc;
     TString m_cmdFile;
     // What was found at m_cmdFile when it was loaded. A file that is there but

@@ -3,7 +3,11 @@
 
 The editor's sources stand in layers, lowest first:
   rules   - texts, trees and the command file model, without the toolkit
-  parts   - the tree control's structure, images, drop targets, one instance
+  document - the editor's document and its history, without the toolkit
+  lookup  - the entries' icons looked up by the disk workers
+  parts   - the tree control's structure, images, button pictures, drop targets,
+            one instance
+  mirror  - the tree control kept like the document
   dialog  - the dialog's own files (one class, split by subject)
   app     - the program
 
@@ -22,9 +26,12 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 LAYERS = {
     "rules": ["CommandFileCheck", "EditorSettings", "IconText", "ItemTexts", "NameRule",
-              "CommandTree", "TreeWalk", "ItemIconLookup"],
+              "CommandTree", "TreeWalk"],
+    "document": ["EditorDocument"],
+    "lookup": ["ItemIconLookup"],
     "parts": ["PathDropTarget", "ItemImages", "SingleInstance", "TreeEdits", "WxTree",
-              "MenuItemData"],
+              "MenuItemData", "ButtonPictures"],
+    "mirror": ["TreeMirror"],
     "dialog": ["DialogWindow", "DialogFields", "DialogState", "DialogTree", "NBMenuCfgDialog"],
     "app": ["NBMenuCfgApp"],
 }
@@ -38,11 +45,15 @@ def symbols(obj):
                          text=True, check=True).stdout
     defined, needed = set(), set()
     for line in out.splitlines():
+        # Readable names hold spaces ("f(int, int)"): only the fields before
+        # the name are split off.
+        kind_and_name = line.split(None, 1)
+        if len(kind_and_name) == 2 and kind_and_name[0] == "U":
+            needed.add(kind_and_name[1].strip())
+            continue
         parts = line.split(None, 2)
-        if len(parts) == 2 and parts[0] == "U":
-            needed.add(parts[1])
-        elif len(parts) == 3 and parts[1] in "TDRB":
-            defined.add(parts[2])
+        if len(parts) == 3 and parts[1] in ("T", "D", "R", "B"):
+            defined.add(parts[2].strip())
     return defined, needed
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the launcher's icons (16, 20, 24, 32 and 48 pixels square, 32-bit with
+"""Draws the programs' icons (16, 20, 24, 32 and 48 pixels square, 32-bit with
 alpha: the sizes Windows asks for at 100 %, 125 %, 150 % and 200 %) and writes
-them as .ico files: resources/icons/*.ico for the program's icon resources and
+them as .ico files: resources/icons/*.ico for the programs' icon resources (the
+editor's picture buttons among them) and
 resources/dist/NBTray.ico, NBRun.ico for the files beside the program. Also
 draws the About box's logo, resources/dist/NBLogo.bmp (72x96, 24-bit).
 
@@ -269,6 +270,51 @@ def language():
             (minus(rect(0.14, 0.68, 0.86, 0.73), minus(rect(0, 0, 1, 1), disc(0.5, 0.5, 0.42))), lines)]
 
 
+# The command editor's picture buttons.
+
+def arrow_up():
+    return [(polygon((0.5, 0.1), (0.9, 0.52), (0.64, 0.52), (0.64, 0.9), (0.36, 0.9),
+                     (0.36, 0.52), (0.1, 0.52)), BLUE)]
+
+
+def arrow_down():
+    return [(polygon((0.5, 0.9), (0.9, 0.48), (0.64, 0.48), (0.64, 0.1), (0.36, 0.1),
+                     (0.36, 0.48), (0.1, 0.48)), BLUE)]
+
+
+def plus_badge():
+    # A green plus in the bottom right corner, on a white rim.
+    return [(disc(0.72, 0.72, 0.27), WHITE), (disc(0.72, 0.72, 0.22), GREEN),
+            (rect(0.62, 0.69, 0.82, 0.75), WHITE), (rect(0.69, 0.62, 0.75, 0.82), WHITE)]
+
+
+def new_submenu():
+    return folder_closed() + plus_badge()
+
+
+def new_entry():
+    # A page with a folded corner.
+    return [(polygon((0.16, 0.06), (0.62, 0.06), (0.84, 0.28), (0.84, 0.94), (0.16, 0.94)), GREY),
+            (polygon((0.2, 0.1), (0.6, 0.1), (0.8, 0.3), (0.8, 0.9), (0.2, 0.9)), WHITE),
+            (polygon((0.58, 0.08), (0.84, 0.32), (0.58, 0.32)), GREY)] + plus_badge()
+
+
+def delete():
+    return [(line(0.2, 0.2, 0.8, 0.8, 0.17), RED), (line(0.8, 0.2, 0.2, 0.8, 0.17), RED)]
+
+
+def undo():
+    # A half ring from the right side round over the top, its head at the left
+    # pointing down.
+    return [(ring(0.54, 0.56, 0.38, 0.22, 180, 360), BLUE),
+            (polygon((0.0, 0.5), (0.46, 0.5), (0.23, 0.84)), BLUE)]
+
+
+def mirrored(layers):
+    return [((lambda shape: lambda x, y: shape(1 - x, y))(shape), colour)
+            for shape, colour in layers]
+
+
 def waves(y0, y1, bands, amplitude, length):
     """Wavy horizontal bands between y0 and y1; true on every other band."""
     def inside(x, y):
@@ -308,6 +354,13 @@ ICONS = {
     'resources/icons/Check.ico': check(),             # 117
     'resources/icons/Generic.ico': generic(),         # 118
     'resources/icons/Language.ico': language(),       # 135
+    'resources/icons/ButtonUp.ico': arrow_up(),
+    'resources/icons/ButtonDown.ico': arrow_down(),
+    'resources/icons/ButtonNewSubmenu.ico': new_submenu(),
+    'resources/icons/ButtonNewEntry.ico': new_entry(),
+    'resources/icons/ButtonDelete.ico': delete(),
+    'resources/icons/ButtonUndo.ico': undo(),
+    'resources/icons/ButtonRedo.ico': mirrored(undo()),
     'resources/dist/NBTray.ico': app_icon(),
     'resources/dist/NBRun.ico': run_icon(),
 }

@@ -17,7 +17,6 @@
 #include "BenchSupport.h"
 #include "NBMenuCfgDialog.h"
 #include "Options.h"
-#include "TreeEdits.h"
 #include "TestSupport.h"
 
 class BenchApp : public wxApp {
@@ -187,9 +186,8 @@ int main(int argc, char** argv) {
         PrintRow("drag a submenu of 1,000 into an open one", took, bare.copy + bare.remove);
     }
 
-    // Where the drag's time goes: the same drag with the selection outside the
-    // dragged submenu, and the copy and the delete on their own, each beside
-    // the bare tree's part.
+    // The same drag with the selection outside the dragged submenu, and the
+    // drag undone and redone, each beside the bare tree's move.
     for (int run = 0; run < 3; ++run) {
         BareMove bare;
         {
@@ -206,14 +204,14 @@ int main(int argc, char** argv) {
         parts.dialog->InitDialog();
         wxTreeCtrl* tree = TreeOf(parts.dialog);
         const wxTreeItemId root = tree->GetRootItem();
-        const wxTreeItemId from = Child(tree, root, 0);
         tree->SelectItem(Child(tree, Child(tree, root, 1), 0));
+        Drag(tree, Child(tree, root, 0), Child(tree, Child(tree, root, 2), 500));
         double start = Now();
-        CopySubtree(*tree, from, Child(tree, Child(tree, root, 2), 500), Place::Before);
-        PrintRow("  copy alone", Now() - start, bare.copy);
+        parts.dialog->Undo();
+        PrintRow("  the drag undone", Now() - start, bare.copy + bare.remove);
         start = Now();
-        DeleteItem(*tree, from);
-        PrintRow("  delete alone", Now() - start, bare.remove);
+        parts.dialog->Redo();
+        PrintRow("  and redone", Now() - start, bare.copy + bare.remove);
         // Selecting the moved entry opens the submenu of 1,000 it landed in;
         // the bare tree selects an entry of a closed submenu of 1,000 as well.
         BareTree selectBare;

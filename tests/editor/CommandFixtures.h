@@ -1,6 +1,7 @@
 #pragma once
 // A command file that holds every kind of entry, as people write it by hand
 // and as the editor writes it back.
+#include "TString.h"
 
 // Indented the way people write by hand; the editor writes its own layout.
 const wchar_t* const kFixture = L"Notepad = notepad.exe\r\n"
@@ -32,3 +33,16 @@ const wchar_t* const kFixtureSaved = L"\xFEFF"
                                      L"<\r\n"
                                      L" = \\\\**\r\n"
                                      L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n";
+
+// kFixtureSaved with the Tools submenu moved to the top, as the editor saves
+// it after that move.
+inline TString FixtureSavedWithToolsFirst() {
+    TString saved = kFixtureSaved;
+    const size_t begin = saved.find(L">\tTools");
+    const size_t end = saved.find(L"\r\n<\r\n", begin) + 5;
+    const TString block = saved.substr(begin, end - begin);
+    saved.erase(begin, end - begin);
+    // After the byte order mark.
+    saved.insert(1, block);
+    return saved;
+}

@@ -1,12 +1,13 @@
 // The real editor dialog under Wine, driven through its controls and events:
-// loading a command file, editing, moving, copying, deleting, searching,
-// the input rules of the fields, the icon chooser, and saving, also when the
-// save fails.
+// loading a command file, editing, moving, deleting, undoing and redoing,
+// searching, the input rules of the fields, the icon chooser, and saving, also
+// when the save fails.
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <wx/bmpbuttn.h>
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -17,12 +18,13 @@
 #include <gtest/gtest.h>
 
 #include "AtomicFile.h"
+#include "ButtonPictures.h"
 #include "CommandFixtures.h"
 #include "EditorSettings.h"
 #include "PathDropTarget.h"
 #include "NBMenuCfgDialog.h"
 #include "Options.h"
-#include "TreeEdits.h"
+#include "WxTree.h"
 #include "TestSupport.h"
 #include "WinHandles.h"
 
@@ -151,8 +153,9 @@ protected:
         return parent;
     }
 
-    MenuItemData* Data(const wxTreeItemId& item) const {
-        return static_cast<MenuItemData*>(tree->GetItemData(item));
+    // The texts of the document's node that an item shows.
+    const ItemTexts& Texts(const wxTreeItemId& item) const {
+        return *dialog->Document().Texts(NodeOf(*tree, item));
     }
 
     // What the user sees of an entry, and the texts it holds.
@@ -178,7 +181,7 @@ protected:
         std::function<void(const wxTreeItemId&)> add = [&](const wxTreeItemId& node) {
             shown.push_back(Shown{tree->GetItemText(node).ToStdString(), tree->GetItemImage(node),
                                   tree->GetItemImage(node, wxTreeItemIcon_Expanded),
-                                  tree->IsExpanded(node), Data(node)->Texts()});
+                                  tree->IsExpanded(node), Texts(node)});
             wxTreeItemIdValue cookie;
             for (wxTreeItemId child = tree->GetFirstChild(node, cookie); child.IsOk();
                  child = tree->GetNextSibling(child))
@@ -203,20 +206,25 @@ protected:
         tree->GetEventHandler()->ProcessEvent(end);
     }
 
-    void CtrlS() {
+    void CtrlS() { CtrlKey('S'); }
+    void CtrlKey(char letter) {
         // The accelerator raises a menu command with the key's id.
-        wxCommandEvent key(wxEVT_MENU, SaveKeyId());
+        wxCommandEvent key(wxEVT_MENU, CtrlKeyId(letter));
         key.SetEventObject(dialog.get());
         dialog->GetEventHandler()->ProcessEvent(key);
     }
-    // The Ctrl+S command id: the accelerator table's only entry.
-    int SaveKeyId() const {
-        ACCEL entry = {};
+    // The command id of Ctrl and `letter` in the window's accelerator table.
+    int CtrlKeyId(char letter) const {
+        ACCEL entries[16] = {};
         const wxAcceleratorTable* table = dialog->GetAcceleratorTable();
-        CopyAcceleratorTableW(static_cast<HACCEL>(table->GetHACCEL()), &entry, 1);
-        EXPECT_EQ(entry.key, 'S');
-        EXPECT_TRUE(entry.fVirt & FCONTROL);
-        return entry.cmd;
+        const int count =
+            CopyAcceleratorTableW(static_cast<HACCEL>(table->GetHACCEL()), entries, 16);
+        for (int i = 0; i < count; ++i) {
+            if (entries[i].key == letter && (entries[i].fVirt & FCONTROL))
+                return entries[i].cmd;
+        }
+        ADD_FAILURE() << "no Ctrl+" << letter;
+        return -1;
     }
 
     // What the user pastes or types: the field's own text event, no program
@@ -274,10 +282,8 @@ TEST_F(EditorDialog, LoadsEveryKindAndWritesTheFixedLayout) {
     EXPECT_EQ(target->GetValue(), "notepad.exe");
     EXPECT_EQ(name->GetValue(), "Notepad");
 
-    MenuItemData* calc = Data(Item({"Calc"}));
-    EXPECT_EQ(calc->Texts(), (ItemTexts{L"Calc", L"calc.exe", L"C:\\icons\\a.ico,2"}));
-    MenuItemData* tools = Data(Item({"Tools"}));
-    EXPECT_EQ(tools->Texts(), (ItemTexts{L"Tools", L"", L"shell32.dll,4"}));
+    EXPECT_EQ(Texts(Item({"Calc"})), (ItemTexts{L"Calc", L"calc.exe", L"C:\\icons\\a.ico,2"}));
+    EXPECT_EQ(Texts(Item({"Tools"})), (ItemTexts{L"Tools", L"", L"shell32.dll,4"}));
     // Separators, titles and folder entries show no image.
     EXPECT_EQ(tree->GetItemImage(Item({"----------------"})), -1);
     EXPECT_EQ(tree->GetItemImage(Item({"Title"})), -1);
@@ -419,7 +425,7 @@ TEST_F(EditorDialog, ButtonsMoveEntriesWithinTheirLevelAndTakeTheEditsAlong) {
     Click("upButton");
     EXPECT_EQ(Describe(), "Notepad, ----------------, Calc, Tools [Paint, Deep [Note Taker], "
                           "*.txt], Title, *Computer*, notebook");
-    EXPECT_EQ(Data(Item({"Tools"}))->Texts().icon, L"shell32.dll,4");
+    EXPECT_EQ(Texts(Item({"Tools"})).icon, L"shell32.dll,4");
 }
 
 TEST_F(EditorDialog, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
@@ -429,7 +435,7 @@ TEST_F(EditorDialog, DraggingMovesIntoOtherSubmenusButNeverIntoItself) {
     EXPECT_EQ(Describe(), "Notepad, ----------------, Title, Tools [Paint, Deep [Calc, Note "
                           "Taker], *.txt], *Computer*, notebook");
     EXPECT_TRUE(dialog->IsModified());
-    EXPECT_EQ(Data(Item({"Tools", "Deep", "Calc"}))->Texts().icon, L"C:\\icons\\a.ico,2");
+    EXPECT_EQ(Texts(Item({"Tools", "Deep", "Calc"})).icon, L"C:\\icons\\a.ico,2");
     // A submenu dragged onto itself or into its own subtree stays.
     const std::string before = Describe();
     Drag(Item({"Tools"}), Item({"Tools", "Deep", "Note Taker"}));
@@ -492,7 +498,7 @@ TEST_F(EditorDialog, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
         const wxTreeItemId selected = Item(c.selected);
         ASSERT_TRUE(selected.IsOk());
         tree->SelectItem(selected);
-        const ItemTexts texts = Data(selected)->Texts();
+        const ItemTexts texts = Texts(selected);
         if (c.beforeDrag)
             name->SetValue(c.text);
         Drag(Item({"Tools"}), Item({"Notepad"}));
@@ -502,7 +508,7 @@ TEST_F(EditorDialog, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
         const wxTreeItemId now = tree->GetSelection();
         ASSERT_TRUE(now.IsOk());
         EXPECT_EQ(now, Item(c.selected));
-        EXPECT_EQ(Data(now)->Texts(), texts);
+        EXPECT_EQ(Texts(now), texts);
         EXPECT_EQ(name->GetValue().ToStdWstring(), c.beforeDrag ? c.text : texts.name);
         EXPECT_EQ(target->GetValue().ToStdWstring(), texts.target);
         EXPECT_EQ(dialog->HasPendingEdits(), c.beforeDrag);
@@ -513,12 +519,7 @@ TEST_F(EditorDialog, DraggingASubmenuTakesTheSelectedEntryInsideItAlong) {
         EXPECT_TRUE(questions.empty());
 
         // The Tools block first, with the one edited line.
-        TString expected = kFixtureSaved;
-        const size_t begin = expected.find(L">\tTools");
-        const size_t end = expected.find(L"\r\n<\r\n", begin) + 5;
-        const TString block = expected.substr(begin, end - begin);
-        expected.erase(begin, end - begin);
-        expected.insert(1, block);
+        TString expected = FixtureSavedWithToolsFirst();
         const size_t line = expected.find(c.line);
         ASSERT_NE(line, TString::npos);
         expected.replace(line, wcslen(c.line), c.newLine);
@@ -575,27 +576,161 @@ TEST_F(EditorDialog, AMovedSubmenuLooksAndHoldsWhatTheOriginalDid) {
                        L"notebook = \"C:\\Program Files\\nb.exe\" -x\r\n");
 }
 
-TEST_F(EditorDialog, CopyKeepsTheOriginalAndMoveRemovesIt) {
+// Every kind of change made through the window is undone and redone by the
+// buttons and by Ctrl+Z and Ctrl+Y: the tree shows what it showed before (an
+// open submenu open again, every image as it was), the entry the change was
+// about is selected with its texts in the fields, and undoing back to the
+// saved tree clears the modified mark.
+TEST_F(EditorDialog, UndoAndRedoGoBackAndForthThroughEveryChange) {
     Open(kFixture);
-    const std::vector<Shown> original = ShownFrom(Item({"Tools"}));
-    const wxTreeItemId copy = CopySubtree(*tree, Item({"Tools"}), Item({"notebook"}), Place::After);
-    ASSERT_TRUE(copy.IsOk());
-    EXPECT_EQ(Describe(), "Notepad, Calc, ----------------, Title, Tools [Paint, Deep [Note "
-                          "Taker], *.txt], *Computer*, notebook, Tools [Paint, Deep [Note "
-                          "Taker], *.txt]");
-    EXPECT_EQ(Data(copy)->Texts().icon, L"shell32.dll,4");
-    EXPECT_NE(Data(copy), Data(Item({"Tools"})));
-    // Both show and hold what the original did before.
-    EXPECT_EQ(ShownFrom(Item({"Tools"})), original);
-    EXPECT_EQ(ShownFrom(copy), original);
-    // Refused moves: onto itself, where it already stands, onto the root.
-    EXPECT_FALSE(MoveItem(*tree, Item({"Calc"}), Item({"Calc"}), Place::Before).IsOk());
-    EXPECT_FALSE(MoveItem(*tree, Item({"Notepad"}), Item({"Calc"}), Place::Before).IsOk());
-    EXPECT_FALSE(MoveItem(*tree, Item({"Calc"}), Item({"Notepad"}), Place::After).IsOk());
-    EXPECT_FALSE(MoveItem(*tree, Item({"Calc"}), tree->GetRootItem(), Place::Before).IsOk());
-    const wxTreeItemId moved = MoveItem(*tree, Item({"Notepad"}), Item({"Title"}), Place::After);
-    ASSERT_TRUE(moved.IsOk());
-    EXPECT_TRUE(StartsWith(Describe(), "Calc, ----------------, Title, Notepad, Tools"));
+    tree->Expand(Item({"Tools"}));
+    tree->Expand(Item({"Tools", "Deep"}));
+    const std::vector<Shown> original = ShownFrom(tree->GetRootItem());
+    const std::string title = Title();
+    EXPECT_FALSE(Find<wxButton>(dialog.get(), "undoButton")->IsEnabled());
+    EXPECT_FALSE(Find<wxButton>(dialog.get(), "redoButton")->IsEnabled());
+
+    // A change of each kind, noting what the tree showed after each.
+    std::vector<std::vector<Shown>> states{original};
+    std::vector<std::string> described{Describe()};
+    const std::function<void()> changes[] = {
+        [&] { Drag(Item({"Tools"}), Item({"Notepad"})); },
+        [&] {
+            tree->SelectItem(Item({"Tools", "Paint"}));
+            target->SetValue("");
+            Click("saveEntryButton");
+        },
+        [&] {
+            tree->SelectItem(Item({"Calc"}));
+            Click("newSubmenuButton");
+        },
+        [&] {
+            tree->SelectItem(Item({"Tools", "Deep"}));
+            answers = {wxYES};
+            Click("deleteButton");
+        },
+        [&] {
+            tree->SelectItem(Item({"notebook"}));
+            Click("upButton");
+        },
+    };
+    for (const auto& change : changes) {
+        change();
+        states.push_back(ShownFrom(tree->GetRootItem()));
+        described.push_back(Describe());
+        ASSERT_FALSE(states.back() == states[states.size() - 2]);
+    }
+    EXPECT_EQ(described.back(), "Tools [Paint, *.txt], Notepad, [Display Name] [[Display "
+                                "Name]], Calc, ----------------, Title, notebook, *Computer*");
+    EXPECT_TRUE(dialog->IsModified());
+
+    // Back, alternating the button and the key.
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        SCOPED_TRACE("undoing change " + std::to_string(i));
+        if (i % 2)
+            Click("undoButton");
+        else
+            CtrlKey('Z');
+        EXPECT_EQ(Describe(), described[i - 1]);
+        EXPECT_EQ(ShownFrom(tree->GetRootItem()), states[i - 1]);
+        const wxTreeItemId selection = tree->GetSelection();
+        ASSERT_TRUE(selection.IsOk());
+        EXPECT_EQ(target->GetValue().ToStdWstring(), Texts(selection).target);
+        EXPECT_EQ(name->GetValue().ToStdWstring(), Texts(selection).name);
+    }
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_EQ(Title(), title);
+    EXPECT_FALSE(Find<wxButton>(dialog.get(), "undoButton")->IsEnabled());
+    // The undone deletion asked nothing more: one question, for the delete.
+    EXPECT_EQ(questions.size(), 1u);
+
+    // And forward again.
+    for (size_t i = 1; i < states.size(); ++i) {
+        SCOPED_TRACE("redoing change " + std::to_string(i));
+        if (i % 2)
+            Click("redoButton");
+        else
+            CtrlKey('Y');
+        EXPECT_EQ(Describe(), described[i]);
+        EXPECT_EQ(ShownFrom(tree->GetRootItem()), states[i]);
+    }
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_FALSE(Find<wxButton>(dialog.get(), "redoButton")->IsEnabled());
+}
+
+// The saved tree is unmodified, however it is reached; edits not yet saved
+// into the entry are what Ctrl+Z takes back first.
+TEST_F(EditorDialog, UndoFollowsTheSavePointAndTakesBackPendingEditsFirst) {
+    Open(kFixture);
+    Drag(Item({"Calc"}), Item({"Notepad"}));
+    Click("applyButton");
+    EXPECT_FALSE(dialog->IsModified());
+    const TString saved = Saved();
+    // Undone after the save: modified again, and saved again it is the file
+    // as it was before the move.
+    CtrlKey('Z');
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_TRUE(StartsWith(Describe(), "Notepad, Calc"));
+    CtrlKey('Y');
+    EXPECT_FALSE(dialog->IsModified());
+    CtrlKey('Z');
+    Click("applyButton");
+    EXPECT_EQ(Saved(), kFixtureSaved);
+    EXPECT_NE(Saved(), saved);
+
+    // A pending edit goes first, and the tree stays; Redo waits for it.
+    tree->SelectItem(Item({"Notepad"}));
+    name->SetValue("Editor");
+    EXPECT_TRUE(Find<wxButton>(dialog.get(), "undoButton")->IsEnabled());
+    EXPECT_FALSE(Find<wxButton>(dialog.get(), "redoButton")->IsEnabled());
+    CtrlKey('Y');
+    EXPECT_EQ(name->GetValue(), "Editor");
+    CtrlKey('Z');
+    EXPECT_FALSE(dialog->HasPendingEdits());
+    EXPECT_EQ(name->GetValue(), "Notepad");
+    EXPECT_TRUE(StartsWith(Describe(), "Notepad, Calc"));
+    EXPECT_FALSE(dialog->IsModified());
+    // Redo still holds the move that was undone.
+    CtrlKey('Y');
+    EXPECT_TRUE(StartsWith(Describe(), "Calc, Notepad"));
+    EXPECT_TRUE(questions.empty());
+}
+
+// The picture buttons show the editor's own icons at the small icon size of
+// the window's scale, and each picture comes at every size it was drawn at,
+// exactly as drawn: none is a smaller one enlarged.
+TEST_F(EditorDialog, PictureButtonsShowIconsDrawnForEachScale) {
+    Open(kFixture);
+    for (const char* name :
+         {"upButton", "downButton", "newSubmenuButton", "newEntryButton", "undoButton",
+          "redoButton", "deleteButton", "browseTargetButton", "browseIconButton"}) {
+        auto* button = Find<wxBitmapButton>(dialog.get(), name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_EQ(button->GetBitmapLabel().GetSize(), dialog->FromDIP(wxSize(16, 16))) << name;
+    }
+    const auto pixels = [](const wxBitmap& bitmap) {
+        const wxImage image = bitmap.ConvertToImage();
+        std::string bytes(reinterpret_cast<const char*>(image.GetData()),
+                          image.GetWidth() * image.GetHeight() * 3);
+        if (image.HasAlpha())
+            bytes.append(reinterpret_cast<const char*>(image.GetAlpha()),
+                         image.GetWidth() * image.GetHeight());
+        return bytes;
+    };
+    for (const char* icon :
+         {"IDI_BTN_UP", "IDI_BTN_DOWN", "IDI_BTN_NEW_SUBMENU", "IDI_BTN_NEW_ENTRY",
+          "IDI_BTN_DELETE", "IDI_BTN_UNDO", "IDI_BTN_REDO", "IDI_FOLDER_OPEN"}) {
+        const wxBitmapBundle picture = ButtonPicture(icon);
+        for (int size : kPictureSizes) {
+            SCOPED_TRACE(std::string(icon) + " at " + std::to_string(size));
+            wxBitmap drawn;
+            ASSERT_TRUE(drawn.CopyFromIcon(wxIcon(icon, wxBITMAP_TYPE_ICO_RESOURCE, size, size)));
+            const wxBitmap shown = picture.GetBitmap(wxSize(size, size));
+            ASSERT_EQ(shown.GetSize(), wxSize(size, size));
+            EXPECT_TRUE(pixels(shown) == pixels(drawn))
+                << "a picture that was not drawn at this size";
+        }
+    }
 }
 
 TEST_F(EditorDialog, NewEntriesSubmenusAndDeleting) {
@@ -630,7 +765,7 @@ TEST_F(EditorDialog, NewEntriesSubmenusAndDeleting) {
     // The fields show the entry selected after the deletion.
     const wxTreeItemId selection = tree->GetSelection();
     ASSERT_TRUE(selection.IsOk());
-    EXPECT_EQ(name->GetValue().ToStdWstring(), Data(selection)->Texts().name);
+    EXPECT_EQ(name->GetValue().ToStdWstring(), Texts(selection).name);
 }
 
 TEST_F(EditorDialog, SearchSelectsMatchesAndEnterWalksThemWithWrap) {

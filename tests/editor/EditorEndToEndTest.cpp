@@ -1,6 +1,7 @@
 // The real NBMenuCfg.exe under Wine: started by hand and by the launcher's
 // Edit command, once per user, a change it saves reaches the launcher's next
-// menu, and its tree images follow the screen's scale.
+// menu, Ctrl+Z and Ctrl+Y undo and redo, and its tree images follow the
+// screen's scale.
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -66,6 +67,20 @@ HWND ButtonWithText(HWND parent, const wchar_t* text) {
 
 const TString kTitle = L"Nimbar Command Editor  -  [ ";
 
+// Ctrl and `letter` as the keyboard sends them, to the window in front.
+void PressCtrlKey(HWND window, WORD letter) {
+    SetForegroundWindow(window);
+    PumpMessages(200);
+    INPUT inputs[4] = {};
+    const WORD keys[4] = {VK_CONTROL, letter, letter, VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
 // The width of the images of another process's tree: its first item's text
 // starts right after its image, which starts one indent in (lines at root).
 int TreeImageWidth(HANDLE process, HWND tree) {
@@ -87,13 +102,19 @@ int TreeImageWidth(HANDLE process, HWND tree) {
     return width;
 }
 
+// The editor copied into `folder`, beside a command file NBCmd.txt with
+// `commands`.
+bool PutEditorWith(const ProgramFolderCopy& folder, const TString& commands) {
+    return CopyFileW((ProgramDir() + L"\\NBMenuCfg.exe").c_str(),
+                     (folder / L"NBMenuCfg.exe").c_str(), FALSE) &&
+           WriteUtf16(folder / L"NBCmd.txt", commands);
+}
+
 } // namespace
 
 TEST(EditorEndToEnd, StartedByHandOncePerUser) {
     ProgramFolderCopy folder;
-    ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\NBMenuCfg.exe").c_str(),
-                          (folder / L"NBMenuCfg.exe").c_str(), FALSE));
-    WriteUtf16(folder / L"NBCmd.txt", L"Notepad = notepad.exe\r\n");
+    ASSERT_TRUE(PutEditorWith(folder, L"Notepad = notepad.exe\r\n"));
     EditorProcess first(folder.Path(), L"");
     ASSERT_TRUE(first.Started());
     // Without settings the command file is NBCmd.txt in the working folder.
@@ -223,4 +244,42 @@ TEST(EditorEndToEnd, TreeImagesHaveTheSmallIconSizeOfTheScreensScale) {
         PostMessageW(window, WM_CLOSE, 0, 0);
         ASSERT_TRUE(editor.WaitForExit(20000));
     }
+}
+
+TEST(EditorEndToEnd, CtrlZAndCtrlYUndoAndRedoAnAppliedEdit) {
+    ProgramFolderCopy folder;
+    ASSERT_TRUE(PutEditorWith(folder, L"Before = before.exe\r\nOther = other.exe\r\n"));
+    EditorProcess editor(folder.Path(), L"");
+    ASSERT_TRUE(editor.Started());
+    const TString title = kTitle + L"NBCmd.txt ]";
+    HWND window = WaitForEditor(title);
+    ASSERT_TRUE(window);
+    std::vector<HWND> fields = ChildrenOfClass(window, L"Edit");
+    ASSERT_GE(fields.size(), 4u); // search box, target, name, icon
+    HWND save = ButtonWithText(window, L"Save");
+    HWND apply = ButtonWithText(window, L"Apply");
+    ASSERT_TRUE(save && apply);
+
+    // The first entry renamed and saved into the tree: modified.
+    SendMessageW(fields[2], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"After"));
+    SendMessageW(save, BM_CLICK, 0, 0);
+    ASSERT_EQ(WindowText(window), L" * " + title);
+    // Undone: the entry's old name in the field, and unmodified again.
+    PressCtrlKey(window, 'Z');
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(window) == title; }, 10000))
+        << Narrow(WindowText(window));
+    EXPECT_EQ(WindowText(fields[2]), L"Before");
+    EXPECT_FALSE(IsWindowEnabled(apply));
+    // Redone: the new name again, modified, and Apply writes it.
+    PressCtrlKey(window, 'Y');
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(window) == L" * " + title; }, 10000))
+        << Narrow(WindowText(window));
+    EXPECT_EQ(WindowText(fields[2]), L"After");
+    SendMessageW(apply, BM_CLICK, 0, 0);
+    EXPECT_EQ(ReadUtf16(folder / L"NBCmd.txt"), L"\xFEFF"
+                                                L"After = before.exe\r\nOther = other.exe\r\n");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(editor.WaitForExit(20000, &code));
+    EXPECT_EQ(code, 0u);
 }
