@@ -25,3 +25,11 @@ inline constexpr HotkeySetting kHotkeySettings[5] = {
     {HOTKEY_RUN_DIALOG, L"RunDialog", L"Ctrl + LWin"},
     {HOTKEY_SHOW_CONTEXT_MENU_ALT, L"ShowContextMenu_alt", L"Ctrl + Alt + LWin"},
 };
+
+// The default text of the hotkey with that number; empty for none.
+inline const wchar_t* DefaultHotkeyText(int number) {
+    for (const HotkeySetting& setting : kHotkeySettings)
+        if (setting.number == number)
+            return setting.defaultText;
+    return L"";
+}

@@ -114,8 +114,11 @@ bool RunDialogVisible() {
 }
 
 TString RunText() {
+    // The menu is labelled before the hotkeys are registered: a first start,
+    // whose settings do not hold the key yet, shows the default it registers.
     TString hotkey;
-    GetSettings().Get(kHotkeySection, L"RunDialog", hotkey);
+    if (!GetSettings().Get(kHotkeySection, L"RunDialog", hotkey))
+        hotkey = DefaultHotkeyText(HOTKEY_RUN_DIALOG);
     return RunEntryText(GetText(MENU_Run), hotkey);
 }
 

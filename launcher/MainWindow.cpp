@@ -99,9 +99,10 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM lParam) {
     LoadCommands(ini);
     StartTriggers(window, ini);
     // A first start has filled in every setting's default: written now, so
-    // that a user who opens NB.ini to change one finds it there. A start that
-    // found them all writes nothing.
-    ini.SaveIfModified();
+    // that a user who opens NB.ini to change one finds it there. A file that
+    // held settings is written at the save points only, as it always was.
+    if (SettingsFileWasNew())
+        ini.SaveIfModified();
     TrimWorkingSet();
     return 0;
 }

@@ -9,9 +9,30 @@
 
 const wchar_t* const kGeneralSection = L"general";
 
+namespace {
+
+bool g_settingsNew = false;
+
+// The settings file's path, noting whether the file is new: not there yet,
+// or holding only its byte order mark (as a start that never saved left it).
+TString SettingsPathNotingNew() {
+    const TString path = SettingsPath(Option(L"ini"));
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    g_settingsNew = !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+                    (data.nFileSizeHigh == 0 && data.nFileSizeLow <= sizeof(wchar_t));
+    return path;
+}
+
+} // namespace
+
 CIniFile& GetSettings() {
-    static CIniFile settings(SettingsPath(Option(L"ini")), true);
+    static CIniFile settings(SettingsPathNotingNew(), true);
     return settings;
+}
+
+bool SettingsFileWasNew() {
+    GetSettings();
+    return g_settingsNew;
 }
 
 TString ReadStartupLanguage() {

@@ -15,6 +15,9 @@ extern const wchar_t* const kGeneralSection; // "general"
 // The launcher's one settings object, opened (and created if missing) on the
 // first call from the "ini" option. Never null; lives until process exit.
 CIniFile& GetSettings();
+// Whether the settings file was new when GetSettings first opened it: not
+// there, or holding nothing but its byte order mark.
+bool SettingsFileWasNew();
 
 // Start-up, before the single-instance test: the "language" of "general", read
 // from the settings file without opening the settings object, so that a

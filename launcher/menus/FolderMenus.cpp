@@ -122,21 +122,21 @@ void CMenuWithIcon::AddOpenedSubfolders(HMENU menu, const TString& pattern,
     const PopupRecord* filled = FindPopup(menu);
     const int filter = filled ? filled->filter : -1;
     for (const FolderEntry& folder : folders) {
-        HMENU submenu = CreatePopupMenu();
+        HMENU submenu = AttachNewSubmenu(menu);
         if (!submenu)
             continue;
         RegisterFolder(submenu, FolderKind::Opened, SubPattern(folder.path), filter);
-        AddSubmenu(menu, submenu, folder.name, folder.path, 1, TextOrigin::Listing);
+        NameSubmenu(submenu, folder.name, folder.path, 1, TextOrigin::Listing);
     }
 }
 
 void CMenuWithIcon::AddBrowseSubmenu(HMENU menu, const FolderEntry& folder,
                                      const TString& filterText) {
-    HMENU submenu = CreatePopupMenu();
+    HMENU submenu = AttachNewSubmenu(menu);
     if (!submenu)
         return;
     RegisterFolder(submenu, FolderKind::Browse, SubPattern(folder.path), InternString(filterText));
-    AddSubmenu(menu, submenu, folder.name, folder.path, 1, TextOrigin::Listing);
+    NameSubmenu(submenu, folder.name, folder.path, 1, TextOrigin::Listing);
 }
 
 int CMenuWithIcon::AddDriveList(HMENU menu, const TString& filterText) {
@@ -146,7 +146,7 @@ int CMenuWithIcon::AddDriveList(HMENU menu, const TString& filterText) {
     int count = 0;
     for (wchar_t letter : DriveLettersFromMask(mask)) {
         const TString root = TString(1, letter) + L":\\";
-        HMENU submenu = CreatePopupMenu();
+        HMENU submenu = AttachNewSubmenu(menu);
         if (!submenu)
             continue;
         RegisterFolder(submenu, FolderKind::Browse, root + L"*", InternString(filterText));
@@ -154,9 +154,9 @@ int CMenuWithIcon::AddDriveList(HMENU menu, const TString& filterText) {
         // empty disc drive, a share that went away), so every drive shows its
         // letter at once and its label when the disk workers have it.
         auto known = m_driveLabels.find(letter);
-        AddSubmenu(menu, submenu,
-                   DriveLabel(known != m_driveLabels.end() ? known->second : TString(), letter),
-                   root, 1, TextOrigin::Listing);
+        NameSubmenu(submenu,
+                    DriveLabel(known != m_driveLabels.end() ? known->second : TString(), letter),
+                    root, 1, TextOrigin::Listing);
         // Its type, and with it the icon it shows until its own comes, is
         // first guessed from what the letter is linked to.
         m_driveTypes.emplace(letter, GuessDriveType(letter));

@@ -358,13 +358,6 @@ void CMenuWithIcon::AddSeparator(HMENU menu) {
         AppendItem(into, {MF_SEPARATOR | MF_OWNERDRAW, 0, 0});
 }
 
-void CMenuWithIcon::AddSubmenu(HMENU menu, HMENU submenu, const TString& name,
-                               const TString& iconText, int withIcon, TextOrigin origin) {
-    if (HMENU into = PopupForNext(menu, PopupItem::Entry))
-        AppendItem(into, SubmenuItem(submenu));
-    NameSubmenu(submenu, name, iconText, withIcon, origin);
-}
-
 void CMenuWithIcon::NameSubmenu(HMENU submenu, const TString& name, const TString& iconText,
                                 int withIcon, TextOrigin origin) {
     m_submenuText[submenu] = name;

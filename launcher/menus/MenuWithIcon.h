@@ -69,8 +69,6 @@ public:
     // gets one disabled overflow item instead and 0 is returned.
     int AddCommand(HMENU menu, TString name, TString target, int iconMode, const TString& iconText,
                    TextOrigin origin = TextOrigin::CommandFile, bool grayed = false);
-    void AddSubmenu(HMENU menu, HMENU submenu, const TString& name, const TString& iconText,
-                    int withIcon, TextOrigin origin = TextOrigin::CommandFile);
     // Every insertion into `menu` goes through here: the popup the next item
     // goes into, `menu` itself or the last popup of its "More" chain; when
     // that is full, a new "More" popup at its end, which the item and the
@@ -206,6 +204,14 @@ protected:
     const TString* KeptText(UINT key) const override;
     // Registers a folder submenu with its pattern and filter index.
     void RegisterFolder(HMENU submenu, FolderKind kind, const TString& pattern, int filter);
+    // The submenu's text and record; the item is in its menu already.
+    void NameSubmenu(HMENU submenu, const TString& name, const TString& iconText, int withIcon,
+                     TextOrigin origin);
+    // A new empty popup as the last item of `menu`, to be filled and then
+    // named, or taken back with DropEmptySubmenu; null when none could be
+    // made. A popup is attached while empty, so that no tree deeper than the
+    // system takes is ever attached, however long its "More" chains.
+    HMENU AttachNewSubmenu(HMENU menu);
     const PopupRecord* FindPopup(HMENU submenu) const;
     const CommandRecord* FindCommandRecord(UINT id) const;
 
@@ -292,14 +298,6 @@ private:
     void AddOverflowItem(HMENU menu);
     // An owner-drawn separator at the end of `menu`.
     void AddSeparator(HMENU menu);
-    // The submenu's text and record; the item is in its menu already.
-    void NameSubmenu(HMENU submenu, const TString& name, const TString& iconText, int withIcon,
-                     TextOrigin origin);
-    // A new empty popup as the last item of `menu`, to be filled and then
-    // named, or taken back with DropEmptySubmenu; null when none could be
-    // made. A popup is attached while empty, so that no tree deeper than the
-    // system takes is ever attached, however long its "More" chains.
-    HMENU AttachNewSubmenu(HMENU menu);
     // Takes back the last item of `menu`, `submenu`, and destroys it; a "More"
     // popup left empty by that goes too.
     void DropEmptySubmenu(HMENU menu, HMENU submenu);

@@ -1,29 +1,23 @@
 #pragma once
-// A skin bitmap shared by several menus. Every holder counts; the bitmap is
-// deleted when the last holder lets go of it. GUI thread only.
+// A skin bitmap shared by several menus: copies share it, and the last one to
+// let go deletes it. GUI thread only.
+#include <memory>
+#include <type_traits>
 #include <windows.h>
 
 class SharedBitmap {
 public:
     SharedBitmap() = default;
-    // Takes a share of `bitmap` (none is allowed).
+    // Owns `bitmap` from now on (none is allowed). A bitmap is handed over
+    // once; more holders come from copies.
     explicit SharedBitmap(HBITMAP bitmap);
-    ~SharedBitmap() { reset(); }
-    SharedBitmap(const SharedBitmap& other);
-    SharedBitmap& operator=(const SharedBitmap& other);
-    SharedBitmap(SharedBitmap&& other) noexcept : m_bitmap(other.m_bitmap) {
-        other.m_bitmap = nullptr;
-    }
-    SharedBitmap& operator=(SharedBitmap&& other) noexcept;
 
-    HBITMAP get() const { return m_bitmap; }
+    HBITMAP get() const { return m_bitmap.get(); }
     explicit operator bool() const { return m_bitmap != nullptr; }
-    // Lets go of the current bitmap and takes a share of the new one.
-    void reset(HBITMAP bitmap = nullptr);
-
-    // Number of holders of a bitmap (0 when nobody holds it).
-    static int HolderCount(HBITMAP bitmap);
+    void reset() { m_bitmap.reset(); }
+    // How many hold this bitmap (0 for none).
+    long Holders() const { return m_bitmap.use_count(); }
 
 private:
-    HBITMAP m_bitmap = nullptr;
+    std::shared_ptr<std::remove_pointer_t<HBITMAP>> m_bitmap;
 };

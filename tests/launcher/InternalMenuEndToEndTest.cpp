@@ -125,6 +125,9 @@ TEST(InternalMenuEndToEnd, EditSavesTheSettingsAndStartsTheEditorBesideTheLaunch
     ASSERT_TRUE(CopyFileW((ProgramDir() + L"\\recordargs.exe").c_str(),
                           (folder / L"NBMenuCfg.exe").c_str(), FALSE));
     const TString record = folder / L"record.txt";
+    // Settings of the user's, so that the start writes nothing (a first start
+    // writes the defaults at once).
+    ASSERT_TRUE(WriteUtf16(folder / L"my.ini", L"[general]\r\nshowhidden = 0\r\n"));
     SetEnvironmentVariableW(L"NB_RECORD_FILE", record.c_str());
     LauncherProcess launcher(folder, L"--sid=edit --ini=my.ini");
     SetEnvironmentVariableW(L"NB_RECORD_FILE", nullptr);

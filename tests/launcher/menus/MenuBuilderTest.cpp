@@ -450,15 +450,15 @@ class ExpandingMenu : public CMenuWithIcon {
 public:
     ExpandingMenu() : CMenuWithIcon(nullptr, nullptr, nullptr) {}
     HMENU AddTopFolder(HMENU parent, const TString& name) {
-        HMENU sub = CreatePopupMenu();
+        HMENU sub = AttachNewSubmenu(parent);
         RegisterFolder(sub, FolderKind::Browse, L"C:\\Folder\\*", InternString(L"*.exe"));
-        AddSubmenu(parent, sub, name, L"C:\\Folder", 1);
+        NameSubmenu(sub, name, L"C:\\Folder", 1, TextOrigin::CommandFile);
         return sub;
     }
     HMENU AddOpenedFolder(HMENU parent, const TString& name) {
-        HMENU sub = CreatePopupMenu();
+        HMENU sub = AttachNewSubmenu(parent);
         RegisterFolder(sub, FolderKind::Opened, L"C:\\Folder\\Sub\\*", 0);
-        AddSubmenu(parent, sub, name, L"C:\\Folder\\Sub", 1);
+        NameSubmenu(sub, name, L"C:\\Folder\\Sub", 1, TextOrigin::CommandFile);
         SetSubmenuIcon(sub, menutest::MakeSolidIcon(RGB(1, 2, 3)));
         return sub;
     }

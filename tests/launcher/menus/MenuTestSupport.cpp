@@ -19,7 +19,7 @@ DRAWITEMSTRUCT DrawRequest(HDC dc, UINT id, UINT state, RECT rect, HMENU menu) {
 SkinBitmaps SkinOf(std::initializer_list<std::pair<SkinPiece, HBITMAP>> pieces) {
     SkinBitmaps skin;
     for (const auto& piece : pieces)
-        skin[piece.first].reset(piece.second);
+        skin[piece.first] = SharedBitmap(piece.second);
     return skin;
 }
 

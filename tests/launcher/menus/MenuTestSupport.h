@@ -32,8 +32,8 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 // A menu item draw request for the canvas.
 DRAWITEMSTRUCT DrawRequest(HDC dc, UINT id, UINT state, RECT rect, HMENU menu = nullptr);
 
-// A skin of the given pieces, each bitmap shared from now on; the others are
-// missing.
+// A skin of the given pieces, which owns their bitmaps from now on (give a
+// bitmap to one skin only, and share the skin); the others are missing.
 SkinBitmaps SkinOf(std::initializer_list<std::pair<SkinPiece, HBITMAP>> pieces);
 
 // The watcher that closes message boxes, under the name these tests use.

@@ -364,15 +364,15 @@ TEST(OwnerDrawSkin, SharedBitmapsAreDeletedByTheLastHolder) {
         COwnerDrawMenu mainMenu(nullptr, 0);
         {
             COwnerDrawMenu internalMenu(nullptr, 6);
-            mainMenu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, side}}));
-            internalMenu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, side}}));
-            EXPECT_EQ(SharedBitmap::HolderCount(side), 2);
+            const SkinBitmaps skin = menutest::SkinOf({{SkinPiece::Side, side}});
+            mainMenu.SetSkinBitmaps(skin);
+            internalMenu.SetSkinBitmaps(skin);
+            EXPECT_EQ(skin[SkinPiece::Side].Holders(), 3); // the set and both menus
+            // The same set again changes nothing.
+            mainMenu.SetSkinBitmaps(skin);
+            EXPECT_EQ(skin[SkinPiece::Side].Holders(), 3);
         }
-        EXPECT_TRUE(alive(side));
-        // The same handle again changes nothing.
-        mainMenu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, side}}));
-        EXPECT_EQ(SharedBitmap::HolderCount(side), 1);
-        EXPECT_TRUE(alive(side));
+        EXPECT_TRUE(alive(side)); // the main menu holds it still
     }
     EXPECT_FALSE(alive(side));
 }

@@ -261,8 +261,9 @@ TEST(MainMenuPopup, HighContrastDrawsInTheSystemColoursWithoutTheSkin) {
     // A skin whose every piece would hide the system colours: green bitmaps.
     HBITMAP piece = menutest::MakeSolidBitmap(RGB(0, 160, 0), 6, 22);
     SkinBitmaps skin;
+    const SharedBitmap shared(piece);
     for (SharedBitmap& each : skin)
-        each.reset(piece);
+        each = shared;
     menu.SetSkinBitmaps(skin);
     HighContrastColours colours;
     ASSERT_TRUE(colours.Set());
@@ -345,15 +346,18 @@ TEST(MenuHygiene, LoadShowDiscardReloadLeavesNothingBehind) {
 TEST(MenuHygiene, MenusComeAndGoWithoutLeavingWindowsOrBitmaps) {
     HBITMAP side = menutest::MakeSolidBitmap(RGB(5, 5, 5), 6, 22);
     std::vector<HWND> windows;
+    SkinBitmaps skin = menutest::SkinOf({{SkinPiece::Side, side}});
     for (int i = 0; i < 30; ++i) {
         COwnerDrawMenu menu(nullptr, 6);
-        menu.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, side}}));
+        menu.SetSkinBitmaps(skin);
         windows.push_back(menu.Window());
         // The bitmap outlives every menu but the last one to hold it.
         CMenuWithIcon other(nullptr, nullptr, nullptr);
-        other.SetSkinBitmaps(menutest::SkinOf({{SkinPiece::Side, side}}));
-        if (i == 29)
+        other.SetSkinBitmaps(skin);
+        if (i == 29) {
+            skin = SkinBitmaps(); // the two menus hold it alone now
             break;
+        }
         menu.SetSkinBitmaps(SkinBitmaps());
     }
     for (HWND w : windows)

@@ -122,16 +122,15 @@ TEST(SkinFiles, OneSetSharedByBothMenusIsDeletedOnce) {
             ASSERT_NE(bk, nullptr);
             main->SetSkinBitmaps(skin);
             internal->SetSkinBitmaps(skin);
-            EXPECT_EQ(SharedBitmap::HolderCount(bk), 3);
+            EXPECT_EQ(skin[SkinPiece::Background].Holders(), 3);
         }
-        EXPECT_EQ(SharedBitmap::HolderCount(bk), 2);
+        EXPECT_EQ(GetObjectType(bk), static_cast<DWORD>(OBJ_BITMAP));
         // The built-in look on one menu; the other still paints with it.
         main->SetSkinBitmaps(SkinBitmaps());
         EXPECT_EQ(main->Skin().Row(SkinRow::Background).height, 22);
-        EXPECT_EQ(SharedBitmap::HolderCount(bk), 1);
         EXPECT_EQ(GetObjectType(bk), static_cast<DWORD>(OBJ_BITMAP));
         internal.reset();
-        EXPECT_EQ(SharedBitmap::HolderCount(bk), 0);
+        EXPECT_EQ(GetObjectType(bk), 0u);
     }
     EXPECT_EQ(GetObjectType(bk), 0u);
 }
