@@ -21,6 +21,7 @@
 #include "ProgramFolder.h"
 #include "RunDialog.h"
 #include "RunDialogLink.h"
+#include "RunUse.h"
 #include "Settings.h"
 #include "TextStore.h"
 #include "WinHandles.h"
@@ -135,6 +136,7 @@ void ToggleStartWithWindows() {
 
 void EditCommands() {
     GetSettings().SaveIfModified();
+    SaveUseCounts(MainMenu());
     const TString editor = EditorPath(ProgramFolderPath());
     const TString parameters = EditorParameters(Option(L"ini"));
     if (ShellOpened(
