@@ -23,6 +23,18 @@ struct UseState {
 
 UseState g_use;
 
+// Whether the menu was loaded with commands: one that was not (its command
+// file on a share that did not answer) tells nothing of which entries went.
+bool HoldsCommands(const CMenuWithIcon* menu) {
+    if (!menu)
+        return false;
+    for (UINT id = menu->FirstId(); id < menu->LoadedEndId(); ++id) {
+        if (!menu->TargetOf(id).empty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TString UseCountsPath(const TString& settingsPath) {
@@ -57,8 +69,10 @@ bool SaveUseCounts(const CMenuWithIcon* menu) {
     if (state.path.empty())
         return true;
     const size_t before = state.counts.Records().size();
-    state.counts.Prune([menu](const TString& key) { return !menu || menu->EntryOfKey(key) != 0; },
-                       kUseEntriesMax, state.clock());
+    const bool prune = HoldsCommands(menu);
+    state.counts.Prune(
+        [menu, prune](const TString& key) { return !prune || menu->EntryOfKey(key) != 0; },
+        kUseEntriesMax, state.clock());
     if (!state.changed && state.counts.Records().size() == before)
         return true;
     TString text(1, kByteOrderMark);

@@ -22,8 +22,9 @@ void CountEntryRun(const TString& key);
 void CountTypedRun(const CMenuWithIcon* menu, const TString& typed);
 
 // Writes the counts to the file they were read from, first dropping the
-// entries `menu` no longer holds (none when there is no menu), when they
-// changed since. False when the file could not be written.
+// entries `menu` no longer holds (none when there is no menu or it holds no
+// command), when they changed since. False when the file could not be
+// written.
 bool SaveUseCounts(const CMenuWithIcon* menu);
 
 // The scores of the entries of `menu` that were run, by entry id.

@@ -152,6 +152,11 @@ TEST_F(RunUse, TypedRunsCountForTheirEntryAndTheFileKeepsOnlyTheMenusEntries) {
                        L"1.0\t1700000000\tnotepad\r\n");
     LoadUseCounts(m_file);
     EXPECT_EQ(ScoreOf(L"Notepad"), 1);
+    // A menu that holds no command (its file could not be read) drops none.
+    CMenuWithIcon unread(nullptr, nullptr, nullptr);
+    unread.LoadCommands(TString(), 3500);
+    ASSERT_TRUE(SaveUseCounts(&unread));
+    EXPECT_NE(Saved().find(L"gone"), TString::npos);
     CountTypedRun(&m_menu, L"WORDPAD");
     CountTypedRun(&m_menu, L"Title"); // a title runs nothing
     CountTypedRun(&m_menu, L"C:\\x.exe");
