@@ -44,6 +44,25 @@ bool IsInOrder(std::wstring_view name, std::wstring_view typed) {
     return false;
 }
 
+// `typed` (not empty) as a contiguous part of `text`. Written out: the
+// library's search calls the runtime's wmemchr and wmemcmp at every place,
+// which costs more than the comparison itself for names this short.
+bool Contains(std::wstring_view text, std::wstring_view typed) {
+    if (typed.size() > text.size())
+        return false;
+    const size_t last = text.size() - typed.size();
+    for (size_t i = 0; i <= last; ++i) {
+        if (text[i] != typed[0])
+            continue;
+        size_t k = 1;
+        while (k < typed.size() && text[i + k] == typed[k])
+            ++k;
+        if (k == typed.size())
+            return true;
+    }
+    return false;
+}
+
 bool MatchesInitials(std::wstring_view name, uint16_t caseStarts, std::wstring_view typed) {
     // The initials go into a small buffer; names of more than 64 words are
     // matched by their first 64.
@@ -53,7 +72,7 @@ bool MatchesInitials(std::wstring_view name, uint16_t caseStarts, std::wstring_v
         if (StartsWord(name, i, caseStarts))
             initials[count++] = name[i];
     }
-    return std::wstring_view(initials, count).find(typed) != std::wstring_view::npos;
+    return Contains(std::wstring_view(initials, count), typed);
 }
 
 } // namespace
@@ -91,7 +110,7 @@ MatchKind MatchFolded(std::wstring_view name, uint16_t caseStarts, std::wstring_
     // most names.
     if (typed.empty() || !IsInOrder(name, typed))
         return MatchKind::None;
-    if (name.find(typed) != std::wstring_view::npos)
+    if (Contains(name, typed))
         return MatchKind::Contiguous;
     if (MatchesInitials(name, caseStarts, typed))
         return MatchKind::Initials;
