@@ -22,6 +22,7 @@
 #include "ProgramFolder.h"
 #include "RunDialog.h"
 #include "RunDialogLink.h"
+#include "RunUse.h"
 #include "Settings.h"
 #include "TextStore.h"
 #include "WinHandles.h"
@@ -139,6 +140,7 @@ void ToggleStartWithWindows() {
 
 void EditCommands() {
     GetSettings().SaveIfModified();
+    SaveUseCounts(MainMenu());
     const TString editor = EditorPath(ProgramFolderPath());
     const TString parameters = EditorParameters(Option(L"ini"));
     if (ShellOpened(

@@ -1,5 +1,7 @@
 #include "MainMenu.h"
 
+#include "RunUse.h"
+
 #include <memory>
 #include "FileText.h"
 #include "LauncherState.h"
@@ -23,6 +25,8 @@ void CreateMainMenu() {
     // The fallback icons come with the skin (SetInternalMenuIcons), each loaded
     // when first drawn.
     g_mainMenu = std::make_unique<CMenuWithIcon>(nullptr, nullptr, nullptr, GetText(STR_Empty));
+    // Each entry run from the menu counts for the run box's order.
+    g_mainMenu->SetRunObserver(CountEntryRun);
 }
 
 void DestroyMainMenu() {

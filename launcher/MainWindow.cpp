@@ -15,6 +15,7 @@
 #include "NBHook.h"
 #include "Options.h"
 #include "RunDialogLink.h"
+#include "RunUse.h"
 #include "Settings.h"
 #include "SkinChoice.h"
 #include "TrayIcon.h"
@@ -83,6 +84,7 @@ void StartTriggers(HWND window, CIniFile& ini) {
     CreateHotkeys(window);
     LoadRunDialogIconFromSettings();
     HandHistoryToRunDialog(ReadHistory(ini));
+    LoadUseCounts(UseCountsPath(ini.Path()));
     bool hookLoaded = EnableMidClickHook(true, ReadOnOffSetting(ini, L"midclick"));
     CheckInternalMenuEntry(IDM_USE_MIDCLICK, hookLoaded);
     SetRunDialogPosition(ReadRunPosition(ini));
@@ -112,6 +114,8 @@ LRESULT OnDestroy(HWND window, UINT, WPARAM, LPARAM) {
     SetTrayIcon(window, NIM_DELETE, TrayIconHandle(), TString());
     DestroyHotkeys();
     DestroyInternalMenu();
+    // Written with the history, while the menu still tells which entries stay.
+    SaveUseCounts(MainMenu());
     DestroyMainMenu();
     WriteRunPosition(GetSettings(), RunDialogPosition());
     GetSettings().SaveIfModified();
@@ -127,6 +131,7 @@ LRESULT OnClose(HWND, UINT, WPARAM, LPARAM) {
 // The session ends: the process may be ended without a WM_DESTROY, so save now.
 LRESULT OnEndSession(HWND, UINT, WPARAM wParam, LPARAM) {
     if (wParam) {
+        SaveUseCounts(MainMenu());
         WriteRunPosition(GetSettings(), RunDialogPosition());
         GetSettings().SaveIfModified();
     }

@@ -2,6 +2,7 @@
 
 #include "FileStrFnc.h"
 #include "MenuMnemonic.h"
+#include "NameMatch.h"
 
 const wchar_t* const kDriveListTarget = L"\\\\**";
 
@@ -71,4 +72,16 @@ void AppendNameKey(const TString& itemText, TString& out) {
             break;
         out += ToLowerChar(itemText[i]);
     }
+}
+
+uint16_t NameKeyCaseStarts(const TString& itemText) {
+    // Only the first 16 characters count (CaseWordStarts).
+    wchar_t shown[16];
+    size_t count = 0;
+    for (size_t i = 0; i < itemText.size() && count < 16; ++i) {
+        if (itemText[i] == L'&' && ++i == itemText.size())
+            break;
+        shown[count++] = itemText[i];
+    }
+    return CaseWordStarts(std::wstring_view(shown, count));
 }

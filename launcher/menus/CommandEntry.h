@@ -1,6 +1,8 @@
 #pragma once
 // How an entry of the command file becomes a menu item: its kind, its target
 // and arguments, its custom icon text, its display name and its name key.
+#include <cstdint>
+
 #include "TString.h"
 
 enum class EntryKind {
@@ -41,3 +43,6 @@ TString CommandDisplayName(TString name);
 TString NameKey(const TString& itemText);
 // The same key, appended to `out` (no allocation when `out` has room).
 void AppendNameKey(const TString& itemText, TString& out);
+// The words the key's name begins by capitals (CaseWordStarts of the name
+// without its mnemonic markers).
+uint16_t NameKeyCaseStarts(const TString& itemText);

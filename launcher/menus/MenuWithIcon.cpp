@@ -325,7 +325,7 @@ int CMenuWithIcon::AddCommand(HMENU menu, TString name, TString target, int icon
     if (m_loading) {
         m_keyBuffer.clear();
         AppendNameKey(record.name, m_keyBuffer);
-        m_nameIndex.Add(m_keyBuffer, number);
+        m_nameIndex.Add(m_keyBuffer, number, NameKeyCaseStarts(record.name));
     }
     // A title is disabled but not grayed, and painted as such. It is inserted
     // disabled: changing it afterwards by command searches the whole menu. The
@@ -427,8 +427,11 @@ bool CMenuWithIcon::Execute(UINT id) {
     if (record->target.empty())
         return true;
     // A listed file is started by its real name, which may hold a '%'.
-    if (RunEntry(record->target, record->Arguments(), record->origin == TextOrigin::CommandFile))
+    if (RunEntry(record->target, record->Arguments(), record->origin == TextOrigin::CommandFile)) {
+        if (m_runObserver)
+            m_runObserver(NameKey(record->name));
         return true;
+    }
     // Starting shows nothing itself: the menu tells the user which entry failed.
     MessageBoxW(nullptr, record->target.c_str(), GetText(STR_Failed).c_str(), MB_ICONERROR);
     return false;
@@ -509,6 +512,28 @@ int CMenuWithIcon::FindMatchingNames(const TString& text, std::vector<TString>& 
         ++count;
     });
     return count;
+}
+
+void CMenuWithIcon::ForEachMatchingEntry(const TString& typed,
+                                         const std::function<void(UINT, MatchKind)>& visit) const {
+    if (typed.empty() || typed.size() > kMaxLookupLength)
+        return;
+    const TString folded = FoldedCopy(typed);
+    m_nameIndex.ForEachMatching(folded, [&](UINT id, MatchKind kind) {
+        // Titles are not offered.
+        const CommandRecord* record = FindCommandRecord(id);
+        if (record && !record->target.empty())
+            visit(id, kind);
+    });
+}
+
+TString CMenuWithIcon::EntryName(UINT id) const {
+    const TString* itemText = ItemText(id);
+    return itemText ? StripMnemonicMarkers(*itemText) : TString();
+}
+
+UINT CMenuWithIcon::EntryOfKey(const TString& key) const {
+    return key.empty() || key.size() > kMaxLookupLength ? 0 : m_nameIndex.Find(key);
 }
 
 TString CMenuWithIcon::TargetOf(UINT id) const {

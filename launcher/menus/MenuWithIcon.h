@@ -97,6 +97,8 @@ public:
     UINT ChosenCommand(UINT itemId) const;
     // Runs the command with that number; false when it is not one of this menu.
     bool Execute(UINT id);
+    // Called with the name key (NameKey) of every entry the menu ran.
+    void SetRunObserver(void (*observer)(const TString& key)) { m_runObserver = observer; }
     // Takes back the ids and submenu contents added while the menu was open.
     void DiscardExpanded();
     // The entry whose name is exactly `text` (any case); fills `command` with its
@@ -105,6 +107,14 @@ public:
     // Appends the display names of entries whose names contain `text`.
     int FindMatchingNames(const TString& text, std::vector<TString>& names,
                           bool keepDuplicates) const;
+    // Calls `visit(id, kind)` for every entry of the loaded menu (no title)
+    // whose name `typed` matches (NameMatch.h), in menu order.
+    void ForEachMatchingEntry(const TString& typed,
+                              const std::function<void(UINT, MatchKind)>& visit) const;
+    // An entry's name as shown, without mnemonic markers.
+    TString EntryName(UINT id) const;
+    // The loaded entry whose key (NameKey) is `key`, or 0.
+    UINT EntryOfKey(const TString& key) const;
 
     // --- Work for the disk workers (MenuWork.cpp) ------------------------------
     // Nothing that may wait on a disk or the network is done on the menu's
@@ -217,6 +227,7 @@ protected:
 
     // Command ids by NameKey of their text, for the entries of the last load.
     NameIndex m_nameIndex;
+    void (*m_runObserver)(const TString& key) = nullptr;
     // While a load adds its entries: they go into the name index, and the
     // "More" popups made hold their items until first about to open.
     bool m_loading = false;

@@ -14,13 +14,22 @@ size_t HashOf(std::wstring_view key) {
 
 } // namespace
 
-void NameIndex::Add(std::wstring_view key, UINT id) {
+void NameIndex::Add(std::wstring_view key, UINT id, uint16_t caseStarts) {
     // Offsets count up to 4 G characters, far beyond any command file; past
     // that, the rest is not indexed.
-    if (id == 0 || m_keys.size() + key.size() >= UINT32_MAX || m_slots.size() >= UINT32_MAX - 1)
+    if (id == 0 || key.size() > kMaxKeyLength || m_keys.size() + key.size() >= UINT32_MAX ||
+        m_slots.size() >= UINT32_MAX - 1)
         return;
-    m_slots.push_back(
-        Slot{static_cast<uint32_t>(m_keys.size()), static_cast<uint32_t>(key.size()), id});
+    // A key in lower case is folded already unless it has letters beyond ASCII.
+    bool accented = false;
+    if (std::any_of(key.begin(), key.end(), [](wchar_t c) { return c >= 0x80; })) {
+        TString folded = FoldedCopy(key);
+        accented = folded != key;
+        if (accented)
+            m_folded.emplace(static_cast<uint32_t>(m_slots.size()), std::move(folded));
+    }
+    m_slots.push_back(Slot{static_cast<uint32_t>(m_keys.size()), static_cast<uint16_t>(key.size()),
+                           accented ? uint16_t(1) : uint16_t(0), caseStarts, id});
     m_keys.append(key.data(), key.size());
 }
 
@@ -45,6 +54,7 @@ void NameIndex::Clear() {
     TString().swap(m_keys);
     std::vector<Slot>().swap(m_slots);
     std::vector<uint32_t>().swap(m_table);
+    std::unordered_map<uint32_t, TString>().swap(m_folded);
     m_size = 0;
 }
 

@@ -132,8 +132,11 @@ CompletionPlan PlanCompletions(const CompletionInput& input, const CompletionSou
         plan.count = input.completionCount;
         return plan;
     }
-    if (input.completionCount > 0 && !EndsWithBackslash(input.typed)) {
-        // Narrow down what is offered already.
+    if (input.completionCount > 0 && !EndsWithBackslash(input.typed) &&
+        input.typed.find(L'\\') != TString::npos) {
+        // Narrow down the folder's names offered already. Other texts search
+        // the menu's names again: a name found by its initials or its letters
+        // in order need not contain the longer text.
         std::vector<TString> suggestions;
         for (const TString& entry : input.list) {
             if (entry.size() >= input.typed.size() && ContainsNoCase(entry, input.typed))

@@ -25,7 +25,8 @@ struct CompletionInput {
 };
 
 // Where suggestions come from: the folder matches of a typed path and the
-// names of main menu entries containing the text (each appended to `out`).
+// names of main menu entries the text matches, best first (each appended to
+// `out`).
 struct CompletionSources {
     std::function<void(const TString& typed, std::vector<TString>& out)> completePath;
     std::function<void(const TString& typed, std::vector<TString>& out)> menuNames;

@@ -7,10 +7,12 @@
 #include "CompletionListings.h"
 #include "DialogText.h"
 #include "FolderMatches.h"
+#include "MenuSuggestions.h"
 #include "MenuWithIcon.h"
 #include "RunDialog.h"
 #include "RunDialogState.h"
 #include "RunHistory.h"
+#include "RunUse.h"
 #include "resource.h"
 
 namespace {
@@ -105,8 +107,11 @@ CompletionSources DialogSources(bool* waiting, bool askAgain = true) {
             *waiting = true;
     };
     sources.menuNames = [](const TString& typed, std::vector<TString>& out) {
-        if (CMenuWithIcon* menu = RunState().m_host.mainMenu())
-            menu->FindMatchingNames(typed, out, false);
+        if (CMenuWithIcon* menu = RunState().m_host.mainMenu()) {
+            const ScoresById scores = UseScoresOf(*menu);
+            std::vector<TString> names = MenuSuggestions(*menu, typed, &scores);
+            out.insert(out.end(), names.begin(), names.end());
+        }
     };
     return sources;
 }

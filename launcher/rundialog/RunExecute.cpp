@@ -8,6 +8,7 @@
 #include "RunDialogState.h"
 #include "RunHistory.h"
 #include "RunInput.h"
+#include "RunUse.h"
 #include "TextStore.h"
 #include "resource.h"
 
@@ -81,6 +82,7 @@ void ExecuteWith(HWND dialog, RunKeys keys) {
     if (!command.empty() && RunCommand(command, keys.control)) {
         AddToHistory(g_runHistory, typed, RUN_HISTORY_MAX);
         SaveHistory(*RunState().m_host.settings, g_runHistory);
+        CountTypedRun(RunState().m_host.mainMenu(), typed);
         // With Shift the dialog stays hidden; its timer destroys it.
         if (!keys.shift)
             CloseRunDialog(dialog, true);

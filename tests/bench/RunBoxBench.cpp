@@ -5,7 +5,9 @@
 // whose folder the slow drive takes seconds to list beside the same key in a
 // local folder, the dialog's opening beside a bare dialog of the same
 // template, and completing a path in a folder of 5,000 files next to a bare
-// enumeration of the same folder. scripts/bench.sh runs it through the slow
+// enumeration of the same folder, and offering the menu's suggestions over
+// 100,000 names beside a bare case-insensitive substring scan of them, with
+// the names index's heap per entry. scripts/bench.sh runs it through the slow
 // drive's wrapper; by hand:
 //   scripts/with-slowdrive.sh $PWD/build/x64/bin/runbox_bench.exe
 // (without the wrapper the slow-drive row is left out).
@@ -28,6 +30,11 @@
 #include "resource.h"
 #include "Completion.h"
 #include "FolderMatches.h"
+#include "HeapBytes.h"
+#include "CommandEntry.h"
+#include "MenuSuggestions.h"
+#include "NameIndex.h"
+#include "RunUse.h"
 #include "MenuWithIcon.h"
 #include "SystemLookups.h"
 #include "TestSupport.h"
@@ -260,6 +267,112 @@ void KeystrokeTable(const TString& commandFile, const TString& dir) {
     DestroyMainMenu();
 }
 
+// A bare case-insensitive substring scan: each name compared, unit by unit
+// in lower case, at every place; the number of names holding the text.
+size_t BareScan(const std::vector<TString>& names, const TString& typed) {
+    TString part = typed;
+    for (wchar_t& c : part)
+        c = towlower(c);
+    size_t found = 0;
+    for (const TString& name : names) {
+        const auto at = std::search(name.begin(), name.end(), part.begin(), part.end(),
+                                    [](wchar_t a, wchar_t b) { return towlower(a) == b; });
+        found += at != name.end();
+    }
+    return found;
+}
+
+// Offering suggestions at one keystroke over 100,000 names: a flat command
+// file of 100,000 entries and a folder entry listing 20,000 files, with 500
+// entries used, beside a bare case-insensitive substring scan of the same
+// names; then the names index's heap per entry.
+void SearchTable(const TString& dir) {
+    const TString listed = dir + L"\\Listed";
+    MakeFiles(listed, 20000);
+    const wchar_t* const words[] = {L"Visual", L"Studio", L"Code",  L"Note", L"Pad",
+                                    L"Paint",  L"Word",   L"Excel", L"Tool", L"Player"};
+    TString commands;
+    std::vector<TString> names;
+    for (int i = 0; i < 100000; ++i) {
+        names.push_back(TString(words[i % 10]) + words[(i / 10) % 10] + L" " + std::to_wstring(i));
+        commands += names.back() + L" = \"C:\\Apps\\app" + std::to_wstring(i) + L".exe\"\r\n";
+    }
+    commands += L"Listed = " + listed + L"\\*.*\r\n";
+    for (int i = 0; i < 20000; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"file %05d.txt", i);
+        names.push_back(name);
+    }
+    nbtest::WriteUtf16(dir + L"\\Search.txt", commands);
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    CMenuWithIcon::WaitBudgets patient;
+    patient.load = 60000;
+    menu.SetWaitBudgets(patient);
+    const int loaded = menu.LoadCommands(dir + L"\\Search.txt", 3500);
+    std::printf("\nsearch: %d entries loaded, %zu names in the baseline\n", loaded, names.size());
+    for (int i = 0; i < 500; ++i)
+        CountEntryRun(NameKey(names[static_cast<size_t>(i) * 197]));
+
+    // As the run box asks: the scores taken at each search.
+    CompletionSources sources;
+    sources.menuNames = [&menu](const TString& typed, std::vector<TString>& out) {
+        const ScoresById scores = UseScoresOf(menu);
+        std::vector<TString> found = MenuSuggestions(menu, typed, &scores);
+        out.insert(out.end(), found.begin(), found.end());
+    };
+    struct Case {
+        const char* what;
+        const wchar_t* typed;
+    } cases[] = {
+        {"one letter ('t')", L"t"},       {"contiguous ('pad')", L"pad"},
+        {"initials ('vn')", L"vn"},       {"letters in order ('vsdo5')", L"vsdo5"},
+        {"a number ('12345')", L"12345"}, {"a file ('file 1999')", L"file 1999"},
+        {"nothing ('zq')", L"zq"},
+    };
+    std::printf("%-36s %8s %8s %8s %8s %7s %9s\n", "offering suggestions (ms)", "median", "p95",
+                "bare med", "bare p95", "ratio", "offered");
+    for (const Case& c : cases) {
+        std::vector<double> ours, bare;
+        size_t offered = 0, scanned = 0;
+        for (int key = 0; key < 101; ++key) {
+            CompletionInput input;
+            input.typed = c.typed;
+            input.lastTyped = input.typed.substr(0, input.typed.size() - 1);
+            const double t0 = Now();
+            const CompletionPlan plan = PlanCompletions(input, sources);
+            const double t1 = Now();
+            scanned = BareScan(names, c.typed);
+            const double t2 = Now();
+            offered = plan.list.size();
+            ours.push_back(t1 - t0);
+            bare.push_back(t2 - t1);
+        }
+        std::printf("%-36s %8.3f %8.3f %8.3f %8.3f %6.2fx %5zu/%zu\n", c.what, MedianOf(ours),
+                    Percentile(ours, 0.95), MedianOf(bare), Percentile(bare, 0.95),
+                    MedianOf(ours) / MedianOf(bare), offered, scanned);
+    }
+
+    // The names index alone, made again from the same names as a load makes
+    // it: its heap per entry, beside the names' own characters.
+    const ULONGLONG before = nbtest::HeapBytesInUse();
+    size_t characters = 0;
+    {
+        NameIndex index;
+        index.Reserve(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            index.Add(NameKey(names[i]), static_cast<UINT>(i + 1), NameKeyCaseStarts(names[i]));
+            characters += names[i].size();
+        }
+        index.Finish();
+        const ULONGLONG after = nbtest::HeapBytesInUse();
+        std::printf("names index: %.1f bytes per entry, of which %.1f the names' characters "
+                    "(%zu entries)\n",
+                    static_cast<double>(after - before) / static_cast<double>(names.size()),
+                    2.0 * static_cast<double>(characters) / static_cast<double>(names.size()),
+                    names.size());
+    }
+}
+
 } // namespace
 
 int main() {
@@ -357,6 +470,7 @@ int main() {
     }
 
     KeystrokeTable(dir / L"NBCmd.txt", dir.Path());
+    SearchTable(dir.Path());
     std::printf("\n");
 
     // Completion in a folder of 5,000 files.

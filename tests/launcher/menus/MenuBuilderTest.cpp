@@ -188,6 +188,32 @@ TEST(MenuBuilder, FindMatchingNamesListsDisplayNames) {
     EXPECT_EQ(menu.FindMatchingNames(L"", names, false), 0);
 }
 
+TEST(MenuBuilder, MatchingEntriesComeInMenuOrderWithoutTitles) {
+    MenuFile file(kCommands);
+    CMenuWithIcon menu(nullptr, nullptr, nullptr);
+    menu.LoadCommands(file.Path(), kFirst);
+    auto matching = [&menu](const TString& typed) {
+        std::vector<std::pair<TString, MatchKind>> found;
+        menu.ForEachMatchingEntry(
+            typed, [&](UINT id, MatchKind kind) { found.emplace_back(menu.EntryName(id), kind); });
+        return found;
+    };
+    using Found = std::vector<std::pair<TString, MatchKind>>;
+    // The title "Section" is left out; of the two entries named Notepad the
+    // later one is found, by its name as shown.
+    EXPECT_EQ(matching(L"N"), (Found{{L"Notepad", MatchKind::Contiguous},
+                                     {L"Inner", MatchKind::Contiguous},
+                                     {L"Plain", MatchKind::Contiguous},
+                                     {L"Icon1", MatchKind::Contiguous},
+                                     {L"Icon2", MatchKind::Contiguous}}));
+    EXPECT_EQ(matching(L"tj"), (Found{{L"Tom & Jerry", MatchKind::Initials}}));
+    EXPECT_EQ(matching(L"ntpd"), (Found{{L"Notepad", MatchKind::InOrder}}));
+    EXPECT_TRUE(matching(L"").empty());
+    TString command;
+    EXPECT_NE(menu.EntryOfKey(L"tom & jerry"), 0u);
+    EXPECT_EQ(menu.EntryOfKey(L"tom & jerry"), menu.FindCommand(L"Tom & Jerry", command));
+}
+
 TEST(MenuBuilder, PastTheSequentialIdsEntriesTakeTheIdOfTheirPosition) {
     // Ids travel in 16 bits: from the local range on, an entry's id is that of
     // its position in its popup, and its command number goes on as its key.

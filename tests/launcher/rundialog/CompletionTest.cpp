@@ -177,3 +177,16 @@ TEST(CompletionRules, CaseInsensitiveComparisons) {
     EXPECT_TRUE(StartsWithNoCase(L"Program Files", L"prog"));
     EXPECT_FALSE(StartsWithNoCase(L"Pro", L"prog"));
 }
+
+TEST(CompletionPlan, ANameSearchesTheMenuAgainAtEveryKey) {
+    // Found by its initials, the entry does not contain the longer text: the
+    // list is not narrowed down but searched anew.
+    Sources sources;
+    sources.names = {L"Visual Studio Code"};
+    CompletionInput input = Typing(L"vs", L"vsc", 1);
+    input.list = {L"Visual Studio Code"};
+    const CompletionPlan plan = PlanCompletions(input, sources.Get());
+    EXPECT_EQ(plan.list, std::vector<TString>{L"Visual Studio Code"});
+    EXPECT_EQ(plan.count, 1);
+    EXPECT_EQ(plan.inlineChoice, 0);
+}

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "DialogTheme.h"
+#include "FileText.h"
 #include "LauncherState.h"
+#include "MainMenu.h"
 #include "RunDialog.h"
 #include "RunDialogLink.h"
 #include "PreviewWorker.h"
@@ -317,6 +319,49 @@ TEST_F(RunDialog, AMissIsNotSearchedAgainUntilTheTextIsTypedAnew) {
     EXPECT_EQ(RunState().m_completionCount, 0) << "a miss";
     Type(L"\\");
     EXPECT_GT(RunState().m_completionCount, 0) << Narrow(Text(m_combo));
+}
+
+TEST_F(RunDialog, TheListOffersMenuEntriesByInitialsAndLettersInOrder) {
+    CreateMainMenu();
+    WriteUtf16(m_dir / L"NBCmd.txt", L"Visual Studio Code = \"" + m_helper +
+                                         L"\" vsc\r\n"
+                                         L"Notepad = \"" +
+                                         m_helper +
+                                         L"\" np\r\n"
+                                         L"Écran = \"" +
+                                         m_helper +
+                                         L"\" ecran\r\n"
+                                         L"Valves = x\r\n");
+    FileText text;
+    ASSERT_TRUE(text.Read(m_dir / L"NBCmd.txt"));
+    ASSERT_EQ(LoadMainMenuCommands(std::move(text)), 4);
+    auto listed = [this] {
+        std::vector<TString> texts;
+        const LRESULT count = SendMessageW(m_combo, CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            wchar_t item[256] = {};
+            SendMessageW(m_combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+            texts.push_back(item);
+        }
+        return texts;
+    };
+    // Nothing begins with the text: the list offers the entry, the text stays
+    // (in the case of the completion its first letter took).
+    Type(L"vsc");
+    EXPECT_EQ(listed(), std::vector<TString>{L"Visual Studio Code"});
+    EXPECT_EQ(Text(m_combo), L"Vsc");
+    SetTyped(L"");
+    Type(L"ntpd");
+    EXPECT_EQ(listed(), std::vector<TString>{L"Notepad"});
+    // Accents and case play no part; a title ("Valves") is never offered.
+    SetTyped(L"");
+    Type(L"ECR");
+    EXPECT_EQ(listed(), std::vector<TString>{L"Écran"});
+    EXPECT_EQ(Text(m_combo), L"ECR");
+    SetTyped(L"");
+    Type(L"va"); // "v" closes the list after the other text, "va" searches
+    EXPECT_EQ(listed(), std::vector<TString>{L"Visual Studio Code"});
+    DestroyMainMenu();
 }
 
 TEST_F(RunDialog, AnEntryChosenFromTheOpenListWithTheKeyboardIsPutInTheBox) {
