@@ -11,7 +11,7 @@ BUILD="${NIMBAR_BUILD_DIR:-$ROOT/build}"
 usage() { echo "usage: build.sh [--run i686|x86_64]" >&2; exit 2; }
 run_arch=""
 if [ $# -gt 0 ]; then
-  [ $# = 2 ] && [ "$1" = --run ] || usage
+  if [ $# != 2 ] || [ "$1" != --run ]; then usage; fi
   case "$2" in i686|x86_64) run_arch="$2" ;; *) usage ;; esac
 fi
 
