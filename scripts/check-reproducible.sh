@@ -11,7 +11,7 @@ WORK="${1:-$(mktemp -d /tmp/nimbar-repro.XXXXXX)}"
 commit="$(git -C "$ROOT" rev-parse HEAD)"
 echo "commit $commit ($(git -C "$ROOT" log -1 --format=%cI))"
 
-"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/install-deps.sh" --no-tests
 # Different path lengths, so that a build path left in a program shows.
 clones=("$WORK/a" "$WORK/second-clone")
 for clone in "${clones[@]}"; do
