@@ -1,5 +1,6 @@
 // The real Nimbar.exe under Wine: programs started after Windows announced a
 // change of the environment see the variables as the registry now holds them.
+#include <vector>
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -18,9 +19,15 @@ public:
     UserVariable(const wchar_t* name, const TString& value, DWORD type) : m_name(name) {
         RegCreateKeyExW(HKEY_CURRENT_USER, L"Environment", 0, nullptr, 0, KEY_READ | KEY_WRITE,
                         nullptr, m_key.put(), nullptr);
-        DWORD bytes = sizeof m_old;
-        m_had = RegQueryValueExW(m_key.get(), name, nullptr, &m_type,
-                                 reinterpret_cast<BYTE*>(m_old), &bytes) == ERROR_SUCCESS;
+        // The old value whatever its length: one that could not be read back
+        // would be deleted at the end instead of put back.
+        DWORD bytes = 0;
+        m_had =
+            RegQueryValueExW(m_key.get(), name, nullptr, &m_type, nullptr, &bytes) == ERROR_SUCCESS;
+        m_old.resize(bytes / sizeof(wchar_t) + 1);
+        m_had = m_had &&
+                RegQueryValueExW(m_key.get(), name, nullptr, &m_type,
+                                 reinterpret_cast<BYTE*>(m_old.data()), &bytes) == ERROR_SUCCESS;
         m_oldBytes = bytes;
         m_set = RegSetValueExW(
                     m_key.get(), name, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -28,8 +35,8 @@ public:
     }
     ~UserVariable() {
         if (m_had)
-            RegSetValueExW(m_key.get(), m_name, 0, m_type, reinterpret_cast<const BYTE*>(m_old),
-                           m_oldBytes);
+            RegSetValueExW(m_key.get(), m_name, 0, m_type,
+                           reinterpret_cast<const BYTE*>(m_old.data()), m_oldBytes);
         else
             RegDeleteValueW(m_key.get(), m_name);
     }
@@ -42,7 +49,7 @@ private:
     UniqueKey m_key;
     bool m_had = false, m_set = false;
     DWORD m_type = 0, m_oldBytes = 0;
-    wchar_t m_old[4096] = {};
+    std::vector<wchar_t> m_old;
 };
 
 TString Recorded(const Record& record, const TString& name) {
